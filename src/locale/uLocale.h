@@ -1,0 +1,39 @@
+// Interface texts by key: the language catalog read from languages.json, the current
+// language code, and the built-in about texts. One catalog and one current code per
+// process, used from the user-interface thread only.
+#pragma once
+
+#include <QCoreApplication>
+#include <QString>
+
+// Loads the catalog from the first usable candidate: languages.json in appDir, three
+// levels above appDir, then in the folder KeyhavenSrc of appDir. Unusable candidates
+// (missing, not JSON, root not an object) are skipped silently. Returns whether a
+// catalog was loaded; without one every text shows its key. Throws AppException when a
+// candidate exists but cannot be read.
+bool LoadLanguageCatalog(const QString &appDir = QCoreApplication::applicationDirPath());
+
+// One candidate file: drops the current catalog, then takes the file's root object as
+// the new catalog. False when the file is missing, not valid JSON or not an object.
+// Throws AppException when the file exists but cannot be read.
+bool TryLoadCatalog(const QString &path);
+
+// The text for key in the current language, else in "en"; empty when neither table has
+// it. An empty text in the current language ends the lookup (no English fallback).
+[[nodiscard]] QString LookupText(const QString &key);
+
+// LookupText, or the key itself when that is empty. Never fails.
+[[nodiscard]] QString Translate(const QString &key);
+
+// Makes code current, trimmed of blanks and control characters and in ASCII lower case;
+// an empty result makes "en" current. The code is not checked against the known ones.
+void SetCurrentLanguage(const QString &code);
+
+[[nodiscard]] QString CurrentLanguage();
+
+// The built-in about text of the current language (English for unknown codes): ten
+// lines joined by CR LF. The catalog is not consulted.
+[[nodiscard]] QString AboutText();
+
+// The donation address shown in the about text; set at build time.
+[[nodiscard]] QString DonationAddress();
