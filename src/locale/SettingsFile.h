@@ -1,0 +1,32 @@
+// settings.ini beside the executable: the chosen language ("ui"/"language") and the main
+// window's restored rectangle and maximized state (section "window"). Other sections,
+// keys and lines of the file are kept as they are.
+#pragma once
+
+#include "WindowPlacement.h"
+
+#include <QRect>
+#include <QString>
+#include <optional>
+
+struct StoredSettings {
+    QString language; // trimmed and in ASCII lower case; not checked against the known codes
+    StoredWindowPlacement window;
+};
+
+// The window's state as the settings keep it.
+struct WindowStateToSave {
+    QRect restoredBounds; // the normal (not maximized) rectangle
+    bool maximized = false;
+};
+
+class SettingsFile {
+public:
+    // The stored settings, or nothing when there is no file at path. A missing language
+    // reads as defaultLanguage; a file that cannot be read gives the defaults.
+    [[nodiscard]] static std::optional<StoredSettings> load(const QString &path, const QString &defaultLanguage);
+
+    // Writes the language and, when given, the window state; creates the file when it
+    // does not exist. Throws AppException when the file cannot be read or written.
+    static void save(const QString &path, const QString &language, const std::optional<WindowStateToSave> &window);
+};
