@@ -1,0 +1,141 @@
+// The vault codec: the byte layout of vault.dat, its checks in order, key
+// derivation, encrypt-then-MAC, and whole-file reading and replacing.
+#include "uVaultStore.h"
+
+#include "AppException.h"
+#include "AtomicFileWrite.h"
+#include "ScopedWipe.h"
+
+#include <QFile>
+
+#include <limits>
+
+namespace {
+
+constexpr int IterationCountOffset = 5;
+constexpr int SaltOffset = 9;
+constexpr int IvOffset = 25;
+constexpr int CiphertextLengthOffset = 41;
+constexpr int KeySize = VaultDerivedKeyLength / 2;
+
+[[noreturn]] void Fail(const char *message) {
+    throw AppException(QString::fromLatin1(message));
+}
+
+// The AES key and the HMAC key, wiped when they go out of scope.
+struct VaultKeys {
+    QByteArray encryption;
+    QByteArray mac;
+
+    ~VaultKeys() {
+        WipeBytes(encryption);
+        WipeBytes(mac);
+    }
+};
+
+void DeriveKeys(const QString &passphrase, const QByteArray &salt, qint32 iterations, VaultKeys &keys) {
+    QByteArray passphraseBytes = passphrase.toUtf8();
+    ScopedWipe wipePassphrase(passphraseBytes);
+    QByteArray derived = Pbkdf2Sha256(passphraseBytes, salt, iterations, VaultDerivedKeyLength);
+    ScopedWipe wipeDerived(derived);
+    keys.encryption = derived.first(KeySize);
+    keys.mac = derived.sliced(KeySize);
+}
+
+QByteArray ReadWholeFile(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw AppException(QStringLiteral("Cannot read file \"%1\": %2").arg(path, file.errorString()));
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw AppException(QStringLiteral("Cannot read file \"%1\": %2").arg(path, file.errorString()));
+    return bytes;
+}
+
+// Checks the layout and the MAC, in this order, and only then decrypts.
+QString DecodeVault(const QByteArray &bytes, const QString &passphrase) {
+    if (bytes.size() < VaultMinFileSize)
+        Fail("Vault file is too small.");
+    if (bytes.first(4) != QByteArrayView(VaultMagic))
+        Fail("Unsupported vault format.");
+    if (static_cast<quint8>(bytes[4]) != VaultVersion)
+        Fail("Unsupported vault version.");
+
+    const qint32 iterations = ReadInt32BE(bytes, IterationCountOffset);
+    const QByteArray salt = bytes.sliced(SaltOffset, VaultSaltSize);
+    const QByteArray iv = bytes.sliced(IvOffset, VaultIvSize);
+    const qint32 ciphertextLength = ReadInt32BE(bytes, CiphertextLengthOffset);
+    // In 64 bits the sum cannot overflow, and a negative length never matches.
+    if (qint64(VaultMinFileSize) + ciphertextLength != bytes.size())
+        Fail("Vault file length mismatch.");
+
+    const QByteArray header = bytes.first(VaultHeaderSize);
+    const QByteArray ciphertext = bytes.sliced(VaultHeaderSize, ciphertextLength);
+    const QByteArray storedMac = bytes.sliced(VaultHeaderSize + ciphertextLength, VaultMacSize);
+    if (iterations > VaultMaxKdfIterations)
+        Fail("Unsupported vault iteration count.");
+
+    VaultKeys keys;
+    DeriveKeys(passphrase, salt, iterations, keys);
+    if (!ConstantTimeEquals(storedMac, HmacSha256(keys.mac, ConcatBytes(header, ciphertext))))
+        Fail("Wrong master password or vault modified.");
+
+    QByteArray plaintext = AesCbcDecrypt(keys.encryption, iv, ciphertext);
+    ScopedWipe wipePlaintext(plaintext);
+    return QString::fromUtf8(plaintext);
+}
+
+QByteArray EncodeVault(const QString &passphrase, const QString &jsonText) {
+    QByteArray plaintext = jsonText.toUtf8();
+    ScopedWipe wipePlaintext(plaintext);
+    QByteArray salt(VaultSaltSize, Qt::Uninitialized);
+    FillRandomBytes(salt);
+    QByteArray iv(VaultIvSize, Qt::Uninitialized);
+    FillRandomBytes(iv);
+
+    VaultKeys keys;
+    DeriveKeys(passphrase, salt, VaultKdfIterations, keys);
+    const QByteArray ciphertext = AesCbcEncrypt(keys.encryption, iv, plaintext);
+    // The length field is a signed 32-bit count, and the file length must fit it too.
+    if (ciphertext.size() > std::numeric_limits<qint32>::max() - VaultMinFileSize)
+        Fail("Vault content is too large.");
+
+    QByteArray header(VaultMagic);
+    header.append(static_cast<char>(VaultVersion));
+    header.append(Int32ToBytesBE(VaultKdfIterations));
+    header.append(salt);
+    header.append(iv);
+    header.append(Int32ToBytesBE(static_cast<qint32>(ciphertext.size())));
+    const QByteArray body = ConcatBytes(header, ciphertext);
+    return ConcatBytes(body, HmacSha256(keys.mac, body));
+}
+
+} // namespace
+
+bool LoadVaultFile(const QString &fileName, const QString &passphrase, QString &jsonText, QString &errorText) {
+    jsonText.clear();
+    errorText.clear();
+    try {
+        if (!VaultFileExists(fileName)) {
+            jsonText = QStringLiteral("[]"); // first run: nothing saved yet
+            return true;
+        }
+        jsonText = DecodeVault(ReadWholeFile(fileName), passphrase);
+        return true;
+    } catch (const AppException &failure) {
+        jsonText.clear();
+        errorText = failure.message();
+        return false;
+    }
+}
+
+bool SaveVaultFile(const QString &fileName, const QString &passphrase, const QString &jsonText, QString &errorText) {
+    errorText.clear();
+    try {
+        WriteFileAtomically(fileName, EncodeVault(passphrase, jsonText));
+        return true;
+    } catch (const AppException &failure) {
+        errorText = failure.message();
+        return false;
+    }
+}

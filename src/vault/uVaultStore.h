@@ -1,0 +1,54 @@
+// The vault codec and the primitives it is built from: byte-buffer helpers,
+// big-endian integers, random bytes, HMAC-SHA256, PBKDF2, PKCS#7 padding,
+// AES-CBC and a constant-time comparison. Free functions, no state between calls.
+// The primitives raise AppException; the two codec functions report failure as
+// false plus an error text.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+inline constexpr char VaultMagic[] = "KHV2";
+inline constexpr quint8 VaultVersion = 2;
+inline constexpr qint32 VaultKdfIterations = 120000;
+inline constexpr int VaultSaltSize = 16;
+inline constexpr int VaultIvSize = 16;
+inline constexpr int VaultHeaderSize = 45;
+inline constexpr int VaultMacSize = 32;
+inline constexpr int VaultMinFileSize = VaultHeaderSize + VaultMacSize;
+inline constexpr int VaultDerivedKeyLength = 64;
+// Far above what any save writes; a larger stored count is a damaged header that
+// would otherwise hold the program for minutes before the MAC check refuses it.
+inline constexpr qint32 VaultMaxKdfIterations = 10'000'000;
+
+// --- Primitives ---
+
+// True when a file (not a folder) exists at the path; symbolic links are followed.
+[[nodiscard]] bool VaultFileExists(const QString &path);
+// Replaces every byte of the buffer with random bytes; "Random generator failed." on failure.
+void FillRandomBytes(QByteArray &buffer);
+[[nodiscard]] QByteArray ConcatBytes(const QByteArray &a, const QByteArray &b);
+[[nodiscard]] QByteArray Int32ToBytesBE(qint32 value);
+// Throws std::out_of_range when the four bytes are not all inside the buffer.
+[[nodiscard]] qint32 ReadInt32BE(const QByteArray &buffer, qsizetype offset);
+[[nodiscard]] QByteArray HmacSha256(const QByteArray &key, const QByteArray &data);
+// PBKDF2-HMAC-SHA256; a count of 1 or less derives as 1.
+[[nodiscard]] QByteArray Pbkdf2Sha256(const QByteArray &password, const QByteArray &salt, qint32 iterations,
+                                      int keyLength);
+// Raises "<step> failed (0x<status>)." when the status is negative.
+void CheckNtStatus(qint32 status, const QString &stepName);
+[[nodiscard]] QByteArray Pkcs7Pad(const QByteArray &data, int blockSize);
+[[nodiscard]] QByteArray Pkcs7Unpad(const QByteArray &data, int blockSize);
+[[nodiscard]] QByteArray AesCbcEncrypt(const QByteArray &key, const QByteArray &iv, const QByteArray &plaintext);
+[[nodiscard]] QByteArray AesCbcDecrypt(const QByteArray &key, const QByteArray &iv, const QByteArray &ciphertext);
+[[nodiscard]] bool ConstantTimeEquals(const QByteArray &a, const QByteArray &b);
+
+// --- Codec ---
+
+// Reads, checks and decrypts the vault. A missing file is a first run: true with "[]".
+[[nodiscard]] bool LoadVaultFile(const QString &fileName, const QString &passphrase, QString &jsonText,
+                                 QString &errorText);
+// Encrypts the text under the passphrase and replaces the vault as a whole.
+[[nodiscard]] bool SaveVaultFile(const QString &fileName, const QString &passphrase, const QString &jsonText,
+                                 QString &errorText);
