@@ -1,0 +1,146 @@
+// The entry table's cells, password store, row-count rules and internal-update guard.
+#include "TEntryTable.h"
+
+#include "BlankText.h"
+#include "WipeText.h"
+
+#include <algorithm>
+#include <utility>
+
+TEntryTable::TEntryTable(StampSource stampSource) : FStampSource(std::move(stampSource)) {
+    SetRowCount(DefaultRowCount);
+}
+
+TEntryTable::~TEntryTable() {
+    for (QString &password : FPasswordByRow)
+        WipeText(password);
+}
+
+void TEntryTable::SetRowCount(int count) {
+    count = std::max(count, FixedRows + 1);
+    // Passwords of rows that leave the layout would reappear under an empty cell later.
+    while (!FPasswordByRow.isEmpty() && FPasswordByRow.lastKey() >= count)
+        DropPassword(FPasswordByRow.lastKey());
+    FCells.resize(count);
+}
+
+QString TEntryTable::Cell(int col, int row) const {
+    if (!IsColumn(col) || row < 0 || row >= RowCount())
+        return {};
+    return FCells[row][col];
+}
+
+void TEntryTable::SetCell(int col, int row, const QString &text) {
+    if (!IsColumn(col) || row < 0 || row >= RowCount())
+        return;
+    FCells[row][col] = text;
+}
+
+QString TEntryTable::PasswordForRow(int row) const {
+    return FPasswordByRow.value(row);
+}
+
+QString TEntryTable::CellValue(int col, int row) const {
+    if (row <= 0 || !IsColumn(col))
+        return {};
+    if (col == PasswordColumn)
+        return PasswordForRow(row);
+    return Cell(col, row);
+}
+
+QString TEntryTable::MaskPassword(const QString &password) {
+    return password.isEmpty() ? QString() : QString(8, QChar(0x2022));
+}
+
+void TEntryTable::SetRowPassword(int row, const QString &password) {
+    StorePassword(row, password);
+    InternalUpdateScope guard(*this);
+    SetCell(PasswordColumn, row, MaskPassword(password));
+}
+
+void TEntryTable::StorePassword(int row, const QString &password) {
+    if (!IsDataRow(row))
+        return;
+    DropPassword(row);
+    if (!password.isEmpty())
+        FPasswordByRow.insert(row, password);
+}
+
+bool TEntryTable::RowHasData(int row) const {
+    return !IsBlankText(Cell(NameColumn, row)) || !IsBlankText(Cell(LoginColumn, row)) ||
+           !IsBlankText(PasswordForRow(row));
+}
+
+int TEntryTable::BlankRowCount() const {
+    int blank = 0;
+    for (int row = FixedRows; row < RowCount(); ++row)
+        if (!RowHasData(row))
+            ++blank;
+    return blank;
+}
+
+int TEntryTable::LowestRowWithData() const {
+    for (int row = RowCount() - 1; row >= FixedRows; --row)
+        if (RowHasData(row))
+            return row;
+    return 0;
+}
+
+void TEntryTable::ResetRowCount() {
+    // A document from another tool may hold more entries than the usual 20 rows: the
+    // table grows to keep them rather than cutting them off.
+    SetRowCount(std::max(DefaultRowCount, LowestRowWithData() + 1));
+}
+
+void TEntryTable::EnsureSpareRow() {
+    if (BlankRowCount() < MinimumBlankRows)
+        SetRowCount(RowCount() + 1);
+}
+
+void TEntryTable::TidyTable() {
+    ResetRowCount();
+    EnsureSpareRow();
+}
+
+void TEntryTable::ClearRow(int row) {
+    if (!IsDataRow(row))
+        return;
+    InternalUpdateScope guard(*this);
+    for (QString &cell : FCells[row])
+        cell.clear();
+    DropPassword(row);
+}
+
+void TEntryTable::RefreshStamp(int row) {
+    SetCell(UpdatedColumn, row, RowHasData(row) ? FStampSource() : QString());
+}
+
+bool TEntryTable::ClearCell(int col, int row) {
+    if (!IsDataRow(row) || !IsColumn(col) || IsBlankText(CellValue(col, row)))
+        return false;
+    InternalUpdateScope guard(*this);
+    if (col == PasswordColumn)
+        SetRowPassword(row, QString());
+    else
+        SetCell(col, row, QString());
+    if (col != UpdatedColumn)
+        RefreshStamp(row);
+    return true;
+}
+
+void TEntryTable::BeginInternalGridUpdate() {
+    ++FInternalGridUpdateDepth;
+}
+
+void TEntryTable::EndInternalGridUpdate() {
+    if (FInternalGridUpdateDepth >= 1)
+        --FInternalGridUpdateDepth;
+}
+
+void TEntryTable::DropPassword(int row) {
+    auto item = FPasswordByRow.find(row);
+    if (item == FPasswordByRow.end())
+        return;
+    WipeText(item.value());
+    FPasswordByRow.erase(item);
+}

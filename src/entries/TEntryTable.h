@@ -1,0 +1,119 @@
+// The entry table without any widget: the grid's cells (row 0 the header titles, each
+// row below it one entry), the real passwords by row, the row-count rules and the guard
+// that marks changes the program makes itself. The grid widget draws from this model and
+// edits through it; column 2 holds only the mask, except while the user is typing there.
+#pragma once
+
+#include "UpdatedStamp.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <array>
+#include <functional>
+
+class TEntryTable {
+public:
+    static constexpr int ColumnCount = 4;
+    static constexpr int NameColumn = 0;
+    static constexpr int LoginColumn = 1;
+    static constexpr int PasswordColumn = 2;
+    static constexpr int UpdatedColumn = 3;
+    static constexpr int FixedRows = 1;
+    // The header and 20 data rows, the last of them the spacer row.
+    static constexpr int DefaultRowCount = FixedRows + 20;
+    // Fewer blank data rows than this and a tidy-up adds one row at the bottom.
+    static constexpr int MinimumBlankRows = 4;
+
+    // Gives the Updated stamp for "now"; replaceable so that tests control the clock.
+    using StampSource = std::function<QString()>;
+
+    // Closes an internal update when it goes out of scope, also when a write throws.
+    class InternalUpdateScope {
+    public:
+        explicit InternalUpdateScope(TEntryTable &table) : FTable(table) { FTable.BeginInternalGridUpdate(); }
+        ~InternalUpdateScope() { FTable.EndInternalGridUpdate(); }
+        InternalUpdateScope(const InternalUpdateScope &) = delete;
+        InternalUpdateScope &operator=(const InternalUpdateScope &) = delete;
+
+    private:
+        TEntryTable &FTable;
+    };
+
+    // Starts with DefaultRowCount empty rows.
+    explicit TEntryTable(StampSource stampSource = CurrentUpdatedStamp);
+    ~TEntryTable();
+    TEntryTable(const TEntryTable &) = delete;
+    TEntryTable &operator=(const TEntryTable &) = delete;
+
+    // Rows, the header included.
+    [[nodiscard]] int RowCount() const { return static_cast<int>(FCells.size()); }
+    // Growing adds empty rows at the bottom, shrinking removes rows from the bottom (and
+    // the passwords stored under them); rows above are untouched. At least one data row.
+    void SetRowCount(int count);
+
+    // The text shown in a cell: a header title in row 0, the mask in column 2. Cells
+    // outside the table read as empty, and writes to them are ignored.
+    [[nodiscard]] QString Cell(int col, int row) const;
+    void SetCell(int col, int row, const QString &text);
+
+    [[nodiscard]] QString PasswordForRow(int row) const;
+    // The value a user means by the cell: the real password in column 2, the text
+    // elsewhere; empty for the header and outside the four columns.
+    [[nodiscard]] QString CellValue(int col, int row) const;
+    // Eight bullets for any non-empty password, whatever its length.
+    [[nodiscard]] static QString MaskPassword(const QString &password);
+    // Stores the password (or drops the row's item when it is empty) and shows its mask.
+    void SetRowPassword(int row, const QString &password);
+    // Stores the password without touching the cell, for the keystrokes of an in-cell
+    // edit whose typed text the cell shows until the edit is committed.
+    void StorePassword(int row, const QString &password);
+    // The real passwords by row number; never holds an empty text.
+    [[nodiscard]] const QMap<int, QString> &PasswordByRow() const { return FPasswordByRow; }
+
+    // Name, Login or password is non-empty after trimming; the Updated cell plays no part.
+    [[nodiscard]] bool RowHasData(int row) const;
+    // Blank rows among the data rows, the spacer row included.
+    [[nodiscard]] int BlankRowCount() const;
+    // DefaultRowCount rows, or as many as it takes to keep the lowest row holding data.
+    void ResetRowCount();
+    // One row more at the bottom when fewer than MinimumBlankRows data rows are blank.
+    void EnsureSpareRow();
+    // ResetRowCount, then EnsureSpareRow: the row layout after a tidy-up, load or sort.
+    void TidyTable();
+
+    // Empties the four cells of a data row and drops its password.
+    void ClearRow(int row);
+    // A fresh stamp when the row holds data, else an empty Updated cell.
+    void RefreshStamp(int row);
+    // The table side of clearing the focused cell: does nothing and returns false when
+    // the cell is not a data cell or its value is blank; otherwise empties it (dropping
+    // the password in column 2) and, outside column 3, refreshes the row's stamp.
+    bool ClearCell(int col, int row);
+
+    [[nodiscard]] int ActiveSortCol() const { return FActiveSortCol; }
+    void SetActiveSortCol(int col) { FActiveSortCol = col; }
+    // Moves the entries to the top rows in ascending order of the active sort column
+    // (the real password for column 2) and tidies the rows. Not a stable sort: equal
+    // keys end in the order the exchange rule gives.
+    void SortEntries();
+
+    void BeginInternalGridUpdate();
+    // At depth 0 the depth stays 0.
+    void EndInternalGridUpdate();
+    [[nodiscard]] bool InInternalGridUpdate() const { return FInternalGridUpdateDepth > 0; }
+
+private:
+    using RowCells = std::array<QString, ColumnCount>;
+
+    [[nodiscard]] bool IsDataRow(int row) const { return row >= FixedRows && row < RowCount(); }
+    [[nodiscard]] static bool IsColumn(int col) { return col >= 0 && col < ColumnCount; }
+    [[nodiscard]] int LowestRowWithData() const;
+    void DropPassword(int row);
+
+    QList<RowCells> FCells;
+    QMap<int, QString> FPasswordByRow;
+    int FInternalGridUpdateDepth = 0;
+    int FActiveSortCol = 0;
+    StampSource FStampSource;
+};

@@ -1,0 +1,61 @@
+// Sorting the entry table: collects the entries, orders them by the active column with
+// a plain exchange sort and writes them back to the top rows, closing the gaps.
+#include "TEntryTable.h"
+
+#include "CompareText.h"
+#include "TRowData.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+const QString &SortKey(const TRowData &entry, int column) {
+    switch (column) {
+    case TEntryTable::NameColumn:
+        return entry.Name;
+    case TEntryTable::LoginColumn:
+        return entry.Login;
+    case TEntryTable::PasswordColumn:
+        return entry.Password;
+    default:
+        return entry.Updated;
+    }
+}
+
+// Every pair (i, j > i) in turn, exchanged when out of order. The order of equal keys is
+// what this rule makes of it, so no library sort may stand in for it.
+void ExchangeSort(QList<TRowData> &entries, int column) {
+    for (qsizetype i = 0; i + 1 < entries.size(); ++i)
+        for (qsizetype j = i + 1; j < entries.size(); ++j)
+            if (CompareText(SortKey(entries[i], column), SortKey(entries[j], column)) > 0)
+                std::swap(entries[i], entries[j]);
+}
+} // namespace
+
+void TEntryTable::SortEntries() {
+    InternalUpdateScope guard(*this);
+
+    QList<TRowData> entries;
+    for (int row = FixedRows; row < RowCount(); ++row)
+        if (RowHasData(row))
+            entries.append(
+                {Cell(NameColumn, row), Cell(LoginColumn, row), PasswordForRow(row), Cell(UpdatedColumn, row)});
+
+    ExchangeSort(entries, std::clamp(FActiveSortCol, 0, ColumnCount - 1));
+
+    for (int row = FixedRows; row < RowCount(); ++row)
+        ClearRow(row);
+
+    for (qsizetype index = 0; index < entries.size(); ++index) {
+        const int row = FixedRows + static_cast<int>(index);
+        if (row >= RowCount())
+            SetRowCount(row + 1);
+        const TRowData &entry = entries[index];
+        SetCell(NameColumn, row, entry.Name);
+        SetCell(LoginColumn, row, entry.Login);
+        SetRowPassword(row, entry.Password);
+        SetCell(UpdatedColumn, row, entry.Updated);
+    }
+
+    TidyTable();
+}

@@ -1,0 +1,235 @@
+// The entry document: its exact written form and escapes, identical round trips, the
+// load's row layout, documents longer than the usual table, and refused documents.
+#include "EntryDocument.h"
+#include "EntryTableFixture.h"
+#include "TEntryTable.h"
+
+#include <QTest>
+
+namespace {
+QString Entry(const QString &name, const QString &login, const QString &password, const QString &updated) {
+    return QStringLiteral("{\"Name\":\"%1\",\"Login\":\"%2\",\"Password\":\"%3\",\"UpdatedAt\":\"%4\"}")
+        .arg(name, login, password, updated);
+}
+
+// A document of count entries "e01", "e02", ... as EntriesToJson writes it.
+QString NumberedDocument(int count) {
+    QStringList entries;
+    for (int index = 1; index <= count; ++index) {
+        const QString number = QStringLiteral("%1").arg(index, 2, 10, QLatin1Char('0'));
+        entries << Entry("e" + number, "login" + number, "pw" + number, "2024-05-01 13:05:09");
+    }
+    return "[" + entries.join(',') + "]";
+}
+} // namespace
+
+class TestEntryDocument : public QObject {
+    Q_OBJECT
+
+private slots:
+    void writesExactDocument();
+    void tableWithoutEntriesWritesEmptyArray();
+    void escapes_data();
+    void escapes();
+    void writtenDocumentRoundTripsIdentically();
+    void loadingEmptyArray();
+    void loadKeepsStampsAndMasksPasswords();
+    void loadKeepsMoreThanTwentyEntries();
+    void refusesWhatIsNotAnEntryDocument_data();
+    void refusesWhatIsNotAnEntryDocument();
+    void acceptsExtraMembersAndAnyMemberOrder();
+};
+
+void TestEntryDocument::writesExactDocument() {
+    TEntryTable table(FixedStampSource());
+    PutEntry(table, 2, {" a ", "me", "", "s1"});
+    PutEntry(table, 4, {"", "", "", "only a stamp"});
+    PutEntry(table, 5, {" "});
+    PutEntry(table, 7, {"", "", "   "});
+    PutEntry(table, 9, {"site", "", "  pw  ", ""});
+    // The spacer row is written when it holds data.
+    PutEntry(table, 20, {"last"});
+
+    QCOMPARE(EntriesToJson(table), "[" + Entry(" a ", "me", "", "s1") + "," + Entry("site", "", "  pw  ", "") + "," +
+                                       Entry("last", "", "", "") + "]");
+}
+
+void TestEntryDocument::tableWithoutEntriesWritesEmptyArray() {
+    TEntryTable table(FixedStampSource());
+    QCOMPARE(EntriesToJson(table), QStringLiteral("[]"));
+    PutEntry(table, 1, {" ", "\t", "  ", FixedStamp});
+    QCOMPARE(EntriesToJson(table), QStringLiteral("[]"));
+}
+
+void TestEntryDocument::escapes_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("written");
+
+    QTest::newRow("quotation mark") << "\""
+                                    << "\\\"";
+    QTest::newRow("backslash") << "\\"
+                               << "\\\\";
+    QTest::newRow("slash") << "/"
+                           << "\\/";
+    QTest::newRow("tab") << "\t"
+                         << "\\t";
+    QTest::newRow("line feed") << "\n"
+                               << "\\n";
+    QTest::newRow("carriage return") << "\r"
+                                     << "\\r";
+    QTest::newRow("backspace") << "\b"
+                               << "\\b";
+    QTest::newRow("form feed") << "\f"
+                               << "\\f";
+    QTest::newRow("other control character in upper-case hex") << "\x1f"
+                                                               << "\\u001F";
+    QTest::newRow("null character") << QString(QChar(0)) << "\\u0000";
+    QTest::newRow("delete is kept") << "\x7f"
+                                    << "\x7f";
+    QTest::newRow("plain ASCII is kept") << "az AZ 09 ~{}[]:,"
+                                         << "az AZ 09 ~{}[]:,";
+    QTest::newRow("accented letter") << QString::fromUtf8("\xC3\xA9") << "\\u00E9";
+    QTest::newRow("first code unit above ASCII") << QString(QChar(0x80)) << "\\u0080";
+    QTest::newRow("CJK") << QString::fromUtf8("\xE6\x97\xA5") << "\\u65E5";
+    QTest::newRow("outside the Basic Multilingual Plane") << QString::fromUtf8("\xF0\x9F\x98\x80") << "\\uD83D\\uDE00";
+}
+
+void TestEntryDocument::escapes() {
+    QFETCH(QString, value);
+    QFETCH(QString, written);
+
+    // Framed by letters so that values of control characters alone still make an entry.
+    const QString framed = "<" + value + ">";
+    const QString framedWritten = "<" + written + ">";
+    TEntryTable table(FixedStampSource());
+    PutEntry(table, 1, {framed, framed, framed, framed});
+
+    const QString document = EntriesToJson(table);
+    QCOMPARE(document, "[" + Entry(framedWritten, framedWritten, framedWritten, framedWritten) + "]");
+
+    TEntryTable reread(FixedStampSource());
+    QVERIFY(LoadEntriesFromJson(reread, document));
+    QCOMPARE(EntryAt(reread, 1), (QStringList{framed, framed, framed, framed}));
+}
+
+void TestEntryDocument::writtenDocumentRoundTripsIdentically() {
+    TEntryTable table(FixedStampSource());
+    table.SetRowCount(22);
+    FillRows(table, 20);
+    table.ClearRow(3);
+    table.ClearRow(11);
+    PutEntry(table, 6,
+             {QString::fromUtf8("caf\xC3\xA9 / \"bar\""), "a\\b", QString::fromUtf8("\xF0\x9F\x94\x91\t"), ""});
+    PutEntry(table, 8, {"", "", "", "stamp of a blank row"});
+    const QString written = EntriesToJson(table);
+
+    TEntryTable reread(FixedStampSource());
+    QVERIFY(LoadEntriesFromJson(reread, written));
+    QCOMPARE(EntriesToJson(reread), written);
+    // Loading compacts: 17 entries in rows 1 to 17, the gaps and the stamp-only row gone.
+    QCOMPARE(EntryAt(reread, 5), EntryAt(table, 6));
+    QCOMPARE(EntryAt(reread, 17), EntryAt(table, 20));
+    QCOMPARE(reread.RowCount(), 22);
+    QCOMPARE(reread.BlankRowCount(), 4);
+}
+
+void TestEntryDocument::loadingEmptyArray() {
+    TEntryTable table(FixedStampSource());
+    table.SetRowCount(30);
+    FillRows(table, 25);
+
+    QVERIFY(LoadEntriesFromJson(table, QStringLiteral("[]")));
+    QCOMPARE(table.RowCount(), 21);
+    QVERIFY(table.PasswordByRow().isEmpty());
+    for (int row = 1; row < table.RowCount(); ++row)
+        QCOMPARE(EntryAt(table, row), EmptyEntry);
+    QVERIFY(!table.InInternalGridUpdate());
+}
+
+void TestEntryDocument::loadKeepsStampsAndMasksPasswords() {
+    TEntryTable table([] { return QStringLiteral("a stamp made during the load"); });
+    QVERIFY(LoadEntriesFromJson(table, "[" + Entry("one", "", "secret", "2020-01-02 03:04:05") + "," +
+                                           Entry("two", "me", "", "") + "]"));
+
+    QCOMPARE(EntryAt(table, 1), (QStringList{"one", "", "secret", "2020-01-02 03:04:05"}));
+    QCOMPARE(EntryAt(table, 2), (QStringList{"two", "me", "", ""}));
+    QCOMPARE(table.Cell(TEntryTable::PasswordColumn, 1), TEntryTable::MaskPassword("secret"));
+    QCOMPARE(table.Cell(TEntryTable::PasswordColumn, 2), QString());
+    QCOMPARE(table.PasswordByRow().keys(), QList<int>{1});
+    QCOMPARE(table.RowCount(), 21);
+}
+
+void TestEntryDocument::loadKeepsMoreThanTwentyEntries() {
+    const QString document = NumberedDocument(25);
+    TEntryTable table(FixedStampSource());
+    QVERIFY(LoadEntriesFromJson(table, document));
+
+    QCOMPARE(table.RowCount(), 27);
+    QCOMPARE(EntryAt(table, 25), (QStringList{"e25", "login25", "pw25", FixedStamp}));
+    QCOMPARE(table.PasswordByRow().size(), 25);
+    QCOMPARE(EntriesToJson(table), document);
+
+    // A tidy-up, as every save runs, keeps them all too.
+    table.TidyTable();
+    QCOMPARE(EntriesToJson(table), document);
+}
+
+void TestEntryDocument::refusesWhatIsNotAnEntryDocument_data() {
+    QTest::addColumn<QString>("text");
+
+    const QString valid = Entry("a", "b", "c", "d");
+    QTest::newRow("empty text") << "";
+    QTest::newRow("blanks") << "  \n";
+    QTest::newRow("plain text") << "hello";
+    QTest::newRow("object") << "{\"Name\":\"a\"}";
+    QTest::newRow("null") << "null";
+    QTest::newRow("number") << "42";
+    QTest::newRow("string") << "\"[]\"";
+    QTest::newRow("truncated") << "[{\"Name\":\"a\",\"Login\":";
+    QTest::newRow("unclosed array") << "[" + valid;
+    QTest::newRow("garbage after the array") << "[] x";
+    QTest::newRow("two arrays") << "[][]";
+    QTest::newRow("deeply nested") << QString(100000, '[');
+    QTest::newRow("number element") << "[1]";
+    QTest::newRow("null element") << "[" + valid + ",null]";
+    QTest::newRow("array element") << "[[]]";
+    QTest::newRow("empty object") << "[{}]";
+    QTest::newRow("Name missing") << "[{\"Login\":\"\",\"Password\":\"\",\"UpdatedAt\":\"\"}]";
+    QTest::newRow("Login missing") << "[{\"Name\":\"\",\"Password\":\"\",\"UpdatedAt\":\"\"}]";
+    QTest::newRow("Password missing") << "[{\"Name\":\"\",\"Login\":\"\",\"UpdatedAt\":\"\"}]";
+    QTest::newRow("UpdatedAt missing, Updated instead")
+        << "[{\"Name\":\"\",\"Login\":\"\",\"Password\":\"\",\"Updated\":\"\"}]";
+    QTest::newRow("number member") << "[{\"Name\":1,\"Login\":\"\",\"Password\":\"\",\"UpdatedAt\":\"\"}]";
+    QTest::newRow("null member") << "[{\"Name\":\"\",\"Login\":null,\"Password\":\"\",\"UpdatedAt\":\"\"}]";
+    QTest::newRow("object member") << "[{\"Name\":\"\",\"Login\":\"\",\"Password\":{},\"UpdatedAt\":\"\"}]";
+    QTest::newRow("boolean member") << "[{\"Name\":\"\",\"Login\":\"\",\"Password\":\"\",\"UpdatedAt\":true}]";
+    QTest::newRow("bad entry after good ones") << "[" + valid + "," + valid + ",{\"Name\":\"x\"}]";
+}
+
+void TestEntryDocument::refusesWhatIsNotAnEntryDocument() {
+    QFETCH(QString, text);
+
+    TEntryTable table(FixedStampSource());
+    PutEntry(table, 2, {"kept", "me", "secret", FixedStamp});
+    const QString before = EntriesToJson(table);
+
+    QString problem;
+    QVERIFY(!LoadEntriesFromJson(table, text, &problem));
+    QVERIFY(!problem.isEmpty());
+    // The table is left exactly as it was, so nothing the user had is lost.
+    QCOMPARE(EntriesToJson(table), before);
+    QCOMPARE(EntryAt(table, 2), (QStringList{"kept", "me", "secret", FixedStamp}));
+    QCOMPARE(table.RowCount(), 21);
+    QVERIFY(!table.InInternalGridUpdate());
+}
+
+void TestEntryDocument::acceptsExtraMembersAndAnyMemberOrder() {
+    TEntryTable table(FixedStampSource());
+    QVERIFY(LoadEntriesFromJson(
+        table, " [ {\"UpdatedAt\":\"u\", \"Password\":\"p\", \"Note\":3, \"Login\":\"l\", \"Name\":\"n\"} ]\n"));
+    QCOMPARE(EntryAt(table, 1), (QStringList{"n", "l", "p", "u"}));
+    QCOMPARE(EntriesToJson(table), "[" + Entry("n", "l", "p", "u") + "]");
+}
+
+QTEST_GUILESS_MAIN(TestEntryDocument)
+#include "tst_EntryDocument.moc"

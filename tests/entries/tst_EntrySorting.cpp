@@ -1,0 +1,168 @@
+// Sorting the entries: the ASCII-only case folding of CompareText, the exact order the
+// exchange rule gives, and the compaction of the table.
+#include "CompareText.h"
+#include "EntryTableFixture.h"
+#include "TEntryTable.h"
+
+#include <QTest>
+
+Q_DECLARE_METATYPE(QList<QStringList>)
+
+class TestEntrySorting : public QObject {
+    Q_OBJECT
+
+private slots:
+    void compareText_data();
+    void compareText();
+    void sortOrder_data();
+    void sortOrder();
+    void sortingClosesGaps();
+    void sortingKeepsMoreThanTwentyEntries();
+    void sortingEmptyTableLeavesTwentyOneRows();
+};
+
+void TestEntrySorting::compareText_data() {
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QString>("right");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("equal") << "abc"
+                           << "abc" << 0;
+    QTest::newRow("ASCII case is folded") << "Hello"
+                                          << "hELLO" << 0;
+    QTest::newRow("difference of the folded code units") << "a"
+                                                         << "c" << -2;
+    QTest::newRow("small letter folded before comparing") << "b"
+                                                          << "C" << -1;
+    QTest::newRow("underscore after every letter") << "_"
+                                                   << "z" << '_' - 'Z';
+    QTest::newRow("bracket after Z") << "["
+                                     << "z" << '[' - 'Z';
+    QTest::newRow("accented capital not folded")
+        << QString::fromUtf8("\xC3\xA9") << QString::fromUtf8("\xC3\x89") << 0xE9 - 0xC9;
+    QTest::newRow("accented letter after plain letters") << QString::fromUtf8("\xC3\xA9") << "E" << 0xE9 - 'E';
+    QTest::newRow("prefix sorts first by length") << "ab"
+                                                  << "ABCD" << -2;
+    QTest::newRow("empty before anything") << ""
+                                           << "a" << -1;
+    // Code units, not code points: a surrogate (U+D83D) is below U+FFFD.
+    QTest::newRow("UTF-16 code units") << QString::fromUtf8("\xF0\x9F\x98\x80") << QString(QChar(0xFFFD))
+                                       << 0xD83D - 0xFFFD;
+}
+
+void TestEntrySorting::compareText() {
+    QFETCH(QString, left);
+    QFETCH(QString, right);
+    QFETCH(int, expected);
+
+    QCOMPARE(CompareText(left, right), expected);
+    QCOMPARE(CompareText(right, left), -expected);
+}
+
+void TestEntrySorting::sortOrder_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QList<QStringList>>("entries");
+    QTest::addColumn<QList<QStringList>>("sorted");
+
+    const QString s1 = QStringLiteral("2023-12-31 23:59:59");
+    const QString s2 = QStringLiteral("2024-05-01 09:00:00");
+    const QString s3 = QStringLiteral("2024-05-01 13:05:09");
+    const QString eAcute = QString::fromUtf8("\xC3\xA9");
+
+    // Records keep their other fields, so the logins show which "b" went where.
+    QTest::newRow("b, B, a: the first b moves behind B")
+        << 0 << QList<QStringList>{{"b", "1"}, {"B", "2"}, {"a", "3"}}
+        << QList<QStringList>{{"a", "3", "", ""}, {"B", "2", "", ""}, {"b", "1", "", ""}};
+    QTest::newRow("b2, a, B1") << 0 << QList<QStringList>{{"b2"}, {"a"}, {"B1"}}
+                               << QList<QStringList>{{"a", "", "", ""}, {"B1", "", "", ""}, {"b2", "", "", ""}};
+    QTest::newRow("_x, a, Z, accented e, E")
+        << 0 << QList<QStringList>{{"_x"}, {"a"}, {"Z"}, {eAcute}, {"E"}}
+        << QList<QStringList>{
+               {"a", "", "", ""}, {"E", "", "", ""}, {"Z", "", "", ""}, {"_x", "", "", ""}, {eAcute, "", "", ""}};
+    QTest::newRow("equal keys in the exchange rule's order")
+        << 0 << QList<QStringList>{{"x", "1"}, {"x", "2"}, {"a", "3"}}
+        << QList<QStringList>{{"a", "3", "", ""}, {"x", "2", "", ""}, {"x", "1", "", ""}};
+    QTest::newRow("by login") << 1 << QList<QStringList>{{"n1", "zed"}, {"n2", ""}, {"n3", "Amy"}}
+                              << QList<QStringList>{{"n2", "", "", ""}, {"n3", "Amy", "", ""}, {"n1", "zed", "", ""}};
+    QTest::newRow("by the real passwords")
+        << 2 << QList<QStringList>{{"n1", "", "c"}, {"n2", "", "a"}, {"n3", "", "B"}}
+        << QList<QStringList>{{"n2", "", "a", ""}, {"n3", "", "B", ""}, {"n1", "", "c", ""}};
+    QTest::newRow("by stamps, entries without one first")
+        << 3 << QList<QStringList>{{"n1", "", "", s3}, {"n2"}, {"n3", "", "", s1}, {"n4", "", "", s2}}
+        << QList<QStringList>{{"n2", "", "", ""}, {"n3", "", "", s1}, {"n4", "", "", s2}, {"n1", "", "", s3}};
+    QTest::newRow("column above 3 sorts by the stamp") << 9 << QList<QStringList>{{"a", "", "", s2}, {"b", "", "", s1}}
+                                                       << QList<QStringList>{{"b", "", "", s1}, {"a", "", "", s2}};
+    QTest::newRow("column below 0 sorts by the name") << -1 << QList<QStringList>{{"b", "", "", s1}, {"a", "", "", s2}}
+                                                      << QList<QStringList>{{"a", "", "", s2}, {"b", "", "", s1}};
+}
+
+void TestEntrySorting::sortOrder() {
+    QFETCH(int, column);
+    QFETCH(QList<QStringList>, entries);
+    QFETCH(QList<QStringList>, sorted);
+
+    TEntryTable table(FixedStampSource());
+    for (int index = 0; index < entries.size(); ++index)
+        PutEntry(table, index + 1, entries[index]);
+
+    table.SetActiveSortCol(column);
+    table.SortEntries();
+    for (int index = 0; index < sorted.size(); ++index)
+        QCOMPARE(EntryAt(table, index + 1), sorted[index]);
+
+    // The same header again sorts ascending again rather than flipping the order.
+    table.SortEntries();
+    for (int index = 0; index < sorted.size(); ++index)
+        QCOMPARE(EntryAt(table, index + 1), sorted[index]);
+
+    for (int index = 0; index < sorted.size(); ++index)
+        QCOMPARE(table.Cell(TEntryTable::PasswordColumn, index + 1), TEntryTable::MaskPassword(sorted[index][2]));
+    QVERIFY(!table.InInternalGridUpdate());
+}
+
+void TestEntrySorting::sortingClosesGaps() {
+    TEntryTable table(FixedStampSource());
+    PutEntry(table, 2, {"c", "", "pc", FixedStamp});
+    PutEntry(table, 5, {"a", "", "pa"});
+    PutEntry(table, 9, {"b", "login", ""});
+    // Blank rows that still hold something: both are emptied by the sort.
+    PutEntry(table, 12, {"", "", "", FixedStamp});
+    PutEntry(table, 14, {" ", "", "   "});
+
+    table.SortEntries();
+
+    QCOMPARE(EntryAt(table, 1), (QStringList{"a", "", "pa", ""}));
+    QCOMPARE(EntryAt(table, 2), (QStringList{"b", "login", "", ""}));
+    QCOMPARE(EntryAt(table, 3), (QStringList{"c", "", "pc", FixedStamp}));
+    for (int row = 4; row < table.RowCount(); ++row)
+        for (int col = 0; col < TEntryTable::ColumnCount; ++col)
+            QCOMPARE(table.Cell(col, row), QString());
+    QCOMPARE(table.PasswordByRow().keys(), (QList<int>{1, 3}));
+    QCOMPARE(table.RowCount(), 21);
+}
+
+void TestEntrySorting::sortingKeepsMoreThanTwentyEntries() {
+    TEntryTable table(FixedStampSource());
+    table.SetRowCount(30);
+    for (int index = 0; index < 25; ++index)
+        PutEntry(table, 28 - index, {QStringLiteral("n%1").arg(index, 2, 10, QLatin1Char('0')), "", "pw"});
+
+    table.SortEntries();
+
+    QCOMPARE(table.RowCount(), 27);
+    for (int index = 0; index < 25; ++index)
+        QCOMPARE(table.Cell(TEntryTable::NameColumn, index + 1),
+                 QStringLiteral("n%1").arg(index, 2, 10, QLatin1Char('0')));
+    QCOMPARE(table.PasswordByRow().size(), 25);
+}
+
+void TestEntrySorting::sortingEmptyTableLeavesTwentyOneRows() {
+    TEntryTable table(FixedStampSource());
+    table.SetRowCount(25);
+    table.SortEntries();
+    QCOMPARE(table.RowCount(), 21);
+    QCOMPARE(table.BlankRowCount(), 20);
+}
+
+QTEST_GUILESS_MAIN(TestEntrySorting)
+#include "tst_EntrySorting.moc"

@@ -1,0 +1,249 @@
+// The entry table model: blank rows, the password store and its mask, the row-count
+// rules, the internal-update guard and the clearing of a single cell.
+#include "EntryDocument.h"
+#include "EntryTableFixture.h"
+#include "TEntryTable.h"
+
+#include <QTest>
+#include <stdexcept>
+
+namespace {
+const QString Bullets(8, QChar(0x2022));
+} // namespace
+
+class TestEntryTable : public QObject {
+    Q_OBJECT
+
+private slots:
+    void newTableHasHeaderAndTwentyBlankRows();
+    void rowHasData_data();
+    void rowHasData();
+    void passwordIsStoredApartAndMasked_data();
+    void passwordIsStoredApartAndMasked();
+    void emptyPasswordRemovesTheItem();
+    void cellValueReadsRealPasswordAndNeverTheHeader();
+    void tidyTableRowCount_data();
+    void tidyTableRowCount();
+    void clearingFilledRowsLeavesAnEntryInTheSpacerRow();
+    void rowsBeyondTheLayoutLoseTheirPasswords();
+    void internalUpdateGuardNestsAndNeverGoesNegative();
+    void internalUpdateScopeEndsOnException();
+    void clearCell_data();
+    void clearCell();
+};
+
+void TestEntryTable::newTableHasHeaderAndTwentyBlankRows() {
+    const TEntryTable table(FixedStampSource());
+    QCOMPARE(table.RowCount(), 21);
+    QCOMPARE(table.BlankRowCount(), 20);
+    QVERIFY(table.PasswordByRow().isEmpty());
+    QVERIFY(!table.InInternalGridUpdate());
+    QCOMPARE(table.ActiveSortCol(), 0);
+}
+
+void TestEntryTable::rowHasData_data() {
+    QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<bool>("hasData");
+
+    QTest::newRow("empty row") << QStringList{} << false;
+    QTest::newRow("password of three spaces") << QStringList{"", "", "   "} << false;
+    QTest::newRow("only an Updated stamp") << QStringList{"", "", "", FixedStamp} << false;
+    QTest::newRow("name of one space") << QStringList{" "} << false;
+    QTest::newRow("control characters only") << QStringList{QString("\t\r\x01\x1f")} << false;
+    QTest::newRow("delete character is data") << QStringList{"", "\x7f"} << true;
+    QTest::newRow("login of tab and line feed") << QStringList{"", "\t\n"} << false;
+    // Only U+0020 and below are trimmed: a no-break space is data.
+    QTest::newRow("no-break space") << QStringList{QString(QChar(0x00A0))} << true;
+    QTest::newRow("name with spaces around") << QStringList{" a "} << true;
+    QTest::newRow("login only") << QStringList{"", "x"} << true;
+    QTest::newRow("password only") << QStringList{"", "", " p "} << true;
+}
+
+void TestEntryTable::rowHasData() {
+    QFETCH(QStringList, fields);
+    QFETCH(bool, hasData);
+
+    TEntryTable table(FixedStampSource());
+    PutEntry(table, 5, fields);
+    QCOMPARE(table.RowHasData(5), hasData);
+    QCOMPARE(table.BlankRowCount(), hasData ? 19 : 20);
+}
+
+void TestEntryTable::passwordIsStoredApartAndMasked_data() {
+    QTest::addColumn<QString>("password");
+
+    QTest::newRow("one character") << "x";
+    QTest::newRow("three spaces") << "   ";
+    QTest::newRow("long") << QString(40, QChar('k'));
+    QTest::newRow("outside the Basic Multilingual Plane") << QString::fromUtf8("\xF0\x9F\x98\x80");
+}
+
+void TestEntryTable::passwordIsStoredApartAndMasked() {
+    QFETCH(QString, password);
+
+    TEntryTable table(FixedStampSource());
+    table.SetRowPassword(3, password);
+    QCOMPARE(table.Cell(TEntryTable::PasswordColumn, 3), Bullets);
+    QCOMPARE(table.PasswordForRow(3), password);
+    QCOMPARE(table.CellValue(TEntryTable::PasswordColumn, 3), password);
+    QCOMPARE(table.PasswordByRow().keys(), QList<int>{3});
+    QCOMPARE(TEntryTable::MaskPassword(password), Bullets);
+    QVERIFY(!table.InInternalGridUpdate());
+}
+
+void TestEntryTable::emptyPasswordRemovesTheItem() {
+    TEntryTable table(FixedStampSource());
+    table.SetRowPassword(4, QStringLiteral("secret"));
+    table.SetRowPassword(4, QString());
+    QVERIFY(table.PasswordByRow().isEmpty());
+    QCOMPARE(table.Cell(TEntryTable::PasswordColumn, 4), QString());
+    QCOMPARE(TEntryTable::MaskPassword(QString()), QString());
+}
+
+void TestEntryTable::cellValueReadsRealPasswordAndNeverTheHeader() {
+    TEntryTable table(FixedStampSource());
+    const QStringList titles{"Site", "Login", "Password", "Updated"};
+    for (int col = 0; col < TEntryTable::ColumnCount; ++col)
+        table.SetCell(col, 0, titles[col]);
+    PutEntry(table, 1, {"site", "me", "pw", FixedStamp});
+
+    for (int col = 0; col < TEntryTable::ColumnCount; ++col) {
+        QCOMPARE(table.Cell(col, 0), titles[col]);
+        QCOMPARE(table.CellValue(col, 0), QString());
+    }
+    QCOMPARE(table.CellValue(TEntryTable::NameColumn, 1), QStringLiteral("site"));
+    QCOMPARE(table.CellValue(TEntryTable::PasswordColumn, 1), QStringLiteral("pw"));
+    QCOMPARE(table.Cell(TEntryTable::PasswordColumn, 1), Bullets);
+    QCOMPARE(table.CellValue(-1, 1), QString());
+    QCOMPARE(table.CellValue(4, 1), QString());
+    QCOMPARE(table.CellValue(0, 21), QString());
+}
+
+void TestEntryTable::tidyTableRowCount_data() {
+    QTest::addColumn<int>("rowsBefore");
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<int>("rowsAfter");
+
+    QTest::newRow("empty table") << 21 << 0 << 21;
+    QTest::newRow("16 entries keep 21 rows") << 21 << 16 << 21;
+    QTest::newRow("17 entries add the 22nd row") << 21 << 17 << 22;
+    QTest::newRow("20 entries in 22 rows") << 22 << 20 << 22;
+    QTest::newRow("taller table shrinks back") << 30 << 3 << 21;
+    QTest::newRow("short table grows") << 7 << 2 << 21;
+    // More entries than the usual 20 rows: none of them is cut off.
+    QTest::newRow("25 entries") << 27 << 25 << 27;
+    QTest::newRow("25 entries in a taller table") << 40 << 25 << 27;
+}
+
+void TestEntryTable::tidyTableRowCount() {
+    QFETCH(int, rowsBefore);
+    QFETCH(int, entries);
+    QFETCH(int, rowsAfter);
+
+    TEntryTable table(FixedStampSource());
+    table.SetRowCount(rowsBefore);
+    FillRows(table, entries);
+    table.TidyTable();
+    QCOMPARE(table.RowCount(), rowsAfter);
+    for (int row = 1; row <= entries; ++row)
+        QVERIFY2(table.RowHasData(row), qPrintable(QStringLiteral("row %1 lost").arg(row)));
+}
+
+void TestEntryTable::clearingFilledRowsLeavesAnEntryInTheSpacerRow() {
+    TEntryTable table(FixedStampSource());
+    table.SetRowCount(22);
+    FillRows(table, 20);
+    for (const int row : {1, 2, 3, 4}) {
+        table.ClearRow(row);
+        table.TidyTable();
+    }
+    QCOMPARE(table.RowCount(), 21);
+    // Row 20 is now the spacer row and still holds its entry, which is saved.
+    QCOMPARE(EntryAt(table, 20), (QStringList{"e20", "login20", "pw20", FixedStamp}));
+    QVERIFY(EntriesToJson(table).endsWith(
+        QStringLiteral("{\"Name\":\"e20\",\"Login\":\"login20\",\"Password\":\"pw20\",\"UpdatedAt\":\"%1\"}]")
+            .arg(FixedStamp)));
+    QCOMPARE(table.PasswordByRow().size(), 16);
+}
+
+void TestEntryTable::rowsBeyondTheLayoutLoseTheirPasswords() {
+    TEntryTable table(FixedStampSource());
+    table.SetRowCount(24);
+    // A password of spaces leaves the row blank, so the tidy-up may remove the row.
+    table.SetRowPassword(22, QStringLiteral("   "));
+    table.TidyTable();
+    QCOMPARE(table.RowCount(), 21);
+    table.SetRowCount(24);
+    QCOMPARE(table.PasswordForRow(22), QString());
+    QVERIFY(table.PasswordByRow().isEmpty());
+}
+
+void TestEntryTable::internalUpdateGuardNestsAndNeverGoesNegative() {
+    TEntryTable table(FixedStampSource());
+    table.EndInternalGridUpdate();
+    QVERIFY(!table.InInternalGridUpdate());
+    table.BeginInternalGridUpdate();
+    QVERIFY(table.InInternalGridUpdate());
+    table.BeginInternalGridUpdate();
+    table.SetRowPassword(1, QStringLiteral("pw"));
+    table.EndInternalGridUpdate();
+    QVERIFY(table.InInternalGridUpdate());
+    table.EndInternalGridUpdate();
+    QVERIFY(!table.InInternalGridUpdate());
+}
+
+void TestEntryTable::internalUpdateScopeEndsOnException() {
+    TEntryTable table(FixedStampSource());
+    try {
+        TEntryTable::InternalUpdateScope guard(table);
+        QVERIFY(table.InInternalGridUpdate());
+        throw std::runtime_error("write failed");
+    } catch (const std::runtime_error &) {
+    }
+    QVERIFY(!table.InInternalGridUpdate());
+}
+
+void TestEntryTable::clearCell_data() {
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("cleared");
+    QTest::addColumn<QStringList>("after");
+
+    const QString old = QStringLiteral("2000-01-01 00:00:00");
+    QTest::newRow("password of a row with a name gets a fresh stamp")
+        << QStringList{"site", "", "pw", old} << 2 << 3 << true << QStringList{"site", "", "", FixedStamp};
+    QTest::newRow("name of an otherwise empty row empties the stamp")
+        << QStringList{"site", "", "", old} << 0 << 3 << true << QStringList{"", "", "", ""};
+    QTest::newRow("login of a row with a password")
+        << QStringList{"", "me", "pw", old} << 1 << 3 << true << QStringList{"", "", "pw", FixedStamp};
+    QTest::newRow("the stamp itself is emptied, not renewed")
+        << QStringList{"site", "me", "pw", old} << 3 << 3 << true << QStringList{"site", "me", "pw", ""};
+    QTest::newRow("cell of spaces is left alone")
+        << QStringList{"   ", "me", "", old} << 0 << 3 << false << QStringList{"   ", "me", "", old};
+    QTest::newRow("password of spaces is left alone")
+        << QStringList{"site", "", "  ", old} << 2 << 3 << false << QStringList{"site", "", "  ", old};
+    QTest::newRow("header row") << QStringList{"site", "", "", old} << 0 << 0 << false
+                                << QStringList{"site", "", "", old};
+    QTest::newRow("column outside the table")
+        << QStringList{"site", "", "", old} << 4 << 3 << false << QStringList{"site", "", "", old};
+}
+
+void TestEntryTable::clearCell() {
+    QFETCH(QStringList, before);
+    QFETCH(int, col);
+    QFETCH(int, row);
+    QFETCH(bool, cleared);
+    QFETCH(QStringList, after);
+
+    TEntryTable table(FixedStampSource());
+    PutEntry(table, 3, before);
+    QCOMPARE(table.ClearCell(col, row), cleared);
+    QCOMPARE(EntryAt(table, 3), after);
+    QCOMPARE(table.Cell(TEntryTable::PasswordColumn, 3), TEntryTable::MaskPassword(after[2]));
+    QCOMPARE(table.PasswordByRow().contains(3), !after[2].isEmpty());
+    QVERIFY(!table.InInternalGridUpdate());
+}
+
+QTEST_GUILESS_MAIN(TestEntryTable)
+#include "tst_TEntryTable.moc"
