@@ -1,0 +1,99 @@
+// Borderless, fixed-size dialog frame with a draggable top band; see TBorderlessDialog.h.
+#include "TBorderlessDialog.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QWindow>
+
+TBorderlessDialog::TBorderlessDialog(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint) {}
+
+bool TBorderlessDialog::IsDragPoint(QPoint client, const QRect &closeBox) {
+    return client.y() < DragBandHeight && !closeBox.contains(client);
+}
+
+void TBorderlessDialog::SetClientSize(int width, int height) {
+    setFixedSize(width, height);
+}
+
+void TBorderlessDialog::SetCloseBox(QWidget *closeBox) {
+    FCloseBox = closeBox;
+}
+
+QWidget *TBorderlessDialog::MainWindow() const {
+    if (parentWidget())
+        return parentWidget()->window();
+    QWidget *active = QApplication::activeWindow();
+    if (active && active != this && active->isVisible())
+        return active;
+    // Without a window manager nothing may be active; the main window is still the one
+    // visible top-level window that is not a dialog.
+    const QWidgetList topLevels = QApplication::topLevelWidgets();
+    for (QWidget *candidate : topLevels) {
+        if (candidate != this && candidate->isVisible() && !qobject_cast<QDialog *>(candidate) &&
+            candidate->windowType() == Qt::Window)
+            return candidate;
+    }
+    return nullptr;
+}
+
+void TBorderlessDialog::CentreOnMainWindow() {
+    QRect area;
+    if (const QWidget *mainWindow = MainWindow())
+        area = mainWindow->frameGeometry();
+    else if (const QScreen *screen = QGuiApplication::primaryScreen())
+        area = screen->availableGeometry();
+    else
+        return;
+    move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
+}
+
+void TBorderlessDialog::PreviewKeysOfControls() {
+    const QList<QWidget *> controls = findChildren<QWidget *>();
+    for (QWidget *control : controls)
+        control->installEventFilter(this);
+}
+
+bool TBorderlessDialog::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::KeyPress && PreviewKey(static_cast<QKeyEvent *>(event)))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+void TBorderlessDialog::keyPressEvent(QKeyEvent *event) {
+    if (PreviewKey(event))
+        event->accept();
+    else
+        QDialog::keyPressEvent(event);
+}
+
+void TBorderlessDialog::mousePressEvent(QMouseEvent *event) {
+    const QRect closeBox = FCloseBox ? FCloseBox->geometry() : QRect();
+    if (event->button() != Qt::LeftButton || !IsDragPoint(event->position().toPoint(), closeBox)) {
+        QDialog::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    // The window system moves the window where it can; elsewhere (no window manager,
+    // offscreen) the window follows the pointer until the button is released.
+    if (windowHandle() && windowHandle()->startSystemMove())
+        return;
+    FManualDrag = true;
+    FDragOffset = event->globalPosition().toPoint() - pos();
+}
+
+void TBorderlessDialog::mouseMoveEvent(QMouseEvent *event) {
+    if (FManualDrag && (event->buttons() & Qt::LeftButton)) {
+        move(event->globalPosition().toPoint() - FDragOffset);
+        event->accept();
+        return;
+    }
+    QDialog::mouseMoveEvent(event);
+}
+
+void TBorderlessDialog::mouseReleaseEvent(QMouseEvent *event) {
+    if (event->button() == Qt::LeftButton)
+        FManualDrag = false;
+    QDialog::mouseReleaseEvent(event);
+}

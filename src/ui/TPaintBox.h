@@ -1,0 +1,38 @@
+// A plain drawing surface: the owner paints it through a TCanvas and hears about the
+// pointer entering, leaving, pressing and clicking it. Used for every owner-drawn button,
+// close box and border.
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class TCanvas;
+
+class TPaintBox : public QWidget {
+    Q_OBJECT
+public:
+    using TPaintHandler = std::function<void(TPaintBox &box, TCanvas &canvas)>;
+
+    explicit TPaintBox(QWidget *parent = nullptr);
+
+    void SetPaintHandler(TPaintHandler handler);
+
+signals:
+    void MouseEntered();
+    void MouseLeft();
+    void MouseDown(QMouseEvent *event);
+    // A left press and release, both inside the box.
+    void Clicked();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    TPaintHandler FPaintHandler;
+    bool FLeftPressed = false;
+};

@@ -1,0 +1,32 @@
+// The about window: the built-in about text of the current language in the borderless
+// look of the program's dialogs, closed by OK, the close box, Enter or Esc.
+#pragma once
+
+#include "TBorderlessDialog.h"
+
+class QPlainTextEdit;
+class TPaintBox;
+
+class TAboutForm : public TBorderlessDialog {
+    Q_OBJECT
+public:
+    // Owned by owner (the main window) and centred on it.
+    explicit TAboutForm(QWidget *owner);
+
+protected:
+    bool PreviewKey(QKeyEvent *event) override;
+
+private:
+    void FormCreate();
+
+    QPlainTextEdit *FMemo = nullptr;
+    TPaintBox *FBtnOK = nullptr;
+    bool FBtnHot = false;
+    TPaintBox *FBtnClose = nullptr;
+    bool FBtnCloseHot = false;
+    TPaintBox *FBorder = nullptr;
+};
+
+// Shows the about window modally over owner and destroys it when it has closed; the main
+// window's About button runs this.
+void ShowAboutForm(QWidget *owner);

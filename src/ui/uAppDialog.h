@@ -1,0 +1,67 @@
+// The program's own modal dialog in the look of the main window, used instead of the
+// system's message and input boxes: one line of text, optionally masked, or a message
+// with an OK button. Callers use ShowInputDialog and ShowMessageDialog only.
+#pragma once
+
+#include "TBorderlessDialog.h"
+
+#include <QSize>
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class TCanvas;
+class TPaintBox;
+
+enum TDialogMode { dmInput, dmMessage };
+
+class TAppDialog : public TBorderlessDialog {
+    Q_OBJECT
+public:
+    // Created without an owner; PromptText is the prompt (dmInput) or the message
+    // (dmMessage); Password masks the field (dmInput only).
+    TAppDialog(TDialogMode Mode, const QString &PromptText, bool Password);
+
+    // Creates and places every control; the dialog is then ready to run.
+    void BuildDialog(const QString &Caption);
+
+    // The field's text (dmInput; empty in dmMessage).
+    [[nodiscard]] QString FieldText() const;
+    void SetFieldText(const QString &text);
+
+    // True only after the user accepted.
+    [[nodiscard]] bool Accepted() const { return FAccepted; }
+
+protected:
+    bool PreviewKey(QKeyEvent *event) override;
+
+private:
+    void AcceptDialog();
+    void CancelDialog();
+
+    TDialogMode FMode;
+    QString FPromptText;
+    bool FPassword;
+    bool FAccepted = false;
+    QLineEdit *FEdit = nullptr;
+    TPaintBox *FBtnOK = nullptr;
+    TPaintBox *FBtnCancel = nullptr;
+    bool FBtnOKHot = false;
+    bool FBtnCancelHot = false;
+    TPaintBox *FBtnWinClose = nullptr;
+    bool FBtnWinCloseHot = false;
+    TPaintBox *FBorder = nullptr;
+};
+
+// Asks for one line of text. Value, when not empty, is the field's starting text.
+// Returns true when the user accepted, and only then writes the field's text (possibly
+// empty) into Value. With Password every character shows as a bullet (U+2022).
+[[nodiscard]] bool ShowInputDialog(const QString &Caption, const QString &Prompt, QString &Value, bool Password);
+
+// Shows Text with an OK button; returns when the dialog closes, however it was closed.
+void ShowMessageDialog(const QString &Caption, const QString &Text);
+
+// Painters shared with the about window; each paints a box of the given size from (0, 0).
+void DrawDialogButton(TCanvas &Canvas, QSize Box, bool Hot, const QString &Text);
+void DrawCloseBox(TCanvas &Canvas, QSize Box, bool Hot);
+void DrawDialogBorder(TCanvas &Canvas, QSize Client);
