@@ -1,0 +1,123 @@
+// The languages.json the program ships: every key the program uses, in every language
+// it offers, and the copy beside the executables matches the source.
+#include "JsonFirstNameReader.h"
+#include "LanguageChoice.h"
+#include "uLocale.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+namespace {
+const QStringList TextKeys{
+    "appTitle",
+    "language",
+    "save",
+    "delete",
+    "changeMaster",
+    "lock",
+    "about",
+    "columnSite",
+    "columnLogin",
+    "fieldPassword",
+    "columnUpdated",
+    "copyPassword",
+    "copyLogin",
+    "copy",
+    "edit",
+    "enterCurrentMaster",
+    "wrongCurrentMaster",
+    "enterNewMaster",
+    "passphraseTooShort",
+    "repeatNewMaster",
+    "passphrasesMismatch",
+    "changeMasterFailed",
+    "changeMasterDone",
+    "aboutTitle",
+    "ok",
+    "cancel",
+};
+
+QByteArray readAll(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+} // namespace
+
+class TestShippedCatalog : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void holdsEveryKeyForEveryCode_data();
+    void holdsEveryKeyForEveryCode();
+    void noDuplicateNames();
+    void copiedBesideExecutables();
+
+private:
+    QByteArray source;
+    QJsonObject catalog;
+};
+
+void TestShippedCatalog::initTestCase() {
+    QCOMPARE(TextKeys.size(), 26);
+    source = readAll(QStringLiteral(KEYHAVEN_SOURCE_CATALOG));
+    QVERIFY(!source.isEmpty());
+    const auto root = JsonFirstNameReader::parse(QString::fromUtf8(source));
+    QVERIFY(root && root->isObject());
+    catalog = root->toObject();
+    QCOMPARE(QStringList(catalog.keys()).size(), LanguageCodes().size());
+}
+
+void TestShippedCatalog::holdsEveryKeyForEveryCode_data() {
+    QTest::addColumn<QString>("code");
+    for (const QString &code : LanguageCodes())
+        QTest::newRow(qPrintable(code)) << code;
+}
+
+void TestShippedCatalog::holdsEveryKeyForEveryCode() {
+    QFETCH(QString, code);
+    const QJsonValue table = catalog.value(code);
+    QVERIFY(table.isObject());
+    QStringList keys = table.toObject().keys();
+    QStringList expected = TextKeys;
+    keys.sort();
+    expected.sort();
+    QCOMPARE(keys, expected); // no key missing, none misspelt
+
+    for (const QString &key : TextKeys) {
+        const QJsonValue text = table.toObject().value(key);
+        QVERIFY2(text.isString(), qPrintable(key));
+        QVERIFY2(!text.toString().isEmpty(), qPrintable(key));
+        QVERIFY2(text.toString() == text.toString().trimmed(), qPrintable(key));
+    }
+}
+
+void TestShippedCatalog::noDuplicateNames() {
+    // A standard reader keeps the last of duplicate names, ours the first: they agree
+    // only when every name is unique.
+    const QJsonDocument standard = QJsonDocument::fromJson(source);
+    QCOMPARE(standard.object(), catalog);
+    for (const QString &code : LanguageCodes()) {
+        const QByteArray table = "\"" + code.toUtf8() + "\":";
+        QCOMPARE(source.count(table), 1);
+    }
+}
+
+void TestShippedCatalog::copiedBesideExecutables() {
+    const QString besideTests = QCoreApplication::applicationDirPath() + "/languages.json";
+    QCOMPARE(readAll(besideTests), source);
+
+    // The program's own lookup finds a translated text for every key.
+    QVERIFY(LoadLanguageCatalog(QCoreApplication::applicationDirPath()));
+    for (const QString &code : LanguageCodes()) {
+        SetCurrentLanguage(code);
+        for (const QString &key : TextKeys)
+            QVERIFY2(LookupText(key) == catalog.value(code).toObject().value(key).toString(), qPrintable(key));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestShippedCatalog)
+#include "tst_ShippedCatalog.moc"

@@ -1,0 +1,361 @@
+// The language catalog: which candidate file is used, lookups and their fallbacks, the
+// current language code and the built-in about texts.
+#include "AppException.h"
+#include "uLocale.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+void writeFile(const QString &path, const QByteArray &content) {
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(content), content.size());
+}
+
+QByteArray catalogNamed(const char *name) {
+    return QByteArray(R"({"en": {"appTitle": ")") + name + "\"}}";
+}
+
+// One catalog with every case the lookup has to tell apart.
+const QByteArray LookupFixture = R"({
+  "en": {"ok": "OK", "save": "Save", "emptyInDe": "English", "onlyEn": "English only",
+         "numberInDe": "English number", "nullInDe": "English null"},
+  "de": {"ok": "Gut", "emptyInDe": "", "numberInDe": 5, "nullInDe": null, "dup": "first", "dup": "second",)"
+                                 // Backslashes stay out of the raw string: moc misreads them there.
+                                 "\"escaped\": \"\\u00c4\\n\\\"q\\\"\\\\ \\ud83d\\udd11\"},"
+                                 R"(
+  "EN": {"capsTable": "from the capitalised table"},
+  "it": ["not", "a", "table"],
+  "ru": {"save": "first ru table"},
+  "ru": {"save": "second ru table"}
+})";
+} // namespace
+
+class TestLocale : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void loadUsesFirstUsableCandidate_data();
+    void loadUsesFirstUsableCandidate();
+    void failedAttemptDropsPreviousCatalog();
+    void folderNamedLikeCatalogSkipped();
+    void unreadableCandidateReachesCaller();
+    void lookup_data();
+    void lookup();
+    void noCatalogShowsKeys();
+    void setCurrentLanguageNormalizes_data();
+    void setCurrentLanguageNormalizes();
+    void aboutText_data();
+    void aboutText();
+
+private:
+    QTemporaryDir root;
+};
+
+void TestLocale::init() {
+    QVERIFY(root.isValid());
+    QVERIFY(!TryLoadCatalog(root.filePath("no-such-file.json")));
+    SetCurrentLanguage(QStringLiteral("en"));
+}
+
+void TestLocale::loadUsesFirstUsableCandidate_data() {
+    QTest::addColumn<QByteArray>("beside");
+    QTest::addColumn<QByteArray>("threeUp");
+    QTest::addColumn<QByteArray>("sourceFolder");
+    QTest::addColumn<QString>("expectedTitle"); // "appTitle" when no catalog was loaded
+
+    const QByteArray none; // no file at that candidate
+    const QByteArray bom = "\xEF\xBB\xBF";
+    QTest::newRow("missing everywhere") << none << none << none << "appTitle";
+    QTest::newRow("beside wins") << catalogNamed("beside") << catalogNamed("up") << catalogNamed("src") << "beside";
+    QTest::newRow("three levels up") << none << catalogNamed("up") << catalogNamed("src") << "up";
+    QTest::newRow("source folder") << none << none << catalogNamed("src") << "src";
+    QTest::newRow("byte-order mark skipped") << bom + catalogNamed("bom") << catalogNamed("up") << none << "bom";
+    QTest::newRow("array root skipped") << QByteArray(R"([{"en": {"appTitle": "array"}}])") << catalogNamed("up")
+                                        << none << "up";
+    QTest::newRow("syntax error skipped")
+        << QByteArray(R"({"en": {"appTitle": "broken",}})") << none << catalogNamed("src") << "src";
+    QTest::newRow("text after the root skipped")
+        << catalogNamed("trailing") + " {}" << none << catalogNamed("src") << "src";
+    QTest::newRow("empty file skipped") << QByteArray("") << catalogNamed("up") << none << "up";
+    QTest::newRow("string and number roots") << QByteArray(R"("text")") << QByteArray("42") << none << "appTitle";
+    QTest::newRow("invalid everywhere") << QByteArray("{") << QByteArray("null") << QByteArray("[]") << "appTitle";
+}
+
+void TestLocale::loadUsesFirstUsableCandidate() {
+    QFETCH(QByteArray, beside);
+    QFETCH(QByteArray, threeUp);
+    QFETCH(QByteArray, sourceFolder);
+    QFETCH(QString, expectedTitle);
+
+    QTemporaryDir top;
+    const QString appDir = top.filePath("a/b/c");
+    QVERIFY(QDir().mkpath(appDir));
+    const auto place = [](const QString &path, const QByteArray &content) {
+        if (!content.isNull())
+            writeFile(path, content);
+    };
+    place(appDir + "/languages.json", beside);
+    place(top.filePath("languages.json"), threeUp);
+    place(appDir + "/KeyhavenSrc/languages.json", sourceFolder);
+
+    QCOMPARE(LoadLanguageCatalog(appDir), expectedTitle != "appTitle");
+    QCOMPARE(Translate("appTitle"), expectedTitle);
+}
+
+void TestLocale::failedAttemptDropsPreviousCatalog() {
+    const QString good = root.filePath("good.json");
+    const QString bad = root.filePath("bad.json");
+    writeFile(good, catalogNamed("loaded"));
+    writeFile(bad, "[]");
+    QVERIFY(TryLoadCatalog(good));
+    QCOMPARE(Translate("appTitle"), "loaded");
+    QVERIFY(!TryLoadCatalog(bad));
+    QCOMPARE(Translate("appTitle"), "appTitle");
+}
+
+void TestLocale::folderNamedLikeCatalogSkipped() {
+    // A folder is not a catalog file: it counts as missing and the next candidate is used.
+    const QString appDir = root.filePath("app");
+    QVERIFY(QDir().mkpath(appDir + "/languages.json"));
+    writeFile(appDir + "/KeyhavenSrc/languages.json", catalogNamed("src"));
+    QVERIFY(LoadLanguageCatalog(appDir));
+    QCOMPARE(Translate("appTitle"), "src");
+}
+
+void TestLocale::unreadableCandidateReachesCaller() {
+    // A file that exists but cannot be opened is the caller's problem, not a silent skip.
+    // Root opens any file, so the attempt runs in a child without root's rights.
+    QTemporaryDir shared;
+    QVERIFY(QFile::setPermissions(shared.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                     QFile::ExeGroup | QFile::ExeOther));
+    const QString locked = shared.filePath("languages.json");
+    writeFile(locked, catalogNamed("locked"));
+    QVERIFY(QFile::setPermissions(locked, QFile::WriteOwner));
+
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        const uid_t nobody = 65534;
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0))
+            _exit(2);
+        try {
+            (void)TryLoadCatalog(locked);
+        } catch (const AppException &) {
+            _exit(0);
+        }
+        _exit(1);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+}
+
+void TestLocale::lookup_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("lookup");
+    QTest::addColumn<QString>("translated");
+
+    QTest::newRow("current language") << "de"
+                                      << "ok"
+                                      << "Gut"
+                                      << "Gut";
+    QTest::newRow("missing in current, English used") << "de"
+                                                      << "onlyEn"
+                                                      << "English only"
+                                                      << "English only";
+    QTest::newRow("empty text shows the key") << "de"
+                                              << "emptyInDe"
+                                              << ""
+                                              << "emptyInDe";
+    QTest::newRow("missing everywhere") << "de"
+                                        << "nowhere"
+                                        << ""
+                                        << "nowhere";
+    QTest::newRow("keys keep their case") << "de"
+                                          << "OK"
+                                          << ""
+                                          << "OK";
+    QTest::newRow("capitalised code never found") << "en"
+                                                  << "capsTable"
+                                                  << ""
+                                                  << "capsTable";
+    QTest::newRow("unknown code uses English") << "fr"
+                                               << "save"
+                                               << "Save"
+                                               << "Save";
+    QTest::newRow("table that is not an object") << "it"
+                                                 << "ok"
+                                                 << "OK"
+                                                 << "OK";
+    QTest::newRow("number is not a text") << "de"
+                                          << "numberInDe"
+                                          << "English number"
+                                          << "English number";
+    QTest::newRow("null is not a text") << "de"
+                                        << "nullInDe"
+                                        << "English null"
+                                        << "English null";
+    QTest::newRow("escapes decoded") << "de"
+                                     << "escaped" << QString::fromUtf8("Ä\n\"q\"\\ 🔑")
+                                     << QString::fromUtf8("Ä\n\"q\"\\ 🔑");
+    QTest::newRow("first of two keys") << "de"
+                                       << "dup"
+                                       << "first"
+                                       << "first";
+    QTest::newRow("first of two tables") << "ru"
+                                         << "save"
+                                         << "first ru table"
+                                         << "first ru table";
+}
+
+void TestLocale::lookup() {
+    QFETCH(QString, language);
+    QFETCH(QString, key);
+    QFETCH(QString, lookup);
+    QFETCH(QString, translated);
+
+    const QString path = root.filePath("lookup.json");
+    writeFile(path, LookupFixture);
+    QVERIFY(TryLoadCatalog(path));
+    SetCurrentLanguage(language);
+    QCOMPARE(LookupText(key), lookup);
+    QCOMPARE(Translate(key), translated);
+}
+
+void TestLocale::noCatalogShowsKeys() {
+    SetCurrentLanguage("de");
+    for (const char *key : {"appTitle", "save", "ok"})
+        QCOMPARE(Translate(key), QString::fromLatin1(key));
+    QVERIFY(AboutText().contains("Autor: Larkmoor Works"));
+}
+
+void TestLocale::setCurrentLanguageNormalizes_data() {
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("current");
+
+    QTest::newRow("capitals with blanks") << " DE "
+                                          << "de";
+    QTest::newRow("control characters") << "\t\r\nEsP\x01\n"
+                                        << "esp";
+    QTest::newRow("empty") << ""
+                           << "en";
+    QTest::newRow("blank") << " \t "
+                           << "en";
+    QTest::newRow("unknown code kept") << "fr"
+                                       << "fr";
+    QTest::newRow("inner blank kept") << " r u "
+                                      << "r u";
+    QTest::newRow("only ASCII lowered") << QString::fromUtf8("ÄB") << QString::fromUtf8("Äb");
+}
+
+void TestLocale::setCurrentLanguageNormalizes() {
+    QFETCH(QString, code);
+    QFETCH(QString, current);
+    SetCurrentLanguage(code);
+    QCOMPARE(CurrentLanguage(), current);
+}
+
+void TestLocale::aboutText_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("author");
+    QTest::addColumn<QString>("donation");
+    QTest::addColumn<QString>("terms");
+    QTest::addColumn<QString>("autoLock");
+    QTest::addColumn<QString>("vaultFile");
+
+    QTest::newRow("ru") << "ru"
+                        << "Автор: Larkmoor Works"
+                        << "Донат по желанию: USDT (TRC20)"
+                        << "Программа распространяется бесплатно и как есть, без гарантий."
+                        << "Автоблокировка: 5 минут."
+                        << "Файл хранилища: vault.dat";
+    QTest::newRow("en") << "en"
+                        << "Author: Larkmoor Works"
+                        << "Optional donation: USDT (TRC20)"
+                        << "The program is distributed free of charge and as is, without warranties."
+                        << "Auto-lock: 5 minutes."
+                        << "Vault file: vault.dat";
+    QTest::newRow("de") << "de"
+                        << "Autor: Larkmoor Works"
+                        << "Freiwillige Spende: USDT (TRC20)"
+                        << "Das Programm wird kostenlos und wie besehen, ohne Gewährleistung bereitgestellt."
+                        << "Auto-Sperre: 5 Minuten."
+                        << "Tresordatei: vault.dat";
+    QTest::newRow("cn") << "cn"
+                        << "作者: Larkmoor Works"
+                        << "自愿捐赠: USDT (TRC20)"
+                        << "本程序免费按原样提供，不提供任何保证。"
+                        << "自动锁定: 5 分钟。"
+                        << "保险库文件: vault.dat";
+    QTest::newRow("it") << "it"
+                        << "Autore: Larkmoor Works"
+                        << "Donazione facoltativa: USDT (TRC20)"
+                        << "Il programma e' distribuito gratuitamente e cosi' com'e', senza garanzie."
+                        << "Blocco automatico: 5 minuti."
+                        << "File del vault: vault.dat";
+    QTest::newRow("esp") << "esp"
+                         << "Autor: Larkmoor Works"
+                         << "Donacion opcional: USDT (TRC20)"
+                         << "El programa se distribuye de forma gratuita y tal cual, sin garantias."
+                         << "Bloqueo automatico: 5 minutos."
+                         << "Archivo del vault: vault.dat";
+    QTest::newRow("jp") << "jp"
+                        << "作者: Larkmoor Works"
+                        << "任意の寄付: USDT (TRC20)"
+                        << "本プログラムは無料で現状のまま、保証なしで配布されます。"
+                        << "自動ロック: 5 分。"
+                        << "Vault: vault.dat";
+    QTest::newRow("es is not esp") << "es"
+                                   << "Author: Larkmoor Works"
+                                   << "Optional donation: USDT (TRC20)"
+                                   << "The program is distributed free of charge and as is, without warranties."
+                                   << "Auto-lock: 5 minutes."
+                                   << "Vault file: vault.dat";
+    QTest::newRow("unknown code") << "fr"
+                                  << "Author: Larkmoor Works"
+                                  << "Optional donation: USDT (TRC20)"
+                                  << "The program is distributed free of charge and as is, without warranties."
+                                  << "Auto-lock: 5 minutes."
+                                  << "Vault file: vault.dat";
+}
+
+void TestLocale::aboutText() {
+    QFETCH(QString, language);
+    QFETCH(QString, author);
+    QFETCH(QString, donation);
+    QFETCH(QString, terms);
+    QFETCH(QString, autoLock);
+    QFETCH(QString, vaultFile);
+
+    SetCurrentLanguage(language);
+    const QString text = AboutText();
+    QVERIFY(!text.endsWith('\n'));
+    const QStringList lines = text.split("\r\n");
+    QCOMPARE(lines.size(), 10);
+    const QString joined = lines.join(QString());
+    QVERIFY(!joined.contains(u'\r') && !joined.contains(u'\n'));
+    QCOMPARE(lines[0], "Keyhaven");
+    QCOMPARE(lines[1], "");
+    QCOMPARE(lines[2], author);
+    QCOMPARE(lines[3], donation);
+    QCOMPARE(lines[4], DonationAddress());
+    QCOMPARE(lines[5], "");
+    QCOMPARE(lines[6], terms);
+    QCOMPARE(lines[7], "");
+    QCOMPARE(lines[8], autoLock);
+    QCOMPARE(lines[9], vaultFile);
+}
+
+QTEST_GUILESS_MAIN(TestLocale)
+#include "tst_uLocale.moc"
