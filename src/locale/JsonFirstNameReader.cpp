@@ -190,11 +190,9 @@ bool JsonFirstNameReader::readEscape(QString &out) {
 bool JsonFirstNameReader::readNumber(QJsonValue &out) {
     const qsizetype start = pos;
     take(u'-');
-    if (take(u'0')) {
-        // a leading zero stands alone
-    } else if (!readDigits()) {
+    // A leading zero stands alone; other integer parts start with 1 to 9.
+    if (!take(u'0') && !readDigits())
         return false;
-    }
     if (take(u'.') && !readDigits())
         return false;
     if (peek() == u'e' || peek() == u'E') {
