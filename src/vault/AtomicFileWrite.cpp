@@ -48,6 +48,15 @@ void WriteFileAtomically(const QString &path, const QByteArray &content) {
     // Set on the temporary file, so the vault is never readable by others.
     if (isNewFile && !file.setPermissions(OwnerOnly))
         RaiseWriteFailure(path, file.errorString());
-    if (file.write(content) != content.size() || !file.commit())
-        RaiseWriteFailure(path, file.errorString()); // the temporary file goes with `file`
+    // A short write carries no error of its own (a full disk, a size limit): writing
+    // the rest brings out the system's reason. On any failure the temporary file
+    // goes with `file` and the vault stays as it was.
+    for (qsizetype written = 0; written < content.size();) {
+        const qint64 piece = file.write(content.constData() + written, content.size() - written);
+        if (piece <= 0)
+            RaiseWriteFailure(path, file.errorString());
+        written += piece;
+    }
+    if (!file.commit())
+        RaiseWriteFailure(path, file.errorString());
 }
