@@ -1,0 +1,62 @@
+// The interface language of the main window: the list of codes, the choice at start-up
+// and the texts put on the window's controls.
+#include "uMainForm.h"
+
+#include "LanguageChoice.h"
+#include "TEntryGrid.h"
+#include "TSpeedButton.h"
+#include "uLocale.h"
+#include "uTheme.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+
+void TMainForm::FillLanguageList() {
+    cbLanguage->clear();
+    cbLanguage->addItems(LanguageCodes());
+    FLanguageList->clear();
+    for (int i = 0; i < cbLanguage->count(); ++i)
+        FLanguageList->addItem(cbLanguage->itemText(i));
+}
+
+void TMainForm::ChooseStartupLanguage() {
+    QStringList codes;
+    for (int i = 0; i < cbLanguage->count(); ++i)
+        codes << cbLanguage->itemText(i);
+    cbLanguage->setCurrentIndex(SelectLanguageIndex(codes, FLanguage));
+    FLanguage = cbLanguage->currentText();
+    SetCurrentLanguage(FLanguage);
+}
+
+void TMainForm::ApplyLanguage() {
+    SetCurrentLanguage(FLanguage);
+    setWindowTitle(Translate(QStringLiteral("appTitle")));
+    lblTitle->setText(Translate(QStringLiteral("appTitle")));
+    lblLanguage->setText(Translate(QStringLiteral("language")));
+    lblLanguage->adjustSize();
+    SetFontColor(lblLanguage, ThemeMutedText);
+    if (FLanguageText)
+        FLanguageText->setText(FLanguage.toLower());
+
+    const QString captionIndent = QStringLiteral("   ");
+    btnSave->setText(captionIndent + Translate(QStringLiteral("save")));
+    btnDelete->setText(captionIndent + Translate(QStringLiteral("delete")));
+    btnChangeMaster->setText(captionIndent + Translate(QStringLiteral("changeMaster")));
+    btnLock->setText(captionIndent + Translate(QStringLiteral("lock")));
+    btnAbout->setText(captionIndent + Translate(QStringLiteral("about")));
+
+    {
+        TEntryTable::InternalUpdateScope internalUpdate(FEntries);
+        FEntries.SetCell(TEntryTable::NameColumn, 0, Translate(QStringLiteral("columnSite")));
+        FEntries.SetCell(TEntryTable::LoginColumn, 0, Translate(QStringLiteral("columnLogin")));
+        FEntries.SetCell(TEntryTable::PasswordColumn, 0, Translate(QStringLiteral("fieldPassword")));
+        FEntries.SetCell(TEntryTable::UpdatedColumn, 0, Translate(QStringLiteral("columnUpdated")));
+    }
+    grdEntries->update();
+
+    LayoutToolbar();
+    LayoutTable();
+    LayoutGridColumns();
+    ClearStatus();
+}

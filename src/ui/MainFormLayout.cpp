@@ -1,0 +1,185 @@
+// The main window's layout passes: logo, card, toolbar row and table area, recomputed on
+// every resize, and the painting of the card and the table footer.
+#include "uMainForm.h"
+
+#include "TCanvas.h"
+#include "TEntryGrid.h"
+#include "TPaintBox.h"
+#include "TPanel.h"
+#include "TSpeedButton.h"
+#include "uTheme.h"
+
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QListWidget>
+#include <QRegion>
+#include <QStyle>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int LogoLeft = 18;
+constexpr int LogoTop = 8;
+constexpr int LogoGap = 18;
+constexpr int CardMargin = 16;
+constexpr int ToolbarInset = 24;
+constexpr int ToolbarButtonHeight = 43;
+constexpr int ToolbarButtonMinWidth = 86;
+constexpr int ToolbarButtonPadding = 64;
+constexpr int ToolbarButtonGap = 12;
+constexpr int LanguageItemHeight = 30;
+constexpr int TableInset = 18;
+constexpr int TableCornerDiameter = 30;
+constexpr int DefaultHeaderHeight = 59;
+
+// 60 % of a logo dimension, never less than one pixel.
+int LogoExtent(int pictureExtent) { return std::max(1, pictureExtent * 6 / 10); }
+
+} // namespace
+
+void TMainForm::LayoutLogo() {
+    int x = LogoLeft;
+    for (QLabel *image : FLogoImages) {
+        if (!image || image->isHidden())
+            continue;
+        const int w = LogoExtent(FLogoPicture.width());
+        const int h = LogoExtent(FLogoPicture.height());
+        image->setGeometry(x, LogoTop, w, h);
+        image->setPixmap(FLogoPicture.scaled(w, h, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        x += w + LogoGap;
+    }
+}
+
+void TMainForm::LayoutSurface() {
+    if (!FSurface)
+        return;
+    int top = CardMargin;
+    if (QLabel *logo = FLogoImages.at(0); logo && !logo->isHidden())
+        top = logo->y() + logo->height() + 8;
+    if (FPreviewCard) {
+        FPreviewCard->setGeometry(CardMargin, top, FSurface->width() - 2 * CardMargin,
+                                  FSurface->height() - top - CardMargin);
+        FPreviewCard->update();
+    }
+    if (pnlTop)
+        pnlTop->setGeometry(0, 0, 0, 0);
+    if (pnlBottom && FGridHost) {
+        pnlBottom->setGeometry(0, FGridHost->height() - 34, FGridHost->width(), 34);
+        lblStatus->move(16, 8);
+    }
+}
+
+void TMainForm::LayoutToolbar() {
+    if (!FPreviewCard)
+        return;
+    const int x0 = FPreviewCard->x() + ToolbarInset;
+    const int y0 = FPreviewCard->y() + ToolbarInset;
+    const int w0 = FPreviewCard->width() - 2 * ToolbarInset;
+
+    cbLanguage->hide();
+    lblLanguage->move(x0 + 30, y0 + 32);
+    const bool languageVisible = !lblLanguage->isHidden();
+    FLanguageBack->setGeometry(x0 + 118, y0 + 22, 156, 47);
+    FLanguageBack->setVisible(languageVisible);
+    FLanguageBack->raise();
+    FLanguageBack->update();
+    FLanguageText->setText(FLanguage.toLower());
+    FLanguageText->adjustSize();
+    FLanguageText->move(x0 + 138, y0 + 31);
+    FLanguageText->setVisible(languageVisible);
+    FLanguageText->raise();
+    FLanguageArrow->adjustSize();
+    FLanguageArrow->move(x0 + 238, y0 + 28);
+    FLanguageArrow->setVisible(languageVisible);
+    FLanguageArrow->raise();
+    const int menuHeight = FLanguageList->count() * LanguageItemHeight;
+    FLanguageMenuBack->setGeometry(x0 + 118, y0 + 73, 156, menuHeight + 16);
+    FLanguageList->setGeometry(FLanguageMenuBack->x() + 1, FLanguageMenuBack->y() + 8, FLanguageMenuBack->width() - 2,
+                               menuHeight);
+    if (!FLanguageMenuBack->isHidden())
+        FLanguageMenuBack->raise();
+    if (!FLanguageList->isHidden())
+        FLanguageList->raise();
+    lblLanguage->raise();
+
+    const QFontMetrics captionMetrics(btnSave->font());
+    int right = x0 + w0 - ToolbarInset;
+    for (TSpeedButton *button : ToolbarButtonsRightToLeft()) {
+        const int w = std::max(captionMetrics.horizontalAdvance(button->text()) + ToolbarButtonPadding,
+                               ToolbarButtonMinWidth);
+        right -= w;
+        button->setGeometry(right, y0 + ToolbarInset, w, ToolbarButtonHeight);
+        button->raise();
+        right -= ToolbarButtonGap;
+    }
+}
+
+void TMainForm::LayoutTable() {
+    if (!FPreviewCard || !FTableClipHost || !FTableFooter)
+        return;
+    const int tableTop = btnSave->y() + btnSave->height() + ToolbarInset;
+    const int headerHeight = grdEntries->HeaderRowHeight() > 0 ? grdEntries->HeaderRowHeight() : DefaultHeaderHeight;
+    FTableClipHost->setGeometry(FPreviewCard->x() + TableInset, tableTop, FPreviewCard->width() - 2 * TableInset,
+                                FPreviewCard->y() + FPreviewCard->height() - tableTop - TableInset);
+    ApplyRoundRegion(FTableClipHost, TableCornerDiameter);
+    FTableClipHost->raise();
+    FTableClipHost->SetColor(ThemeTable);
+    // The grid reaches past the clip host's right edge by a scroll bar's width, so its own
+    // right border never shows.
+    const int scrollBarWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    grdEntries->setGeometry(1, 1, FTableClipHost->width() + scrollBarWidth, FTableClipHost->height() - 2);
+    FTableFooter->setGeometry(1, FTableClipHost->height() - 1 - headerHeight, FTableClipHost->width() - 2,
+                              headerHeight);
+    grdEntries->raise();
+    FTableFooter->raise();
+}
+
+void TMainForm::ApplyRoundRegion(QWidget *panel, int diameter) {
+    if (!panel || panel->width() <= 0 || panel->height() <= 0)
+        return;
+    // The rounded rectangle from (0, 0) to (width + 1, height + 1), corner ellipses
+    // diameter x diameter, as a region of whole pixels.
+    const QRect box(0, 0, panel->width() + 1, panel->height() + 1);
+    const int radius = diameter / 2;
+    QRegion region(box.adjusted(radius, 0, -radius, 0));
+    region += QRegion(box.adjusted(0, radius, 0, -radius));
+    const QRect corner(0, 0, diameter, diameter);
+    region += QRegion(corner, QRegion::Ellipse);
+    region += QRegion(corner.translated(box.width() - diameter, 0), QRegion::Ellipse);
+    region += QRegion(corner.translated(0, box.height() - diameter), QRegion::Ellipse);
+    region += QRegion(corner.translated(box.width() - diameter, box.height() - diameter), QRegion::Ellipse);
+    panel->setMask(region);
+    panel->update();
+}
+
+void TMainForm::FormResize() {
+    LayoutLogo();
+    LayoutSurface();
+    LayoutToolbar();
+    LayoutTable();
+    LayoutGridColumns();
+    grdEntries->repaint();
+}
+
+void TMainForm::PreviewCardPaint(TPaintBox &box, TCanvas &canvas) {
+    canvas.Brush.Color = ThemeCard;
+    canvas.Pen.Color = ThemeLine;
+    canvas.Pen.Width = 1;
+    canvas.RoundRect(0, 0, box.width(), box.height(), 50, 50);
+}
+
+void TMainForm::TableFooterPaint(TPaintBox &box, TCanvas &canvas) {
+    canvas.Brush.Color = ThemeHeader;
+    canvas.Pen.Color = ThemeLine;
+    canvas.Pen.Width = 1;
+    canvas.Rectangle(0, 0, box.width(), box.height());
+}
+
+void TMainForm::PaintLanguageBack(TPaintBox &box, TCanvas &canvas) {
+    canvas.Brush.Color = ThemeControl;
+    canvas.Pen.Color = ThemeOutline;
+    canvas.Pen.Width = 1;
+    canvas.RoundRect(0, 0, box.width(), box.height(), 20, 20);
+}

@@ -1,0 +1,185 @@
+// The main window's control tree, its logo and the look it takes at start-up.
+#include "uMainForm.h"
+
+#include "TCanvas.h"
+#include "TEntryGrid.h"
+#include "TPaintBox.h"
+#include "TPanel.h"
+#include "TSpeedButton.h"
+#include "uTheme.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLabel>
+#include <QListWidget>
+
+#include "AppException.h"
+
+namespace {
+
+TPanel *NewPanel(QWidget *parent, TAlign align, const QColor &color) {
+    auto *panel = new TPanel(parent);
+    panel->SetAlign(align);
+    panel->SetBevelRaised(false);
+    panel->SetParentBackground(false);
+    panel->SetColor(color);
+    return panel;
+}
+
+TSpeedButton *NewToolbarButton(QWidget *parent, const QString &objectName, const QString &caption) {
+    auto *button = new TSpeedButton(parent);
+    button->setObjectName(objectName);
+    button->setText(caption);
+    return button;
+}
+
+} // namespace
+
+void TMainForm::BuildSurface() {
+    FSurface = NewPanel(this, TAlign::alClient, ThemeBackground);
+
+    pnlTop = NewPanel(FSurface, TAlign::alNone, ThemePanel);
+    lblTitle = new QLabel(pnlTop);
+
+    lblLanguage = new QLabel(QStringLiteral("Language"), FSurface);
+    cbLanguage = new QComboBox(FSurface);
+    btnSave = NewToolbarButton(FSurface, QStringLiteral("btnSave"), QStringLiteral("Save"));
+    btnDelete = NewToolbarButton(FSurface, QStringLiteral("btnDelete"), QStringLiteral("Delete"));
+    btnChangeMaster = NewToolbarButton(FSurface, QStringLiteral("btnChangeMaster"), QStringLiteral("Change master"));
+    btnLock = NewToolbarButton(FSurface, QStringLiteral("btnLock"), QStringLiteral("Lock"));
+    btnAbout = NewToolbarButton(FSurface, QStringLiteral("btnAbout"), QStringLiteral("About"));
+    connect(btnSave, &QAbstractButton::clicked, this, &TMainForm::btnSaveClick);
+    connect(btnDelete, &QAbstractButton::clicked, this, &TMainForm::btnDeleteClick);
+    connect(btnChangeMaster, &QAbstractButton::clicked, this, &TMainForm::btnChangeMasterClick);
+    connect(btnLock, &QAbstractButton::clicked, this, &TMainForm::btnLockClick);
+    connect(btnAbout, &QAbstractButton::clicked, this, &TMainForm::btnAboutClick);
+
+    FGridHost = NewPanel(FSurface, TAlign::alClient, ThemeBackground);
+    FGridHost->hide();
+    pnlBottom = NewPanel(FGridHost, TAlign::alNone, ThemePanel);
+    pnlBottom->hide();
+    lblStatus = new QLabel(pnlBottom);
+
+    FTableClipHost = NewPanel(FSurface, TAlign::alNone, ThemeTable);
+    grdEntries = new TEntryGrid(FEntries, FTableClipHost);
+    grdEntries->setObjectName(QStringLiteral("grdEntries"));
+    FTableFooter = new TPaintBox(FTableClipHost);
+    FTableFooter->SetPaintHandler([this](TPaintBox &box, TCanvas &canvas) { TableFooterPaint(box, canvas); });
+
+    FPreviewCard = new TPaintBox(FSurface);
+    FPreviewCard->SetPaintHandler([this](TPaintBox &box, TCanvas &canvas) { PreviewCardPaint(box, canvas); });
+    FPreviewCard->lower();
+    FTableClipHost->raise();
+
+    FLanguageBack = new TPaintBox(FSurface);
+    FLanguageBack->SetPaintHandler([this](TPaintBox &box, TCanvas &canvas) { PaintLanguageBack(box, canvas); });
+    FLanguageText = new QLabel(FSurface);
+    FLanguageArrow = new QLabel(QStringLiteral("\u25BE"), FSurface);
+    FLanguageMenuBack = new TPaintBox(FSurface);
+    FLanguageMenuBack->hide();
+    FLanguageList = new QListWidget(FSurface);
+    FLanguageList->hide();
+}
+
+void TMainForm::LoadLogo() {
+    const QString logoPath = QDir(FAppDir).filePath(QStringLiteral("logo60.png"));
+    const bool logoExists = QFileInfo::exists(logoPath);
+    for (int slot = 0; slot < int(FLogoImages.size()); ++slot) {
+        auto *image = new QLabel(FSurface);
+        image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        image->setAttribute(Qt::WA_TranslucentBackground);
+        const bool visible = slot == 0 && logoExists;
+        if (visible) {
+            QImageReader reader(logoPath);
+            const QImage picture = reader.read();
+            if (picture.isNull())
+                throw AppException(QStringLiteral("Cannot load the logo %1: %2").arg(logoPath, reader.errorString()));
+            FLogoPicture = QPixmap::fromImage(picture);
+        }
+        image->setVisible(visible);
+        image->raise();
+        FLogoImages.at(slot) = image;
+    }
+}
+
+void TMainForm::StyleToolbarButton(TSpeedButton *button) {
+    button->SetFlat(true);
+    button->SetTransparent(true);
+    button->setFont(ThemeFont(ThemeFaceSemibold, 11));
+    SetFontColor(button, ThemeText);
+    button->setCursor(Qt::PointingHandCursor);
+}
+
+void TMainForm::ApplyStartupLook() {
+    if (!QApplication::windowIcon().isNull())
+        setWindowIcon(QApplication::windowIcon());
+    QApplication::setApplicationDisplayName(QStringLiteral("Keyhaven"));
+
+    QPalette formPalette = palette();
+    formPalette.setColor(QPalette::Window, ThemeBackground);
+    setPalette(formPalette);
+    setAutoFillBackground(true);
+    pnlTop->SetColor(ThemePanel);
+    pnlBottom->SetColor(ThemePanel);
+
+    QFont titleFont = lblTitle->font();
+    titleFont.setPointSize(20);
+    lblTitle->setFont(titleFont);
+    SetFontColor(lblTitle, ThemeText);
+    SetFontColor(lblStatus, ThemeMutedText);
+
+    cbLanguage->setFont(ThemeFont(ThemeFace, 11));
+    SetEditColor(cbLanguage, ThemePanel);
+    SetFontColor(cbLanguage, ThemeText);
+
+    for (TSpeedButton *button : ToolbarButtonsRightToLeft())
+        StyleToolbarButton(button);
+    QFont saveFont = btnSave->font();
+    saveFont.setBold(true);
+    btnSave->setFont(saveFont);
+
+    lblTitle->hide();
+    lblLanguage->show();
+    cbLanguage->hide();
+    for (TSpeedButton *button : ToolbarButtonsRightToLeft())
+        button->show();
+    grdEntries->show();
+    pnlBottom->hide();
+    pnlTop->show();
+    FGridHost->hide();
+    FSurface->show();
+    FSurface->SetColor(ThemeBackground);
+
+    SetFontColor(FLanguageText, ThemeText);
+    FLanguageText->setFont(ThemeFont(ThemeFace, 11));
+    SetFontColor(FLanguageArrow, ThemeMutedText);
+    FLanguageArrow->setFont(ThemeFont(ThemeFace, 11));
+}
+
+void TMainForm::SetupEntryGrid() {
+    QPalette gridPalette = grdEntries->palette();
+    gridPalette.setColor(QPalette::Window, ThemeTable);
+    gridPalette.setColor(QPalette::Base, ThemeTable);
+    gridPalette.setColor(QPalette::Text, ThemeText);
+    gridPalette.setColor(QPalette::WindowText, ThemeText);
+    grdEntries->setPalette(gridPalette);
+    grdEntries->setFont(ThemeFont(ThemeFace, 11));
+    grdEntries->SetDefaultRowHeight(48);
+    grdEntries->SetHeaderRowHeight(59);
+    grdEntries->SetDrawCellHandler(
+        [this](TCanvas &canvas, int col, int row, const QRect &rect) { grdEntriesDrawCell(canvas, col, row, rect); });
+    grdEntries->SetSelectCellHandler([this](int col, int row) { return grdEntriesSelectCell(col, row); });
+    grdEntries->SetGetEditTextHandler([this](int col, int row, QString &text) { grdEntriesGetEditText(col, row, text); });
+    grdEntries->SetSetEditTextHandler(
+        [this](int col, int row, const QString &text) { grdEntriesSetEditText(col, row, text); });
+    connect(grdEntries, &TEntryGrid::DblClicked, this, &TMainForm::grdEntriesDblClick);
+    LayoutGridColumns();
+    FEntries.ResetRowCount();
+}
+
+std::array<TSpeedButton *, 5> TMainForm::ToolbarButtonsRightToLeft() const {
+    return {btnAbout, btnLock, btnChangeMaster, btnDelete, btnSave};
+}
