@@ -1,0 +1,296 @@
+// keyhaven-vault as a script sees it: exit statuses, what goes to standard output
+// and standard error, the passphrase from standard input, and files left untouched
+// when a command fails.
+#include "uVaultStore.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QByteArray UsageLine = "usage: keyhaven-vault verify VAULT | export VAULT | import VAULT DOCUMENT\n";
+const QString Passphrase = QStringLiteral("correct horse battery");
+const QByteArray PassphraseLine = Passphrase.toUtf8() + '\n';
+
+struct CliRun {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Runs the built program with the given bytes on standard input, then closes it.
+CliRun RunCli(const QStringList &arguments, const QByteArray &input) {
+    QProcess process;
+    process.start(QStringLiteral(KEYHAVEN_VAULT_EXE), arguments);
+    CliRun run;
+    if (!process.waitForStarted())
+        return run;
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+QByteArray ReadAll(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteAll(const QString &path, const QByteArray &bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+class TestKeyhavenVaultCli : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void badArgumentsPrintUsage_data();
+    void badArgumentsPrintUsage();
+    void helpPrintsUsageAsResult();
+    void importVerifyExportRoundTrip_data();
+    void importVerifyExportRoundTrip();
+    void passphraseIsFirstLineOfInput_data();
+    void passphraseIsFirstLineOfInput();
+    void importReplacesVaultUnderNewPassphrase();
+    void vaultFailuresPrintCodecText_data();
+    void vaultFailuresPrintCodecText();
+    void missingVaultIsNotAFirstRun_data();
+    void missingVaultIsNotAFirstRun();
+    void failedImportWritesNothing_data();
+    void failedImportWritesNothing();
+
+private:
+    std::unique_ptr<QTemporaryDir> folder;
+    QString vaultPath;
+    QString documentPath;
+};
+
+void TestKeyhavenVaultCli::init() {
+    folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder->isValid());
+    vaultPath = folder->filePath("vault.dat");
+    documentPath = folder->filePath("entries.json");
+}
+
+void TestKeyhavenVaultCli::cleanup() {
+    QFile::setPermissions(vaultPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+void TestKeyhavenVaultCli::badArgumentsPrintUsage_data() {
+    QTest::addColumn<QStringList>("arguments");
+
+    QTest::newRow("nothing") << QStringList();
+    QTest::newRow("unknown command") << QStringList{"decrypt", "vault.dat"};
+    QTest::newRow("verify without vault") << QStringList{"verify"};
+    QTest::newRow("verify with two vaults") << QStringList{"verify", "a.dat", "b.dat"};
+    QTest::newRow("export with a document") << QStringList{"export", "a.dat", "b.json"};
+    QTest::newRow("import without document") << QStringList{"import", "a.dat"};
+    QTest::newRow("import with three operands") << QStringList{"import", "a.dat", "b.json", "c"};
+    QTest::newRow("command in upper case") << QStringList{"VERIFY", "a.dat"};
+    QTest::newRow("help with an operand") << QStringList{"--help", "verify"};
+}
+
+void TestKeyhavenVaultCli::badArgumentsPrintUsage() {
+    QFETCH(QStringList, arguments);
+    const CliRun run = RunCli(arguments, PassphraseLine);
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.err, UsageLine);
+    QCOMPARE(run.out, QByteArray());
+}
+
+void TestKeyhavenVaultCli::helpPrintsUsageAsResult() {
+    const CliRun run = RunCli({"--help"}, QByteArray());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, UsageLine);
+    QCOMPARE(run.err, QByteArray());
+}
+
+void TestKeyhavenVaultCli::importVerifyExportRoundTrip_data() {
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<QByteArray>("exported");
+
+    const QByteArray entries = QStringLiteral("[{\"Name\":\"Почта\",\"Login\":\"я\",\"Password\":\"密码 🔑\","
+                                              "\"UpdatedAt\":\"\"}]")
+                                   .toUtf8();
+    QTest::newRow("empty list") << QByteArray("[]") << QByteArray("[]");
+    QTest::newRow("Cyrillic and CJK entries") << entries << entries;
+    QTest::newRow("trailing line break kept") << entries + '\n' << entries + '\n';
+    QTest::newRow("byte-order mark dropped") << "\xEF\xBB\xBF" + entries << entries;
+}
+
+void TestKeyhavenVaultCli::importVerifyExportRoundTrip() {
+    QFETCH(QByteArray, document);
+    QFETCH(QByteArray, exported);
+    QVERIFY(WriteAll(documentPath, document));
+
+    const CliRun imported = RunCli({"import", vaultPath, documentPath}, PassphraseLine);
+    QCOMPARE(imported.err, QByteArray());
+    QCOMPARE(imported.exitCode, 0);
+    QCOMPARE(imported.out, QByteArray());
+
+    const CliRun verified = RunCli({"verify", vaultPath}, PassphraseLine);
+    QCOMPARE(verified.exitCode, 0);
+    QCOMPARE(verified.out, QByteArray("OK\n"));
+    QCOMPARE(verified.err, QByteArray());
+
+    const CliRun exportedRun = RunCli({"export", vaultPath}, PassphraseLine);
+    QCOMPARE(exportedRun.exitCode, 0);
+    QCOMPARE(exportedRun.out, exported);
+    QCOMPARE(exportedRun.err, QByteArray());
+
+    // The vault is the program's own format, readable by the codec.
+    QString json;
+    QString error;
+    QVERIFY(LoadVaultFile(vaultPath, Passphrase, json, error));
+    QCOMPARE(json.toUtf8(), exported);
+}
+
+void TestKeyhavenVaultCli::passphraseIsFirstLineOfInput_data() {
+    QTest::addColumn<QByteArray>("input");
+
+    QTest::newRow("line feed") << Passphrase.toUtf8() + "\n";
+    QTest::newRow("carriage return and line feed") << Passphrase.toUtf8() + "\r\n";
+    QTest::newRow("no line ending") << Passphrase.toUtf8();
+    QTest::newRow("further lines ignored") << Passphrase.toUtf8() + "\nsomething else\n";
+}
+
+void TestKeyhavenVaultCli::passphraseIsFirstLineOfInput() {
+    QFETCH(QByteArray, input);
+    QString error;
+    QVERIFY(SaveVaultFile(vaultPath, Passphrase, QStringLiteral("[]"), error));
+    const CliRun run = RunCli({"export", vaultPath}, input);
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QByteArray("[]"));
+}
+
+void TestKeyhavenVaultCli::importReplacesVaultUnderNewPassphrase() {
+    QString error;
+    QVERIFY(SaveVaultFile(vaultPath, Passphrase, QStringLiteral("[{\"Name\":\"old\"}]"), error));
+    QVERIFY(WriteAll(documentPath, "[{\"Name\":\"new\"}]"));
+    QCOMPARE(RunCli({"import", vaultPath, documentPath}, "новый пароль\n").exitCode, 0);
+
+    QCOMPARE(RunCli({"export", vaultPath}, PassphraseLine).exitCode, 1);
+    const CliRun run = RunCli({"export", vaultPath}, "новый пароль\n");
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QByteArray("[{\"Name\":\"new\"}]"));
+}
+
+void TestKeyhavenVaultCli::vaultFailuresPrintCodecText_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QByteArray>("vault"); // empty: no vault file at all
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QByteArray>("message");
+
+    QTest::newRow("verify, wrong passphrase")
+        << "verify" << QByteArray() << QByteArray("wrong\n") << QByteArray("Wrong master password or vault modified.");
+    QTest::newRow("export, wrong passphrase")
+        << "export" << QByteArray() << QByteArray("wrong\n") << QByteArray("Wrong master password or vault modified.");
+    QTest::newRow("too small") << "verify" << QByteArray(76, 'x') << PassphraseLine
+                               << QByteArray("Vault file is too small.");
+    QTest::newRow("another format") << "export" << QByteArray(77, 'x') << PassphraseLine
+                                    << QByteArray("Unsupported vault format.");
+    QTest::newRow("another version") << "verify"
+                                     << "KHV2\1" + QByteArray(72, '\0') << PassphraseLine
+                                     << QByteArray("Unsupported vault version.");
+    QTest::newRow("length mismatch") << "verify"
+                                     << "KHV2\2" + QByteArray(73, '\0') << PassphraseLine
+                                     << QByteArray("Vault file length mismatch.");
+    QTest::newRow("no passphrase on input")
+        << "verify" << QByteArray() << QByteArray() << QByteArray("No passphrase given.");
+}
+
+void TestKeyhavenVaultCli::vaultFailuresPrintCodecText() {
+    QFETCH(QString, command);
+    QFETCH(QByteArray, vault);
+    QFETCH(QByteArray, input);
+    QFETCH(QByteArray, message);
+    QString error;
+    if (vault.isEmpty())
+        QVERIFY(SaveVaultFile(vaultPath, Passphrase, QStringLiteral("[]"), error));
+    else
+        QVERIFY(WriteAll(vaultPath, vault));
+
+    const CliRun run = RunCli({command, vaultPath}, input);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, message + '\n');
+    QCOMPARE(run.out, QByteArray());
+}
+
+void TestKeyhavenVaultCli::missingVaultIsNotAFirstRun_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("verify") << "verify";
+    QTest::newRow("export") << "export";
+}
+
+void TestKeyhavenVaultCli::missingVaultIsNotAFirstRun() {
+    // The codec reads a missing vault as an empty one; a script must not get "OK" or "[]" for a wrong path.
+    QFETCH(QString, command);
+    const CliRun run = RunCli({command, vaultPath}, PassphraseLine);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(QString::fromUtf8(run.err), QStringLiteral("Vault file \"%1\" does not exist.\n").arg(vaultPath));
+    QCOMPARE(run.out, QByteArray());
+    QVERIFY(!QFile::exists(vaultPath));
+}
+
+void TestKeyhavenVaultCli::failedImportWritesNothing_data() {
+    QTest::addColumn<bool>("vaultExists");
+    QTest::addColumn<QString>("document"); // "missing", "folder", "not UTF-8" or "read-only vault"
+    QTest::addColumn<QString>("message");  // with %VAULT%, %DOC% and %FOLDER% for the paths
+
+    for (bool vaultExists : {false, true}) {
+        const QString suffix = vaultExists ? QStringLiteral(", vault kept") : QStringLiteral(", no vault created");
+        QTest::newRow(qPrintable("missing document" + suffix))
+            << vaultExists << "missing"
+            << "Cannot read document \"%DOC%\": No such file or directory";
+        QTest::newRow(qPrintable("document is a folder" + suffix))
+            << vaultExists << "folder"
+            << "Cannot read document \"%FOLDER%\": file to open is a directory";
+        QTest::newRow(qPrintable("document is not UTF-8" + suffix)) << vaultExists << "not UTF-8"
+                                                                    << "Document \"%DOC%\" is not UTF-8 text.";
+    }
+    QTest::newRow("read-only vault") << true << "read-only vault"
+                                     << "Cannot write file \"%VAULT%\": the file is read-only.";
+}
+
+void TestKeyhavenVaultCli::failedImportWritesNothing() {
+    QFETCH(bool, vaultExists);
+    QFETCH(QString, document);
+    QFETCH(QString, message);
+    QString error;
+    if (vaultExists)
+        QVERIFY(SaveVaultFile(vaultPath, Passphrase, QStringLiteral("[{\"Name\":\"kept\"}]"), error));
+    const QByteArray vaultBefore = ReadAll(vaultPath);
+
+    QString documentArgument = documentPath;
+    if (document == QLatin1String("folder"))
+        documentArgument = folder->path();
+    else if (document == QLatin1String("not UTF-8"))
+        QVERIFY(WriteAll(documentPath, "[{\"Name\":\"\xC3\x28\"}]"));
+    else if (document == QLatin1String("read-only vault")) {
+        QVERIFY(WriteAll(documentPath, "[]"));
+        QVERIFY(QFile::setPermissions(vaultPath, QFileDevice::ReadOwner));
+    }
+    message.replace("%VAULT%", vaultPath).replace("%DOC%", documentPath).replace("%FOLDER%", folder->path());
+
+    const CliRun run = RunCli({"import", vaultPath, documentArgument}, PassphraseLine);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(QString::fromUtf8(run.err), message + '\n');
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(QFile::exists(vaultPath), vaultExists);
+    QCOMPARE(ReadAll(vaultPath), vaultBefore);
+}
+
+QTEST_GUILESS_MAIN(TestKeyhavenVaultCli)
+#include "tst_KeyhavenVaultCli.moc"
