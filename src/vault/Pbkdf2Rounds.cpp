@@ -24,7 +24,8 @@ constexpr int DigestSize = SHA256_DIGEST_LENGTH;
 using Block = std::array<unsigned char, BlockSize>;
 using Words = std::array<std::uint32_t, 8>;
 
-static_assert(sizeof(SHA256_CTX::h) == sizeof(Words));
+// The rounds read the context's chaining words as std::uint32_t.
+static_assert(sizeof(SHA256_CTX::h) == sizeof(Words) && sizeof(SHA_LONG) == sizeof(std::uint32_t));
 
 // The chaining words after absorbing one block from the standard initial value.
 Words StateAfter(const Block &block) {
@@ -40,16 +41,17 @@ Words StateAfter(const Block &block) {
 // The state as big-endian bytes. On x86-64 the swap happens in registers and the
 // bytes are stored as two 16-byte pieces: the compression that reads the block
 // next loads it in 16-byte pieces, and would stall on eight 4-byte stores.
-void StoreBigEndian(const SHA256_CTX &context, unsigned char *out) {
+void StoreBigEndian(const std::uint32_t *words, unsigned char *out) {
 #if defined(__SSE2__)
     for (int half = 0; half < 2; ++half) {
-        __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i *>(context.h) + half);
-        words = _mm_shufflehi_epi16(_mm_shufflelo_epi16(words, 0xB1), 0xB1);      // swap the 16-bit halves
-        words = _mm_or_si128(_mm_slli_epi16(words, 8), _mm_srli_epi16(words, 8)); // swap bytes in each half
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(out) + half, words);
+        __m128i lanes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(words) + half);
+        lanes = _mm_shufflehi_epi16(_mm_shufflelo_epi16(lanes, 0xB1), 0xB1);      // swap the 16-bit halves
+        lanes = _mm_or_si128(_mm_slli_epi16(lanes, 8), _mm_srli_epi16(lanes, 8)); // swap bytes in each half
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out) + half, lanes);
     }
 #else
-    for (std::uint32_t word : context.h) {
+    for (int i = 0; i < 8; ++i) {
+        const std::uint32_t word = words[i];
         *out++ = static_cast<unsigned char>(word >> 24);
         *out++ = static_cast<unsigned char>(word >> 16);
         *out++ = static_cast<unsigned char>(word >> 8);
@@ -129,12 +131,12 @@ template <std::size_t N> void Pbkdf2Rounds::runChains(const std::array<Pbkdf2Cha
             SHA256_Transform(&work[i], innerBlocks[i].data());
         }
         for (std::size_t i = 0; i < N; ++i) {
-            StoreBigEndian(work[i], outerBlocks[i].data());
+            StoreBigEndian(work[i].h, outerBlocks[i].data());
             std::memcpy(work[i].h, outerStart.data(), sizeof outerStart);
             SHA256_Transform(&work[i], outerBlocks[i].data());
         }
         for (std::size_t i = 0; i < N; ++i) {
-            StoreBigEndian(work[i], innerBlocks[i].data());
+            StoreBigEndian(work[i].h, innerBlocks[i].data());
             // XOR in the word domain; the sum becomes bytes once, at the end.
             for (std::size_t w = 0; w < sums[i].size(); ++w)
                 sums[i][w] ^= work[i].h[w];
@@ -143,14 +145,11 @@ template <std::size_t N> void Pbkdf2Rounds::runChains(const std::array<Pbkdf2Cha
 
     for (std::size_t i = 0; i < N; ++i) {
         std::memcpy(chains[i]->u.data(), innerBlocks[i].data(), DigestSize);
-        SHA256_CTX sumAsState;
-        std::memcpy(sumAsState.h, sums[i].data(), sizeof sumAsState.h);
         unsigned char roundsSum[DigestSize];
-        StoreBigEndian(sumAsState, roundsSum);
+        StoreBigEndian(sums[i].data(), roundsSum);
         for (int b = 0; b < DigestSize; ++b)
             chains[i]->sum[b] ^= roundsSum[b];
         OPENSSL_cleanse(roundsSum, sizeof roundsSum);
-        OPENSSL_cleanse(&sumAsState, sizeof sumAsState);
     }
     OPENSSL_cleanse(innerBlocks.data(), sizeof innerBlocks);
     OPENSSL_cleanse(outerBlocks.data(), sizeof outerBlocks);
