@@ -1,0 +1,48 @@
+// A temporary application folder for one main window: the vault and settings paths in
+// it, and direct access to the vault through the codec.
+#pragma once
+
+#include "uVaultStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class VaultFolder {
+public:
+    [[nodiscard]] QString Path() const { return FDir.path(); }
+    [[nodiscard]] QString VaultPath() const { return FDir.filePath(QStringLiteral("vault.dat")); }
+    [[nodiscard]] QString SettingsPath() const { return FDir.filePath(QStringLiteral("settings.ini")); }
+
+    void WriteVault(const QString &passphrase, const QString &document) const {
+        QString error;
+        QVERIFY2(SaveVaultFile(VaultPath(), passphrase, document, error), qPrintable(error));
+    }
+
+    // The stored document, or "error: " and the codec's reason.
+    [[nodiscard]] QString ReadVault(const QString &passphrase) const {
+        QString document;
+        QString error;
+        return LoadVaultFile(VaultPath(), passphrase, document, error) ? document : QStringLiteral("error: ") + error;
+    }
+
+    [[nodiscard]] QByteArray VaultBytes() const {
+        QFile file(VaultPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    void WriteFile(const QString &name, const QByteArray &bytes) const {
+        QFile file(FDir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(bytes), bytes.size());
+    }
+
+    void SetVaultReadOnly(bool readOnly) const {
+        const QFile::Permissions readable = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+        QVERIFY(QFile::setPermissions(VaultPath(), readOnly ? readable : readable | QFile::WriteOwner));
+    }
+
+private:
+    QTemporaryDir FDir;
+};
