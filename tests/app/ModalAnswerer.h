@@ -24,7 +24,11 @@ public:
 
     explicit ModalAnswerer(QList<Step> steps = {});
 
-    void SetSteps(QList<Step> steps) { FSteps = std::move(steps); }
+    // Starts a new script: the steps to come, and nothing seen yet.
+    void SetSteps(QList<Step> steps) {
+        FSteps = std::move(steps);
+        FSeen.clear();
+    }
     [[nodiscard]] const QStringList &Seen() const { return FSeen; }
     [[nodiscard]] qsizetype StepsLeft() const { return FSteps.size(); }
 

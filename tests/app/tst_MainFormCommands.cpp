@@ -1,0 +1,225 @@
+// The main window's commands once the vault is open: changing the master passphrase,
+// Save, Delete, Lock and the auto-lock, with what each leaves in the vault file.
+#include "ModalAnswerer.h"
+#include "TEntryGrid.h"
+#include "VaultFolder.h"
+#include "uMainForm.h"
+#include "uTheme.h"
+
+#include <QTest>
+
+#include <memory>
+
+using Steps = QList<ModalAnswerer::Step>;
+using A = ModalAnswerer;
+
+namespace {
+
+const QString Passphrase = QStringLiteral("correct horse");
+const QString NewPassphrase = QStringLiteral("battery staple");
+const QString TwoEntries = QStringLiteral(
+    R"([{"Name":"mail","Login":"ann","Password":"pw1","UpdatedAt":"2026-01-02 03:04:05"},)"
+    R"({"Name":"bank","Login":"bob","Password":"pw2","UpdatedAt":"2026-01-02 03:04:06"}])");
+const QString SecondEntryOnly =
+    QStringLiteral(R"([{"Name":"bank","Login":"bob","Password":"pw2","UpdatedAt":"2026-01-02 03:04:06"}])");
+
+} // namespace
+
+class tst_MainFormCommands : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { RegisterThemeFonts(); }
+    void init();
+    void changeMaster_data();
+    void changeMaster();
+    void changeMasterWriteFailureKeepsOldPassphrase();
+    void saveAndLock_data();
+    void saveAndLock();
+    void deleteClearsFocusedEntryAndSaves();
+    void autoLock_data();
+    void autoLock();
+    void activityRestartsIdlePeriod();
+    void autoLockCancelsOpenPrompt();
+
+private:
+    // Opens the window on a vault holding TwoEntries, with the clock at FNow.
+    std::unique_ptr<TMainForm> OpenVault();
+
+    std::unique_ptr<VaultFolder> FFolder;
+    QDateTime FNow;
+    ModalAnswerer FAnswerer;
+};
+
+void tst_MainFormCommands::init() {
+    FFolder = std::make_unique<VaultFolder>();
+    FFolder->WriteVault(Passphrase, TwoEntries);
+    FNow = QDateTime(QDate(2026, 3, 1), QTime(12, 0));
+}
+
+std::unique_ptr<TMainForm> tst_MainFormCommands::OpenVault() {
+    FAnswerer.SetSteps({A::Type(Passphrase)});
+    auto form = std::make_unique<TMainForm>(FFolder->Path(), [this] { return FNow; });
+    if (!form->StartupOk())
+        qFatal("the test vault did not open");
+    form->show();
+    return form;
+}
+
+void tst_MainFormCommands::changeMaster_data() {
+    QTest::addColumn<Steps>("answers");
+    QTest::addColumn<QStringList>("shown");
+
+    const QString askCurrent = QStringLiteral("changeMaster: enterCurrentMaster");
+    const QString askNew = QStringLiteral("changeMaster: enterNewMaster");
+    const QString askRepeat = QStringLiteral("changeMaster: repeatNewMaster");
+    QTest::newRow("changed") << Steps{A::Type(Passphrase), A::Type(NewPassphrase), A::Type(NewPassphrase), A::Enter()}
+                             << QStringList{askCurrent, askNew, askRepeat, "changeMaster: changeMasterDone"};
+    QTest::newRow("wrong current passphrase") << Steps{A::Type("correct horsE"), A::Enter()}
+                                              << QStringList{askCurrent, "changeMaster: wrongCurrentMaster"};
+    QTest::newRow("cancel current") << Steps{A::Escape()} << QStringList{askCurrent};
+    QTest::newRow("cancel new") << Steps{A::Type(Passphrase), A::Escape()} << QStringList{askCurrent, askNew};
+    QTest::newRow("new too short") << Steps{A::Type(Passphrase), A::Type("short"), A::Enter()}
+                                   << QStringList{askCurrent, askNew, "changeMaster: passphraseTooShort"};
+    QTest::newRow("cancel repetition") << Steps{A::Type(Passphrase), A::Type(NewPassphrase), A::Escape()}
+                                       << QStringList{askCurrent, askNew, askRepeat};
+    QTest::newRow("repetition differs")
+        << Steps{A::Type(Passphrase), A::Type(NewPassphrase), A::Type("battery staplE"), A::Enter()}
+        << QStringList{askCurrent, askNew, askRepeat, "changeMaster: passphrasesMismatch"};
+}
+
+void tst_MainFormCommands::changeMaster() {
+    QFETCH(Steps, answers);
+    QFETCH(QStringList, shown);
+    auto form = OpenVault();
+    form->btnDeleteClick(); // saves the table without its first entry
+    const QByteArray before = FFolder->VaultBytes();
+    // An edit that is not saved yet: a successful change writes the table as it stands.
+    form->Entries().SetCell(0, 3, QStringLiteral("shop"));
+
+    FAnswerer.SetSteps(answers);
+    form->btnChangeMasterClick();
+    QCOMPARE(FAnswerer.Seen(), shown);
+
+    if (QTest::currentDataTag() == QByteArray("changed")) {
+        QVERIFY(FFolder->ReadVault(NewPassphrase).contains(QStringLiteral(R"("Name":"shop")")));
+        QVERIFY(FFolder->ReadVault(Passphrase).startsWith(QStringLiteral("error: ")));
+    } else {
+        QCOMPARE(FFolder->VaultBytes(), before);
+    }
+}
+
+void tst_MainFormCommands::changeMasterWriteFailureKeepsOldPassphrase() {
+    auto form = OpenVault();
+    FFolder->SetVaultReadOnly(true);
+    FAnswerer.SetSteps({A::Type(Passphrase), A::Type(NewPassphrase), A::Type(NewPassphrase), A::Enter()});
+    form->btnChangeMasterClick();
+    QVERIFY2(FAnswerer.Seen().last().startsWith(QStringLiteral("changeMaster: changeMasterFailed: ")),
+             qPrintable(FAnswerer.Seen().last()));
+    QCOMPARE(FFolder->ReadVault(Passphrase), TwoEntries);
+
+    FFolder->SetVaultReadOnly(false);
+    form->btnSaveClick();
+    QCOMPARE(FFolder->ReadVault(Passphrase), TwoEntries);
+}
+
+void tst_MainFormCommands::saveAndLock_data() {
+    QTest::addColumn<bool>("lock");
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("save") << false << false;
+    QTest::newRow("save to a read-only vault") << false << true;
+    QTest::newRow("lock") << true << false;
+    QTest::newRow("lock with a read-only vault") << true << true;
+}
+
+void tst_MainFormCommands::saveAndLock() {
+    QFETCH(bool, lock);
+    QFETCH(bool, readOnly);
+    auto form = OpenVault();
+    // Typed into the first empty row and left open in the editor: the command commits it.
+    TEntryGrid *grid = form->findChild<TEntryGrid *>(QStringLiteral("grdEntries"));
+    QVERIFY(grid->FocusCell(0, 3));
+    QTest::keyClicks(grid, QStringLiteral("shop"));
+    QVERIFY(grid->EditorOpen());
+    if (readOnly)
+        FFolder->SetVaultReadOnly(true);
+    const QByteArray before = FFolder->VaultBytes();
+
+    FAnswerer.SetSteps({A::Enter()});
+    if (lock)
+        form->btnLockClick();
+    else
+        form->btnSaveClick();
+
+    QCOMPARE(form->isVisible(), !lock);
+    QCOMPARE(form->Entries().Cell(0, 3), QStringLiteral("shop"));
+    if (readOnly) {
+        QCOMPARE(FAnswerer.Seen().size(), 1);
+        QVERIFY2(FAnswerer.Seen().last().startsWith(QStringLiteral("appTitle: Save error: ")),
+                 qPrintable(FAnswerer.Seen().last()));
+        QCOMPARE(FFolder->VaultBytes(), before);
+    } else {
+        QVERIFY2(FAnswerer.Seen().isEmpty(), "a successful save says nothing");
+        QVERIFY(FFolder->ReadVault(Passphrase).contains(QStringLiteral(R"("Name":"shop")")));
+        QVERIFY2(FFolder->VaultBytes() != before, "every save draws a new salt and IV");
+    }
+}
+
+void tst_MainFormCommands::deleteClearsFocusedEntryAndSaves() {
+    auto form = OpenVault();
+    TEntryGrid *grid = form->findChild<TEntryGrid *>(QStringLiteral("grdEntries"));
+    QCOMPARE(grid->Row(), 1);
+    form->btnDeleteClick();
+    QCOMPARE(FFolder->ReadVault(Passphrase), SecondEntryOnly);
+    QVERIFY2(!form->Entries().RowHasData(1), "the row stays where it is, blank");
+    QCOMPARE(form->Entries().Cell(0, 2), QStringLiteral("bank"));
+}
+
+void tst_MainFormCommands::autoLock_data() {
+    QTest::addColumn<int>("idleSeconds");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("4 min 59 s") << 299 << false;
+    QTest::newRow("5 min") << 300 << true;
+    QTest::newRow("clock set back 4 min 59 s") << -299 << false;
+    QTest::newRow("clock set back 5 min") << -300 << true;
+}
+
+void tst_MainFormCommands::autoLock() {
+    QFETCH(int, idleSeconds);
+    QFETCH(bool, closes);
+    auto form = OpenVault();
+    form->Entries().SetCell(0, 3, QStringLiteral("unsaved"));
+    FNow = FNow.addSecs(idleSeconds);
+    form->tmrAutoLockTimer();
+    QCOMPARE(form->isVisible(), !closes);
+    QCOMPARE(FFolder->ReadVault(Passphrase), TwoEntries); // nothing is saved
+}
+
+void tst_MainFormCommands::activityRestartsIdlePeriod() {
+    auto form = OpenVault();
+    TEntryGrid *grid = form->findChild<TEntryGrid *>(QStringLiteral("grdEntries"));
+    FNow = FNow.addSecs(299);
+    QTest::keyClick(grid, Qt::Key_Down);
+    FNow = FNow.addSecs(299);
+    form->tmrAutoLockTimer();
+    QVERIFY(form->isVisible());
+    FNow = FNow.addSecs(1);
+    form->tmrAutoLockTimer();
+    QVERIFY(!form->isVisible());
+}
+
+void tst_MainFormCommands::autoLockCancelsOpenPrompt() {
+    auto form = OpenVault();
+    TMainForm *window = form.get();
+    FAnswerer.SetSteps({A::Run([&] {
+        FNow = FNow.addSecs(300);
+        window->tmrAutoLockTimer();
+    })});
+    form->btnChangeMasterClick();
+    QCOMPARE(FAnswerer.Seen(), QStringList{"changeMaster: enterCurrentMaster"});
+    QCOMPARE(FAnswerer.StepsLeft(), 0);
+    QVERIFY(!form->isVisible());
+    QCOMPARE(FFolder->ReadVault(Passphrase), TwoEntries);
+}
+
+QTEST_MAIN(tst_MainFormCommands)
+#include "tst_MainFormCommands.moc"
