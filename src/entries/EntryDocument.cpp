@@ -73,7 +73,7 @@ bool ReadEntryDocument(const QString &text, QList<TRowData> &entries, QString &p
     QByteArray utf8 = text.toUtf8();
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(utf8, &parseError);
-    WipeBytes(utf8);
+    WipeTextBytes(utf8);
     if (parseError.error != QJsonParseError::NoError) {
         problem =
             QStringLiteral("not valid JSON (%1 at offset %2)").arg(parseError.errorString()).arg(parseError.offset);

@@ -16,7 +16,7 @@ void WipeText(QString &text) {
     text.clear();
 }
 
-void WipeBytes(QByteArray &bytes) {
+void WipeTextBytes(QByteArray &bytes) {
     if (bytes.isDetached() && !bytes.isEmpty())
         ZeroVolatile(bytes.data(), bytes.size());
     bytes.clear();

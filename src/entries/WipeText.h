@@ -9,4 +9,4 @@
 void WipeText(QString &text);
 
 // The same for bytes, e.g. a document converted to UTF-8.
-void WipeBytes(QByteArray &bytes);
+void WipeTextBytes(QByteArray &bytes);
