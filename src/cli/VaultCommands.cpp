@@ -2,6 +2,7 @@
 #include "VaultCommands.h"
 
 #include "ConsoleOutput.h"
+#include "EntryDocumentImport.h"
 #include "ImportDocument.h"
 #include "PassphraseInput.h"
 #include "ScopedWipe.h"
@@ -62,6 +63,8 @@ ExitCode RunImport(const QString &vaultPath, const QString &documentPath) {
     QString errorText;
     // The document first: a bad document file ends the command before anything is asked or written.
     if (!ReadImportDocument(documentPath, jsonText, errorText))
+        return Fail(errorText);
+    if (!ToCanonicalEntryDocument(documentPath, jsonText, errorText))
         return Fail(errorText);
     QString passphrase;
     if (!ReadPassphrase(passphrase, errorText))

@@ -9,5 +9,6 @@
 [[nodiscard]] ExitCode RunVerify(const QString &vaultPath);
 // Prints the decrypted entry document exactly as stored.
 [[nodiscard]] ExitCode RunExport(const QString &vaultPath);
-// Writes the document file's text into the vault (created or replaced).
+// Writes the entries of the document file into the vault (created or replaced), in the
+// form the program writes; anything but an entry document is refused.
 [[nodiscard]] ExitCode RunImport(const QString &vaultPath, const QString &documentPath);

@@ -1,6 +1,8 @@
 // keyhaven-vault as a script sees it: exit statuses, what goes to standard output
 // and standard error, the passphrase from standard input, and files left untouched
 // when a command fails.
+#include "EntryDocument.h"
+#include "TEntryTable.h"
 #include "uVaultStore.h"
 
 #include <QFile>
@@ -47,6 +49,17 @@ bool WriteAll(const QString &path, const QByteArray &bytes) {
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// An entry document of count entries "e01", "e02", ... in the form the program writes.
+QByteArray NumberedDocument(int count) {
+    QByteArrayList entries;
+    for (int index = 1; index <= count; ++index) {
+        const QByteArray number = QByteArray::number(index).rightJustified(2, '0');
+        entries << "{\"Name\":\"e" + number + "\",\"Login\":\"login" + number + "\",\"Password\":\"pw" + number +
+                       "\",\"UpdatedAt\":\"2024-05-01 13:05:09\"}";
+    }
+    return "[" + entries.join(',') + "]";
+}
+
 } // namespace
 
 class TestKeyhavenVaultCli : public QObject {
@@ -69,6 +82,9 @@ private slots:
     void missingVaultIsNotAFirstRun();
     void failedImportWritesNothing_data();
     void failedImportWritesNothing();
+    void importRefusesWhatIsNotAnEntryDocument_data();
+    void importRefusesWhatIsNotAnEntryDocument();
+    void importedVaultOpensWithEveryEntry();
 
 private:
     std::unique_ptr<QTemporaryDir> folder;
@@ -123,10 +139,25 @@ void TestKeyhavenVaultCli::importVerifyExportRoundTrip_data() {
     const QByteArray entries = QStringLiteral("[{\"Name\":\"Почта\",\"Login\":\"я\",\"Password\":\"密码 🔑\","
                                               "\"UpdatedAt\":\"\"}]")
                                    .toUtf8();
+    // Stored as the program writes it: compact, every character above ASCII escaped.
+    const QByteArray canonical = "[{\"Name\":\"\\u041F\\u043E\\u0447\\u0442\\u0430\",\"Login\":\"\\u044F\","
+                                 "\"Password\":\"\\u5BC6\\u7801 \\uD83D\\uDD11\",\"UpdatedAt\":\"\"}]";
     QTest::newRow("empty list") << QByteArray("[]") << QByteArray("[]");
-    QTest::newRow("Cyrillic and CJK entries") << entries << entries;
-    QTest::newRow("trailing line break kept") << entries + '\n' << entries + '\n';
-    QTest::newRow("byte-order mark dropped") << "\xEF\xBB\xBF" + entries << entries;
+    QTest::newRow("Cyrillic and CJK entries") << entries << canonical;
+    QTest::newRow("trailing line break dropped") << entries + '\n' << canonical;
+    QTest::newRow("byte-order mark dropped") << "\xEF\xBB\xBF" + entries << canonical;
+    QTest::newRow("pretty-printed, members in another order, extra member dropped")
+        << QByteArray(
+               "[\n  {\"Login\": \"me\", \"Note\": 1, \"UpdatedAt\": \"\", \"Password\": \"p\", \"Name\": \"n\"}\n]\n")
+        << QByteArray("[{\"Name\":\"n\",\"Login\":\"me\",\"Password\":\"p\",\"UpdatedAt\":\"\"}]");
+    QTest::newRow("escapes written the program's way")
+        << QByteArray("[{\"Name\":\"caf\\u00e9 a/b\",\"Login\":\"\",\"Password\":\"\\u0009\",\"UpdatedAt\":\"\"}]")
+        << QByteArray("[{\"Name\":\"caf\\u00E9 a\\/b\",\"Login\":\"\",\"Password\":\"\\t\",\"UpdatedAt\":\"\"}]");
+    QTest::newRow("blank entries dropped")
+        << QByteArray("[{\"Name\":\" \",\"Login\":\"\",\"Password\":\"  \",\"UpdatedAt\":\"2024-05-01 13:05:09\"},"
+                      "{\"Name\":\"a\",\"Login\":\"\",\"Password\":\"\",\"UpdatedAt\":\"\"}]")
+        << QByteArray("[{\"Name\":\"a\",\"Login\":\"\",\"Password\":\"\",\"UpdatedAt\":\"\"}]");
+    QTest::newRow("25 entries kept whole") << NumberedDocument(25) << NumberedDocument(25);
 }
 
 void TestKeyhavenVaultCli::importVerifyExportRoundTrip() {
@@ -178,13 +209,14 @@ void TestKeyhavenVaultCli::passphraseIsFirstLineOfInput() {
 void TestKeyhavenVaultCli::importReplacesVaultUnderNewPassphrase() {
     QString error;
     QVERIFY(SaveVaultFile(vaultPath, Passphrase, QStringLiteral("[{\"Name\":\"old\"}]"), error));
-    QVERIFY(WriteAll(documentPath, "[{\"Name\":\"new\"}]"));
+    const QByteArray newEntries = "[{\"Name\":\"new\",\"Login\":\"\",\"Password\":\"\",\"UpdatedAt\":\"\"}]";
+    QVERIFY(WriteAll(documentPath, newEntries));
     QCOMPARE(RunCli({"import", vaultPath, documentPath}, "новый пароль\n").exitCode, 0);
 
     QCOMPARE(RunCli({"export", vaultPath}, PassphraseLine).exitCode, 1);
     const CliRun run = RunCli({"export", vaultPath}, "новый пароль\n");
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.out, QByteArray("[{\"Name\":\"new\"}]"));
+    QCOMPARE(run.out, newEntries);
 }
 
 void TestKeyhavenVaultCli::vaultFailuresPrintCodecText_data() {
@@ -290,6 +322,64 @@ void TestKeyhavenVaultCli::failedImportWritesNothing() {
     QCOMPARE(run.out, QByteArray());
     QCOMPARE(QFile::exists(vaultPath), vaultExists);
     QCOMPARE(ReadAll(vaultPath), vaultBefore);
+}
+
+void TestKeyhavenVaultCli::importRefusesWhatIsNotAnEntryDocument_data() {
+    QTest::addColumn<bool>("vaultExists");
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<QString>("reason"); // the start of the reason; the message ends with a full stop
+
+    for (bool vaultExists : {false, true}) {
+        const QString suffix = vaultExists ? QStringLiteral(", vault kept") : QStringLiteral(", no vault created");
+        QTest::newRow(qPrintable("object" + suffix))
+            << vaultExists << QByteArray("{\"Name\":\"a\"}") << "not a JSON array";
+        QTest::newRow(qPrintable("entry missing members" + suffix))
+            << vaultExists << QByteArray("[{\"Name\":\"new\"}]") << "entry 1: member \"Login\" is missing";
+    }
+    QTest::newRow("empty file") << false << QByteArray() << "not valid JSON";
+    QTest::newRow("plain text") << true << QByteArray("site: secret\n") << "not valid JSON";
+    QTest::newRow("truncated") << true << QByteArray("[{\"Name\":\"a\",") << "not valid JSON";
+    QTest::newRow("number element") << true << NumberedDocument(2).replace("}]", "},7]") << "entry 3 is not an object";
+    QTest::newRow("number member") << true
+                                   << QByteArray("[{\"Name\":\"a\",\"Login\":\"\",\"Password\":42,\"UpdatedAt\":\"\"}]")
+                                   << "entry 1: member \"Password\" is not a string";
+}
+
+void TestKeyhavenVaultCli::importRefusesWhatIsNotAnEntryDocument() {
+    QFETCH(bool, vaultExists);
+    QFETCH(QByteArray, document);
+    QFETCH(QString, reason);
+    QString error;
+    if (vaultExists)
+        QVERIFY(SaveVaultFile(vaultPath, Passphrase, QString::fromLatin1(NumberedDocument(3)), error));
+    const QByteArray vaultBefore = ReadAll(vaultPath);
+    QVERIFY(WriteAll(documentPath, document));
+
+    // No passphrase on the input: the document is refused before one is asked for.
+    const CliRun run = RunCli({"import", vaultPath, documentPath}, QByteArray());
+    QCOMPARE(run.exitCode, 1);
+    const QString message = QString::fromUtf8(run.err);
+    const QString start = QStringLiteral("Document \"%1\" is not an entry document: %2").arg(documentPath, reason);
+    QVERIFY2(message.startsWith(start) && message.endsWith(QStringLiteral(".\n")), qPrintable(message));
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(QFile::exists(vaultPath), vaultExists);
+    QCOMPARE(ReadAll(vaultPath), vaultBefore);
+}
+
+void TestKeyhavenVaultCli::importedVaultOpensWithEveryEntry() {
+    const QByteArray document = NumberedDocument(25);
+    QVERIFY(WriteAll(documentPath, document));
+    QCOMPARE(RunCli({"import", vaultPath, documentPath}, PassphraseLine).exitCode, 0);
+
+    // The program's own path: decrypt, load into the table, write the document again.
+    QString json;
+    QString error;
+    QVERIFY(LoadVaultFile(vaultPath, Passphrase, json, error));
+    TEntryTable table;
+    QVERIFY(LoadEntriesFromJson(table, json));
+    QCOMPARE(table.PasswordByRow().size(), 25);
+    QCOMPARE(table.Cell(TEntryTable::NameColumn, 25), QStringLiteral("e25"));
+    QCOMPARE(EntriesToJson(table).toUtf8(), document);
 }
 
 QTEST_GUILESS_MAIN(TestKeyhavenVaultCli)
