@@ -42,6 +42,7 @@ void TMainForm::BuildSurface() {
     FSurface = NewPanel(this, TAlign::alClient, ThemeBackground);
 
     pnlTop = NewPanel(FSurface, TAlign::alNone, ThemePanel);
+    pnlTop->setObjectName(QStringLiteral("pnlTop"));
     lblTitle = new QLabel(pnlTop);
 
     lblLanguage = new QLabel(QStringLiteral("Language"), FSurface);
@@ -62,14 +63,18 @@ void TMainForm::BuildSurface() {
     pnlBottom = NewPanel(FGridHost, TAlign::alNone, ThemePanel);
     pnlBottom->hide();
     lblStatus = new QLabel(pnlBottom);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
 
     FTableClipHost = NewPanel(FSurface, TAlign::alNone, ThemeTable);
+    FTableClipHost->setObjectName(QStringLiteral("FTableClipHost"));
     grdEntries = new TEntryGrid(FEntries, FTableClipHost);
     grdEntries->setObjectName(QStringLiteral("grdEntries"));
     FTableFooter = new TPaintBox(FTableClipHost);
+    FTableFooter->setObjectName(QStringLiteral("FTableFooter"));
     FTableFooter->SetPaintHandler([this](TPaintBox &box, TCanvas &canvas) { TableFooterPaint(box, canvas); });
 
     FPreviewCard = new TPaintBox(FSurface);
+    FPreviewCard->setObjectName(QStringLiteral("FPreviewCard"));
     FPreviewCard->SetPaintHandler([this](TPaintBox &box, TCanvas &canvas) { PreviewCardPaint(box, canvas); });
     FPreviewCard->lower();
     FTableClipHost->raise();
@@ -89,6 +94,7 @@ void TMainForm::LoadLogo() {
     const bool logoExists = QFileInfo::exists(logoPath);
     for (int slot = 0; slot < int(FLogoImages.size()); ++slot) {
         auto *image = new QLabel(FSurface);
+        image->setObjectName(QStringLiteral("FLogoImages%1").arg(slot));
         image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         image->setAttribute(Qt::WA_TranslucentBackground);
         const bool visible = slot == 0 && logoExists;
