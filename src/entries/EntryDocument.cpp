@@ -1,6 +1,7 @@
 // Writing the entry document with its fixed escapes, and reading it back into the table.
 #include "EntryDocument.h"
 
+#include "ScopedWipe.h"
 #include "TRowData.h"
 #include "WipeText.h"
 
@@ -73,7 +74,7 @@ bool ReadEntryDocument(const QString &text, QList<TRowData> &entries, QString &p
     QByteArray utf8 = text.toUtf8();
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(utf8, &parseError);
-    WipeTextBytes(utf8);
+    WipeBytes(utf8);
     if (parseError.error != QJsonParseError::NoError) {
         problem =
             QStringLiteral("not valid JSON (%1 at offset %2)").arg(parseError.errorString()).arg(parseError.offset);

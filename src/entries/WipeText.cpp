@@ -1,23 +1,11 @@
 // Overwrites the characters of a text that holds a secret before its memory is released.
 #include "WipeText.h"
 
-namespace {
-// Writes through a volatile pointer so the compiler cannot drop the stores as dead.
-template <typename Char> void ZeroVolatile(Char *data, qsizetype count) {
-    volatile Char *p = data;
-    for (qsizetype i = 0; i < count; ++i)
-        p[i] = Char{};
-}
-} // namespace
+#include <openssl/crypto.h>
 
 void WipeText(QString &text) {
+    // data() on a shared text would detach and wipe only the fresh copy.
     if (text.isDetached() && !text.isEmpty())
-        ZeroVolatile(reinterpret_cast<char16_t *>(text.data()), text.size());
+        OPENSSL_cleanse(text.data(), static_cast<size_t>(text.size()) * sizeof(QChar));
     text.clear();
-}
-
-void WipeTextBytes(QByteArray &bytes) {
-    if (bytes.isDetached() && !bytes.isEmpty())
-        ZeroVolatile(bytes.data(), bytes.size());
-    bytes.clear();
 }
