@@ -11,7 +11,7 @@ TPanel::TPanel(QWidget *parent) : QWidget(parent), FColor(palette().color(QPalet
 
 void TPanel::SetAlign(TAlign align) {
     FAlign = align;
-    FollowParent();
+    Realign();
 }
 
 void TPanel::SetColor(const QColor &color) {
@@ -32,14 +32,14 @@ void TPanel::SetBevelRaised(bool raised) {
 bool TPanel::event(QEvent *event) {
     if (event->type() == QEvent::ParentChange) {
         WatchParent();
-        FollowParent();
+        Realign();
     }
     return QWidget::event(event);
 }
 
 bool TPanel::eventFilter(QObject *watched, QEvent *event) {
     if (watched == FWatchedParent && event->type() == QEvent::Resize)
-        FollowParent();
+        Realign();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -51,7 +51,7 @@ void TPanel::WatchParent() {
         FWatchedParent->installEventFilter(this);
 }
 
-void TPanel::FollowParent() {
+void TPanel::Realign() {
     const QWidget *parent = parentWidget();
     if (!parent)
         return;

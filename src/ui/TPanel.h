@@ -1,7 +1,9 @@
 // A container panel that knows its alignment in its parent, paints its own colour
 // (unless it shows its parent's background) and may carry a raised outer bevel.
 // An aligned panel follows its parent's size: client fills it, top and bottom span its
-// width at their own height, left and right span its height at their own width.
+// width at their own height, left and right span its height at their own width. It
+// follows on its parent's resize events, which a hidden parent only delivers once it is
+// shown; a layout pass that runs earlier calls Realign first.
 #pragma once
 
 #include <QColor>
@@ -16,6 +18,8 @@ public:
 
     [[nodiscard]] TAlign Align() const { return FAlign; }
     void SetAlign(TAlign align);
+    // Places the panel in its parent by its alignment now.
+    void Realign();
 
     [[nodiscard]] QColor Color() const { return FColor; }
     void SetColor(const QColor &color);
@@ -33,7 +37,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void FollowParent();
     void WatchParent();
 
     TAlign FAlign = TAlign::alNone;

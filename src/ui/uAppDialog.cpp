@@ -2,6 +2,7 @@
 #include "uAppDialog.h"
 
 #include "DialogParts.h"
+#include "TBulletMaskStyle.h"
 #include "TCanvas.h"
 #include "TPaintBox.h"
 #include "uTheme.h"
@@ -18,10 +19,6 @@ constexpr int ButtonWidth = 120;
 constexpr int ButtonHeight = 43;
 constexpr int ButtonGap = 14;
 constexpr int BottomMargin = 24;
-
-// The platform would show its own mask character and briefly the last one typed.
-const QString BulletMaskStyle =
-    QStringLiteral("QLineEdit { lineedit-password-character: 8226; lineedit-password-mask-delay: 0; }");
 } // namespace
 
 TAppDialog::TAppDialog(TDialogMode Mode, const QString &PromptText, bool Password)
@@ -60,7 +57,7 @@ void TAppDialog::BuildDialog(const QString &Caption) {
         SetFontColor(FEdit, ThemeText);
         SetEditColor(FEdit, ThemeBackground);
         if (FPassword) {
-            FEdit->setStyleSheet(BulletMaskStyle);
+            FEdit->setStyle(TBulletMaskStyle::Instance());
             FEdit->setEchoMode(QLineEdit::Password);
         }
         CreateSeparator(this, QRect(24, 124, 432, 1), ThemeOutline);

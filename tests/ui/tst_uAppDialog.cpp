@@ -1,0 +1,471 @@
+// The prompt and message dialog: key and click rules of both modes, the value contract
+// of ShowInputDialog, masking, placement of every part, its pixels, hover, the dragging
+// top band and centring.
+#include "DialogTestSupport.h"
+#include "uAppDialog.h"
+#include "uTheme.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+std::unique_ptr<TAppDialog> ShownDialog(TDialogMode mode, bool password = false,
+                                        const QString &caption = QStringLiteral("Caption")) {
+    auto dialog = std::make_unique<TAppDialog>(mode, QStringLiteral("Prompt text"), password);
+    dialog->BuildDialog(caption);
+    dialog->show();
+    return dialog;
+}
+
+// Types text one character at a time, as a keyboard would deliver it (any script).
+void TypeText(QWidget *target, const QString &text) {
+    for (const QChar ch : text)
+        QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
+QLineEdit *Field(QWidget *dialog) {
+    return dialog->findChild<QLineEdit *>(QStringLiteral("FEdit"));
+}
+
+using TPartBounds = QMap<QString, QRect>;
+} // namespace
+
+class TestAppDialog : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void keyRules_data();
+    void keyRules();
+    void clicks_data();
+    void clicks();
+    void windowSystemCloseDoesNotAccept_data();
+    void windowSystemCloseDoesNotAccept();
+    void showInputDialog_data();
+    void showInputDialog();
+    void showMessageDialogReturns_data();
+    void showMessageDialogReturns();
+    void masking_data();
+    void masking();
+    void layout_data();
+    void layout();
+    void labels_data();
+    void labels();
+    void pixels_data();
+    void pixels();
+    void hover_data();
+    void hover();
+    void topBandDrags_data();
+    void topBandDrags();
+    void centring_data();
+    void centring();
+};
+
+void TestAppDialog::initTestCase() {
+    RegisterThemeFonts();
+}
+
+void TestAppDialog::keyRules_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("accepted");
+
+    QTest::newRow("input Enter accepts") << int(dmInput) << int(Qt::Key_Return) << 0 << true << true;
+    QTest::newRow("input keypad Enter accepts")
+        << int(dmInput) << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true << true;
+    QTest::newRow("input Shift+Enter accepts")
+        << int(dmInput) << int(Qt::Key_Return) << int(Qt::ShiftModifier) << true << true;
+    QTest::newRow("input Esc cancels") << int(dmInput) << int(Qt::Key_Escape) << 0 << true << false;
+    QTest::newRow("input Ctrl+Esc cancels")
+        << int(dmInput) << int(Qt::Key_Escape) << int(Qt::ControlModifier) << true << false;
+    QTest::newRow("input letter goes to the field") << int(dmInput) << int(Qt::Key_A) << 0 << false << false;
+    QTest::newRow("message Enter accepts") << int(dmMessage) << int(Qt::Key_Return) << 0 << true << true;
+    QTest::newRow("message Esc accepts like OK") << int(dmMessage) << int(Qt::Key_Escape) << 0 << true << true;
+    QTest::newRow("message Alt+Esc accepts")
+        << int(dmMessage) << int(Qt::Key_Escape) << int(Qt::AltModifier) << true << true;
+}
+
+void TestAppDialog::keyRules() {
+    QFETCH(int, mode);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, closes);
+    QFETCH(bool, accepted);
+
+    auto dialog = ShownDialog(TDialogMode(mode));
+    // The field has the focus in an input dialog; the dialog must see the key first.
+    QWidget *target = mode == dmInput ? static_cast<QWidget *>(Field(dialog.get())) : dialog.get();
+    QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+    QCOMPARE(dialog->isVisible(), !closes);
+    QCOMPARE(dialog->Accepted(), accepted);
+    if (closes)
+        QCOMPARE(dialog->result(), accepted ? int(QDialog::Accepted) : int(QDialog::Rejected));
+    else
+        QCOMPARE(dialog->FieldText(), QStringLiteral("a"));
+}
+
+void TestAppDialog::clicks_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("accepted");
+
+    QTest::newRow("input OK") << int(dmInput) << QStringLiteral("FBtnOK") << true;
+    QTest::newRow("input Cancel") << int(dmInput) << QStringLiteral("FBtnCancel") << false;
+    QTest::newRow("input close box") << int(dmInput) << QStringLiteral("FBtnWinClose") << false;
+    QTest::newRow("message OK") << int(dmMessage) << QStringLiteral("FBtnOK") << true;
+    QTest::newRow("message close box") << int(dmMessage) << QStringLiteral("FBtnWinClose") << false;
+}
+
+void TestAppDialog::clicks() {
+    QFETCH(int, mode);
+    QFETCH(QString, button);
+    QFETCH(bool, accepted);
+
+    auto dialog = ShownDialog(TDialogMode(mode));
+    ClickChild(dialog.get(), qPrintable(button));
+
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(dialog->Accepted(), accepted);
+}
+
+void TestAppDialog::windowSystemCloseDoesNotAccept_data() {
+    QTest::addColumn<int>("mode");
+    QTest::newRow("input") << int(dmInput);
+    QTest::newRow("message") << int(dmMessage);
+}
+
+void TestAppDialog::windowSystemCloseDoesNotAccept() {
+    QFETCH(int, mode);
+    auto dialog = ShownDialog(TDialogMode(mode));
+    dialog->SetFieldText(QStringLiteral("typed"));
+    QVERIFY(dialog->close());
+    QVERIFY(!dialog->isVisible());
+    QVERIFY(!dialog->Accepted());
+}
+
+void TestAppDialog::showInputDialog_data() {
+    QTest::addColumn<QString>("preset");
+    QTest::addColumn<bool>("password");
+    QTest::addColumn<bool>("clearField");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("finish");
+    QTest::addColumn<bool>("expectedResult");
+    QTest::addColumn<QString>("expectedValue");
+
+    QTest::newRow("preset value accepted unchanged") << "preset" << false << false << ""
+                                                     << "enter" << true << "preset";
+    // The preset text starts selected, as in the platform's input boxes: typing replaces it.
+    QTest::newRow("typing replaces a preset value") << "pre" << false << false << "fix"
+                                                    << "ok" << true << "fix";
+    QTest::newRow("emptied field accepted as empty") << "preset" << false << true << ""
+                                                     << "enter" << true << "";
+    QTest::newRow("Esc leaves a preset value") << "preset" << false << false << "xyz"
+                                               << "escape" << false << "preset";
+    QTest::newRow("Cancel leaves the value") << "keep" << false << false << "abc"
+                                             << "cancel" << false << "keep";
+    QTest::newRow("close box leaves an empty value") << "" << false << false << "abc"
+                                                     << "closebox" << false << "";
+    QTest::newRow("masked non-ASCII text returned as typed")
+        << "" << true << false << QStringLiteral("pässwörd 密码") << "enter" << true << QStringLiteral("pässwörd 密码");
+}
+
+void TestAppDialog::showInputDialog() {
+    QFETCH(QString, preset);
+    QFETCH(bool, password);
+    QFETCH(bool, clearField);
+    QFETCH(QString, typed);
+    QFETCH(QString, finish);
+    QFETCH(bool, expectedResult);
+    QFETCH(QString, expectedValue);
+
+    QString shownAtStart;
+    auto probe = AnswerNextModal([&](QWidget *modal) {
+        QLineEdit *field = Field(modal);
+        shownAtStart = field->text();
+        if (clearField)
+            field->clear();
+        TypeText(field, typed);
+        if (finish == QLatin1String("enter"))
+            QTest::keyClick(field, Qt::Key_Return);
+        else if (finish == QLatin1String("escape"))
+            QTest::keyClick(field, Qt::Key_Escape);
+        else if (finish == QLatin1String("ok"))
+            ClickChild(modal, "FBtnOK");
+        else if (finish == QLatin1String("cancel"))
+            ClickChild(modal, "FBtnCancel");
+        else
+            ClickChild(modal, "FBtnWinClose");
+    });
+
+    QString value = preset;
+    const bool result = ShowInputDialog(QStringLiteral("Caption"), QStringLiteral("Prompt"), value, password);
+
+    QVERIFY(probe->Seen);
+    QVERIFY(!probe->LeftOpen);
+    QCOMPARE(shownAtStart, preset);
+    QCOMPARE(result, expectedResult);
+    QCOMPARE(value, expectedValue);
+}
+
+void TestAppDialog::showMessageDialogReturns_data() {
+    QTest::addColumn<QString>("finish");
+    QTest::newRow("Enter") << "enter";
+    QTest::newRow("Esc") << "escape";
+    QTest::newRow("OK") << "ok";
+    QTest::newRow("close box") << "closebox";
+}
+
+void TestAppDialog::showMessageDialogReturns() {
+    QFETCH(QString, finish);
+    bool wasMessage = false;
+    auto probe = AnswerNextModal([&](QWidget *modal) {
+        wasMessage = !Field(modal) && !modal->findChild<QWidget *>(QStringLiteral("FBtnCancel"));
+        if (finish == QLatin1String("enter"))
+            QTest::keyClick(modal, Qt::Key_Return);
+        else if (finish == QLatin1String("escape"))
+            QTest::keyClick(modal, Qt::Key_Escape);
+        else if (finish == QLatin1String("ok"))
+            ClickChild(modal, "FBtnOK");
+        else
+            ClickChild(modal, "FBtnWinClose");
+    });
+    ShowMessageDialog(QStringLiteral("Caption"), QStringLiteral("Message"));
+    QVERIFY(probe->Seen);
+    QVERIFY(!probe->LeftOpen);
+    QVERIFY(wasMessage);
+}
+
+void TestAppDialog::masking_data() {
+    QTest::addColumn<bool>("password");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("password shows bullets") << true << QString(4, QChar(0x2022));
+    QTest::newRow("plain field shows the text") << false << QStringLiteral("aé1 ");
+}
+
+void TestAppDialog::masking() {
+    QFETCH(bool, password);
+    QFETCH(QString, shown);
+    auto dialog = ShownDialog(dmInput, password);
+    QLineEdit *field = Field(dialog.get());
+    TypeText(field, QStringLiteral("aé1 "));
+    QCOMPARE(field->displayText(), shown);
+    QCOMPARE(dialog->FieldText(), QStringLiteral("aé1 "));
+}
+
+void TestAppDialog::layout_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QSize>("client");
+    // Part name to bounds; an empty rectangle means the part does not exist. "title" and
+    // "prompt" are the two labels.
+    QTest::addColumn<TPartBounds>("parts");
+
+    QTest::newRow("input") << int(dmInput) << QSize(480, 212)
+                           << TPartBounds{{"title", {24, 18, 396, 24}},        {"prompt", {24, 60, 432, 20}},
+                                          {"FBtnWinClose", {444, 10, 28, 28}}, {"FEdit", {24, 88, 432, 36}},
+                                          {"FBtnOK", {113, 145, 120, 43}},     {"FBtnCancel", {247, 145, 120, 43}}};
+    QTest::newRow("message") << int(dmMessage) << QSize(480, 215)
+                             << TPartBounds{{"title", {24, 18, 396, 24}},        {"prompt", {24, 60, 432, 52}},
+                                            {"FBtnWinClose", {444, 10, 28, 28}}, {"FEdit", {}},
+                                            {"FBtnOK", {180, 148, 120, 43}},     {"FBtnCancel", {}}};
+}
+
+void TestAppDialog::layout() {
+    QFETCH(int, mode);
+    QFETCH(QSize, client);
+    QFETCH(TPartBounds, parts);
+
+    auto dialog = ShownDialog(TDialogMode(mode));
+    QCOMPARE(dialog->size(), client);
+    QCOMPARE(dialog->minimumSize(), client);
+    QCOMPARE(dialog->maximumSize(), client);
+    QVERIFY(dialog->windowFlags().testFlag(Qt::FramelessWindowHint));
+
+    const QList<QLabel *> labels = dialog->findChildren<QLabel *>();
+    QCOMPARE(labels.size(), 2);
+    for (auto it = parts.cbegin(); it != parts.cend(); ++it) {
+        QWidget *part = it.key() == QLatin1String("title")    ? labels[0]
+                        : it.key() == QLatin1String("prompt") ? labels[1]
+                                                              : dialog->findChild<QWidget *>(it.key());
+        if (it.value().isEmpty()) {
+            QVERIFY2(!part, qPrintable(it.key()));
+            continue;
+        }
+        QVERIFY2(part, qPrintable(it.key()));
+        QCOMPARE(part->geometry(), it.value());
+    }
+}
+
+void TestAppDialog::labels_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QColor>("promptColor");
+    QTest::newRow("input prompt is muted") << int(dmInput) << ThemeMutedText;
+    QTest::newRow("message text is white") << int(dmMessage) << ThemeText;
+}
+
+void TestAppDialog::labels() {
+    QFETCH(int, mode);
+    QFETCH(QColor, promptColor);
+    // Captions and messages can carry file names and error texts: never markup.
+    const QString caption = QStringLiteral("<b>Vault</b> & co");
+    auto dialog = ShownDialog(TDialogMode(mode), false, caption);
+    const QList<QLabel *> labels = dialog->findChildren<QLabel *>();
+    QCOMPARE(labels.size(), 2);
+    QLabel *title = labels[0];
+    QLabel *prompt = labels[1];
+
+    QCOMPARE(title->text(), caption);
+    QCOMPARE(title->textFormat(), Qt::PlainText);
+    QCOMPARE(title->font().pointSize(), 13);
+    QVERIFY(title->font().weight() >= QFont::DemiBold);
+    QCOMPARE(title->palette().color(QPalette::WindowText), ThemeText);
+    QCOMPARE(dialog->windowTitle(), caption);
+
+    QCOMPARE(prompt->text(), QStringLiteral("Prompt text"));
+    QCOMPARE(prompt->textFormat(), Qt::PlainText);
+    QVERIFY(prompt->wordWrap());
+    QCOMPARE(prompt->font().pointSize(), 10);
+    QCOMPARE(prompt->palette().color(QPalette::WindowText), promptColor);
+}
+
+void TestAppDialog::pixels_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("password");
+    QTest::addColumn<QPoint>("point");
+    QTest::addColumn<QColor>("color");
+
+    const auto input = [](const char *name, QPoint p, const QColor &c, bool password = false) {
+        QTest::newRow(name) << int(dmInput) << password << p << c;
+    };
+    input("border top left", {0, 0}, ThemeAccent);
+    input("border top right", {479, 0}, ThemeAccent);
+    input("border bottom left", {0, 211}, ThemeAccent);
+    input("border bottom right", {479, 211}, ThemeAccent);
+    input("border right edge", {479, 100}, ThemeAccent);
+    input("background inside the border", {1, 1}, ThemePanel);
+    input("separator start", {24, 50}, ThemeLine);
+    input("separator end", {455, 50}, ThemeLine);
+    input("before the separator", {23, 50}, ThemePanel);
+    input("after the separator", {456, 50}, ThemePanel);
+    input("below the separator", {100, 51}, ThemePanel);
+    input("field underline start", {24, 124}, ThemeOutline);
+    input("field underline end", {455, 124}, ThemeOutline);
+    input("field background", {400, 100}, ThemeBackground);
+    input("masked field background", {400, 100}, ThemeBackground, true);
+    input("OK idle fill", {125, 166}, ThemeControl);
+    input("OK outline", {173, 145}, ThemeOutline);
+    input("Cancel idle fill", {259, 166}, ThemeControl);
+    input("close box idle back", {445, 11}, ThemePanel);
+    input("close cross first stroke start", {453, 20}, ThemeMutedText);
+    input("close cross first stroke end left out", {463, 29}, ThemePanel);
+    input("close cross second stroke start", {463, 20}, ThemeMutedText);
+    input("close cross second stroke end left out", {453, 29}, ThemePanel);
+    QTest::newRow("message border bottom") << int(dmMessage) << false << QPoint(240, 214) << ThemeAccent;
+    QTest::newRow("message OK idle fill") << int(dmMessage) << false << QPoint(192, 169) << ThemeControl;
+    QTest::newRow("message OK outline") << int(dmMessage) << false << QPoint(240, 190) << ThemeOutline;
+}
+
+void TestAppDialog::pixels() {
+    QFETCH(int, mode);
+    QFETCH(bool, password);
+    QFETCH(QPoint, point);
+    QFETCH(QColor, color);
+    auto dialog = ShownDialog(TDialogMode(mode), password);
+    QCOMPARE(Snapshot(dialog.get()).pixelColor(point), color);
+}
+
+void TestAppDialog::hover_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<QPoint>("lit");
+    QTest::addColumn<QColor>("idleColor");
+    // A point of another part that must stay as it was.
+    QTest::addColumn<QPoint>("unchanged");
+    QTest::addColumn<QColor>("unchangedColor");
+
+    QTest::newRow("OK") << int(dmInput) << "FBtnOK" << QPoint(125, 166) << ThemeControl << QPoint(259, 166)
+                        << ThemeControl;
+    QTest::newRow("Cancel") << int(dmInput) << "FBtnCancel" << QPoint(259, 166) << ThemeControl << QPoint(125, 166)
+                            << ThemeControl;
+    QTest::newRow("close box keeps its cross")
+        << int(dmInput) << "FBtnWinClose" << QPoint(445, 11) << ThemePanel << QPoint(453, 20) << ThemeMutedText;
+    QTest::newRow("message OK") << int(dmMessage) << "FBtnOK" << QPoint(192, 169) << ThemeControl << QPoint(445, 11)
+                                << ThemePanel;
+}
+
+void TestAppDialog::hover() {
+    QFETCH(int, mode);
+    QFETCH(QString, part);
+    QFETCH(QPoint, lit);
+    QFETCH(QColor, idleColor);
+    QFETCH(QPoint, unchanged);
+    QFETCH(QColor, unchangedColor);
+
+    auto dialog = ShownDialog(TDialogMode(mode));
+    HoverChild(dialog.get(), qPrintable(part));
+    QImage image = Snapshot(dialog.get());
+    QCOMPARE(image.pixelColor(lit), ThemeAccent);
+    QCOMPARE(image.pixelColor(unchanged), unchangedColor);
+
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(dialog->findChild<QWidget *>(part), &leave);
+    image = Snapshot(dialog.get());
+    QCOMPARE(image.pixelColor(lit), idleColor);
+}
+
+void TestAppDialog::topBandDrags_data() {
+    QTest::addColumn<QPoint>("press");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<bool>("moves");
+
+    QTest::newRow("on the title") << QPoint(60, 30) << int(Qt::LeftButton) << true;
+    QTest::newRow("on the separator") << QPoint(100, 50) << int(Qt::LeftButton) << true;
+    QTest::newRow("last row of the band, y 55") << QPoint(300, 55) << int(Qt::LeftButton) << true;
+    QTest::newRow("first row below the band, y 56") << QPoint(300, 56) << int(Qt::LeftButton) << false;
+    QTest::newRow("on the prompt") << QPoint(100, 65) << int(Qt::LeftButton) << false;
+    QTest::newRow("on the close box") << QPoint(450, 20) << int(Qt::LeftButton) << false;
+    QTest::newRow("right button in the band") << QPoint(300, 40) << int(Qt::RightButton) << false;
+}
+
+void TestAppDialog::topBandDrags() {
+    QFETCH(QPoint, press);
+    QFETCH(int, button);
+    QFETCH(bool, moves);
+
+    auto dialog = ShownDialog(dmInput);
+    const QPoint start = dialog->pos();
+    const QPoint delta(40, 30);
+    DragFrom(dialog.get(), press, delta, Qt::MouseButton(button));
+
+    QCOMPARE(dialog->pos(), moves ? start + delta : start);
+    QVERIFY(dialog->isVisible());
+    QVERIFY(!dialog->Accepted());
+}
+
+void TestAppDialog::centring_data() {
+    QTest::addColumn<bool>("withMainWindow");
+    QTest::newRow("on the screen while there is no main window") << false;
+    QTest::newRow("on the main window") << true;
+}
+
+void TestAppDialog::centring() {
+    QFETCH(bool, withMainWindow);
+    QWidget mainWindow;
+    QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    if (withMainWindow) {
+        mainWindow.setGeometry(100, 80, 1000, 700);
+        mainWindow.show();
+        area = mainWindow.frameGeometry();
+    }
+    auto dialog = ShownDialog(dmInput);
+    QCOMPARE(dialog->pos(), QPoint(area.left() + (area.width() - 480) / 2, area.top() + (area.height() - 212) / 2));
+}
+
+QTEST_MAIN(TestAppDialog)
+#include "tst_uAppDialog.moc"
