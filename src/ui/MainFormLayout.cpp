@@ -7,10 +7,10 @@
 #include "TPaintBox.h"
 #include "TPanel.h"
 #include "TSpeedButton.h"
+#include "ToolbarLayout.h"
 #include "uTheme.h"
 
 #include <QComboBox>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
 #include <QRegion>
@@ -25,10 +25,6 @@ constexpr int LogoTop = 8;
 constexpr int LogoGap = 18;
 constexpr int CardMargin = 16;
 constexpr int ToolbarInset = 24;
-constexpr int ToolbarButtonHeight = 43;
-constexpr int ToolbarButtonMinWidth = 86;
-constexpr int ToolbarButtonPadding = 64;
-constexpr int ToolbarButtonGap = 12;
 constexpr int LanguageItemHeight = 30;
 constexpr int TableInset = 18;
 constexpr int TableCornerDiameter = 30;
@@ -76,7 +72,6 @@ void TMainForm::LayoutToolbar() {
         return;
     const int x0 = FPreviewCard->x() + ToolbarInset;
     const int y0 = FPreviewCard->y() + ToolbarInset;
-    const int w0 = FPreviewCard->width() - 2 * ToolbarInset;
 
     cbLanguage->hide();
     lblLanguage->move(x0 + 30, y0 + 32);
@@ -104,15 +99,14 @@ void TMainForm::LayoutToolbar() {
         FLanguageList->raise();
     lblLanguage->raise();
 
-    const QFontMetrics captionMetrics(btnSave->font());
-    int right = x0 + w0 - ToolbarInset;
-    for (TSpeedButton *button : ToolbarButtonsRightToLeft()) {
-        const int w = std::max(captionMetrics.horizontalAdvance(button->text()) + ToolbarButtonPadding,
-                               ToolbarButtonMinWidth);
-        right -= w;
-        button->setGeometry(right, y0 + ToolbarInset, w, ToolbarButtonHeight);
-        button->raise();
-        right -= ToolbarButtonGap;
+    const auto buttons = ToolbarButtonsRightToLeft();
+    QStringList captions;
+    for (const TSpeedButton *button : buttons)
+        captions << button->text();
+    const QList<QRect> bounds = ToolbarButtonBounds(FPreviewCard->geometry(), captions);
+    for (qsizetype i = 0; i < bounds.size(); ++i) {
+        buttons.at(i)->setGeometry(bounds.at(i));
+        buttons.at(i)->raise();
     }
 }
 

@@ -6,6 +6,7 @@
 #include "TPaintBox.h"
 #include "TPanel.h"
 #include "TSpeedButton.h"
+#include "ToolbarLayout.h"
 #include "uTheme.h"
 
 #include <QApplication>
@@ -143,9 +144,7 @@ void TMainForm::ApplyStartupLook() {
 
     for (TSpeedButton *button : ToolbarButtonsRightToLeft())
         StyleToolbarButton(button);
-    QFont saveFont = btnSave->font();
-    saveFont.setBold(true);
-    btnSave->setFont(saveFont);
+    btnSave->setFont(ToolbarMeasureFont());
 
     lblTitle->hide();
     lblLanguage->show();

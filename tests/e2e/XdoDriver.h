@@ -1,0 +1,27 @@
+// Drives real windows on the X display through xdotool, as a person would with the
+// keyboard and mouse.
+#pragma once
+
+#include <QList>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+namespace XdoDriver {
+
+// The visible top-level windows whose title is exactly title.
+[[nodiscard]] QList<qulonglong> VisibleWindows(const QString &title);
+
+// Waits for a visible window titled title that is not in known; 0 after timeoutMs.
+[[nodiscard]] qulonglong WaitForNewWindow(const QString &title, const QList<qulonglong> &known, int timeoutMs);
+
+// The window's position and size on the screen.
+[[nodiscard]] QRect Geometry(qulonglong window);
+
+// Gives the window the keyboard focus, types text and presses Return.
+void TypeAndEnter(qulonglong window, const QString &text);
+
+// A left click at a point of the screen.
+void ClickAt(QPoint screenPoint);
+
+} // namespace XdoDriver

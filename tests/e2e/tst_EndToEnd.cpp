@@ -1,0 +1,142 @@
+// The real keyhaven program on an X display, driven with xdotool: a first run that
+// chooses a passphrase and locks, a second start that opens the vault, and a wrong
+// passphrase that ends the program without a window. The program runs from its own
+// folder, started from another working directory.
+#include "ToolbarLayout.h"
+#include "XdoDriver.h"
+#include "uLocale.h"
+#include "uTheme.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString Passphrase = QStringLiteral("correct horse 1");
+constexpr int WindowTimeoutMs = 15'000;
+
+} // namespace
+
+class tst_EndToEnd : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void firstRunChoosesPassphraseAndLocks();
+    void secondStartOpensTheVault();
+    void wrongPassphraseEndsWithoutWindow();
+    void cleanup();
+
+private:
+    void StartProgram();
+    // Answers the next prompt or message of the program.
+    void Answer(const QString &text);
+    [[nodiscard]] qulonglong WaitForMainWindow();
+    void ClickLock(qulonglong mainWindow);
+    void ExpectProgramEnded();
+
+    QTemporaryDir FAppDir;
+    QProcess FProgram;
+    QString FTitle;
+    QList<qulonglong> FSeenWindows;
+};
+
+void tst_EndToEnd::initTestCase() {
+    QVERIFY(FAppDir.isValid());
+    const QString program = FAppDir.filePath(QStringLiteral("keyhaven"));
+    QVERIFY(QFile::copy(QStringLiteral(KEYHAVEN_EXE), program));
+    QVERIFY(QFile::copy(QStringLiteral(KEYHAVEN_CATALOG), FAppDir.filePath(QStringLiteral("languages.json"))));
+    RegisterThemeFonts();
+    QVERIFY(LoadLanguageCatalog(FAppDir.path()));
+    SetCurrentLanguage(QStringLiteral("en"));
+    FTitle = Translate(QStringLiteral("appTitle"));
+}
+
+void tst_EndToEnd::StartProgram() {
+    // A new X client may be given the window ids of one that has gone.
+    FSeenWindows.clear();
+    FProgram.setWorkingDirectory(QDir::rootPath());
+    FProgram.start(FAppDir.filePath(QStringLiteral("keyhaven")), {});
+    QVERIFY2(FProgram.waitForStarted(), qPrintable(FProgram.errorString()));
+}
+
+void tst_EndToEnd::Answer(const QString &text) {
+    const qulonglong dialog = XdoDriver::WaitForNewWindow(FTitle, FSeenWindows, WindowTimeoutMs);
+    QVERIFY2(dialog != 0, "no dialog appeared");
+    FSeenWindows << dialog;
+    QVERIFY2(XdoDriver::Geometry(dialog).width() < 900, "the main window appeared instead of a dialog");
+    XdoDriver::TypeAndEnter(dialog, text);
+}
+
+qulonglong tst_EndToEnd::WaitForMainWindow() {
+    const qulonglong window = XdoDriver::WaitForNewWindow(FTitle, FSeenWindows, WindowTimeoutMs);
+    FSeenWindows << window;
+    return window;
+}
+
+void tst_EndToEnd::ClickLock(qulonglong mainWindow) {
+    const QRect window = XdoDriver::Geometry(mainWindow);
+    QVERIFY(window.width() >= 900);
+    // Without a logo the card fills the window but for a 16-pixel margin.
+    const QRect card(16, 16, window.width() - 32, window.height() - 32);
+    const QStringList captions{QStringLiteral("   ") + Translate(QStringLiteral("about")),
+                               QStringLiteral("   ") + Translate(QStringLiteral("lock"))};
+    XdoDriver::ClickAt(window.topLeft() + ToolbarButtonBounds(card, captions).at(1).center());
+}
+
+void tst_EndToEnd::ExpectProgramEnded() {
+    QVERIFY2(FProgram.waitForFinished(WindowTimeoutMs), "the program did not end");
+    QCOMPARE(FProgram.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(FProgram.exitCode(), 0);
+}
+
+void tst_EndToEnd::firstRunChoosesPassphraseAndLocks() {
+    StartProgram();
+    Answer(Passphrase);
+    Answer(Passphrase);
+    const qulonglong mainWindow = WaitForMainWindow();
+    QVERIFY2(mainWindow != 0, "the main window did not appear");
+    QVERIFY2(!QFile::exists(FAppDir.filePath(QStringLiteral("vault.dat"))), "a first run writes nothing by itself");
+    ClickLock(mainWindow);
+    ExpectProgramEnded();
+
+    QProcess exporter;
+    exporter.start(QStringLiteral(KEYHAVEN_VAULT_EXE),
+                   {QStringLiteral("export"), FAppDir.filePath(QStringLiteral("vault.dat"))});
+    exporter.write((Passphrase + QLatin1Char('\n')).toUtf8());
+    exporter.closeWriteChannel();
+    QVERIFY(exporter.waitForFinished(WindowTimeoutMs));
+    QCOMPARE(exporter.exitCode(), 0);
+    QCOMPARE(exporter.readAllStandardOutput().trimmed(), QByteArray("[]"));
+    QVERIFY(QFile::exists(FAppDir.filePath(QStringLiteral("settings.ini"))));
+}
+
+void tst_EndToEnd::secondStartOpensTheVault() {
+    StartProgram();
+    Answer(Passphrase);
+    const qulonglong mainWindow = WaitForMainWindow();
+    QVERIFY2(mainWindow != 0, "the main window did not appear");
+    ClickLock(mainWindow);
+    ExpectProgramEnded();
+}
+
+void tst_EndToEnd::wrongPassphraseEndsWithoutWindow() {
+    StartProgram();
+    Answer(QStringLiteral("wrong passphrase"));
+    Answer(QString()); // the refusal message
+    ExpectProgramEnded();
+    for (qulonglong window : XdoDriver::VisibleWindows(FTitle))
+        QVERIFY2(FSeenWindows.contains(window), "a window was shown after a wrong passphrase");
+}
+
+void tst_EndToEnd::cleanup() {
+    if (FProgram.state() != QProcess::NotRunning) {
+        FProgram.kill();
+        FProgram.waitForFinished();
+    }
+}
+
+QTEST_MAIN(tst_EndToEnd)
+#include "tst_EndToEnd.moc"
