@@ -63,6 +63,8 @@ private slots:
     void topBandDrags();
     void centring_data();
     void centring();
+    // Last: once the application is told to exit, no later modal run starts.
+    void applicationExitIsNoAcceptance();
 };
 
 void TestAppDialog::initTestCase() {
@@ -465,6 +467,18 @@ void TestAppDialog::centring() {
     }
     auto dialog = ShownDialog(dmInput);
     QCOMPARE(dialog->pos(), QPoint(area.left() + (area.width() - 480) / 2, area.top() + (area.height() - 212) / 2));
+}
+
+// The auto-lock ends the program while a prompt may be open: that is no acceptance.
+void TestAppDialog::applicationExitIsNoAcceptance() {
+    auto probe = AnswerNextModal([](QWidget *modal) {
+        TypeText(Field(modal), QStringLiteral("abc"));
+        QCoreApplication::exit(0);
+    });
+    QString value = QStringLiteral("keep");
+    QVERIFY(!ShowInputDialog(QStringLiteral("Caption"), QStringLiteral("Prompt"), value, true));
+    QVERIFY(probe->Seen);
+    QCOMPARE(value, QStringLiteral("keep"));
 }
 
 QTEST_MAIN(TestAppDialog)
