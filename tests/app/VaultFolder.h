@@ -2,6 +2,7 @@
 // it, and direct access to the vault through the codec.
 #pragma once
 
+#include "TestFiles.h"
 #include "uVaultStore.h"
 
 #include <QDir>
@@ -27,16 +28,9 @@ public:
         return LoadVaultFile(VaultPath(), passphrase, document, error) ? document : QStringLiteral("error: ") + error;
     }
 
-    [[nodiscard]] QByteArray VaultBytes() const {
-        QFile file(VaultPath());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    [[nodiscard]] QByteArray VaultBytes() const { return ReadAll(VaultPath()); }
 
-    void WriteFile(const QString &name, const QByteArray &bytes) const {
-        QFile file(FDir.filePath(name));
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        QCOMPARE(file.write(bytes), bytes.size());
-    }
+    void WriteFile(const QString &name, const QByteArray &bytes) const { QVERIFY(WriteAll(FDir.filePath(name), bytes)); }
 
     void SetVaultReadOnly(bool readOnly) const {
         const QFile::Permissions readable = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;

@@ -8,19 +8,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include "TestFiles.h"
 
 namespace {
-QByteArray readAll(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void writeAll(const QString &path, const QByteArray &content) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(content), content.size());
-}
-
 const QByteArray ReadFixture = "top=outside any section\n"
                                "[UI]\n"
                                "; language=commented\n"
@@ -83,7 +73,7 @@ void TestIniFile::readsValues() {
     QFETCH(QString, value);
 
     const QString path = dir.filePath("read.ini");
-    writeAll(path, ReadFixture);
+    QVERIFY(WriteAll(path, ReadFixture));
     const auto read = IniFile::load(path).value(section, key);
     QCOMPARE(read.has_value(), present);
     if (present)
@@ -126,11 +116,11 @@ void TestIniFile::writesOnlyTheKeyItSets() {
     QFETCH(QByteArray, after);
 
     const QString path = dir.filePath("write.ini");
-    writeAll(path, before);
+    QVERIFY(WriteAll(path, before));
     IniFile ini = IniFile::load(path);
     ini.setValue(section, key, "NEW");
     ini.save(path);
-    QCOMPARE(readAll(path), after);
+    QCOMPARE(ReadAll(path), after);
     QCOMPARE(IniFile::load(path).value(section, key), QString("NEW"));
 }
 
@@ -143,7 +133,7 @@ void TestIniFile::createsMissingFile() {
     ini.setValue("window", "left", "10");
     ini.setValue("ui", "theme", "dark");
     ini.save(path);
-    QCOMPARE(readAll(path), QByteArray("[ui]\nlanguage=de\ntheme=dark\n[window]\nleft=10\n"));
+    QCOMPARE(ReadAll(path), QByteArray("[ui]\nlanguage=de\ntheme=dark\n[window]\nleft=10\n"));
 }
 
 void TestIniFile::writeFailureThrows() {

@@ -7,19 +7,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <limits>
+#include "TestFiles.h"
 
 namespace {
-QByteArray readAll(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void writeAll(const QString &path, const QByteArray &content) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(content), content.size());
-}
-
 StoredWindowPlacement placement(int left, int top, int width, int height, int maximized = 0) {
     return {left, top, width, height, maximized};
 }
@@ -78,7 +68,7 @@ void TestSettingsFile::readsStoredValues() {
     QFETCH(StoredWindowPlacement, window);
 
     const QString path = dir.filePath("read.ini");
-    writeAll(path, content);
+    QVERIFY(WriteAll(path, content));
     const auto settings = SettingsFile::load(path, "jp");
     QVERIFY(settings.has_value());
     QCOMPARE(settings->language, language);
@@ -92,7 +82,7 @@ void TestSettingsFile::readsStoredValues() {
 void TestSettingsFile::savesAndReadsBack() {
     const QString path = dir.filePath("roundtrip.ini");
     SettingsFile::save(path, "de", WindowStateToSave{QRect(-30, 40, 1000, 700), true});
-    QCOMPARE(readAll(path), QByteArray("[ui]\nlanguage=de\n[window]\nleft=-30\ntop=40\nwidth=1000\nheight=700\n"
+    QCOMPARE(ReadAll(path), QByteArray("[ui]\nlanguage=de\n[window]\nleft=-30\ntop=40\nwidth=1000\nheight=700\n"
                                        "maximized=1\n"));
 
     // A switch rewrites the file at once; the next read sees the new values.
@@ -109,10 +99,10 @@ void TestSettingsFile::savesAndReadsBack() {
 
 void TestSettingsFile::saveKeepsForeignContent() {
     const QString path = dir.filePath("foreign.ini");
-    writeAll(path, "; written by hand\r\n[ui]\r\nlanguage=ru\r\ntheme=dark\r\n\r\n[window]\r\nleft=1\r\n"
-                   "monitor=2\r\n[plugins]\r\nlist=a,b\r\n");
+    QVERIFY(WriteAll(path, "; written by hand\r\n[ui]\r\nlanguage=ru\r\ntheme=dark\r\n\r\n[window]\r\nleft=1\r\n"
+                   "monitor=2\r\n[plugins]\r\nlist=a,b\r\n"));
     SettingsFile::save(path, "it", WindowStateToSave{QRect(100, 200, 900, 540), false});
-    QCOMPARE(readAll(path), QByteArray("; written by hand\r\n[ui]\r\nlanguage=it\r\ntheme=dark\r\n\r\n[window]\r\n"
+    QCOMPARE(ReadAll(path), QByteArray("; written by hand\r\n[ui]\r\nlanguage=it\r\ntheme=dark\r\n\r\n[window]\r\n"
                                        "left=100\r\nmonitor=2\r\ntop=200\r\nwidth=900\r\nheight=540\r\nmaximized=0\r\n"
                                        "[plugins]\r\nlist=a,b\r\n"));
 }
@@ -121,9 +111,9 @@ void TestSettingsFile::languageOnlySaveLeavesWindowKeys() {
     // Without a window state (the placement query failed) only the language changes.
     const QString path = dir.filePath("language-only.ini");
     const QByteArray window = "[window]\nleft=1\ntop=2\nwidth=801\nheight=601\nmaximized=1\n";
-    writeAll(path, "[ui]\nlanguage=ru\n" + window);
+    QVERIFY(WriteAll(path, "[ui]\nlanguage=ru\n" + window));
     SettingsFile::save(path, "CN", std::nullopt);
-    QCOMPARE(readAll(path), "[ui]\nlanguage=cn\n" + window);
+    QCOMPARE(ReadAll(path), "[ui]\nlanguage=cn\n" + window);
 }
 
 void TestSettingsFile::saveFailureThrows() {

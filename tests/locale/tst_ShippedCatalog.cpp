@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
+#include "TestFiles.h"
 
 namespace {
 const QStringList TextKeys{
@@ -40,10 +41,6 @@ const QStringList TextKeys{
     "cancel",
 };
 
-QByteArray readAll(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 } // namespace
 
 class TestShippedCatalog : public QObject {
@@ -63,7 +60,7 @@ private:
 
 void TestShippedCatalog::initTestCase() {
     QCOMPARE(TextKeys.size(), 26);
-    source = readAll(QStringLiteral(KEYHAVEN_SOURCE_CATALOG));
+    source = ReadAll(QStringLiteral(KEYHAVEN_SOURCE_CATALOG));
     QVERIFY(!source.isEmpty());
     const auto root = JsonFirstNameReader::parse(QString::fromUtf8(source));
     QVERIFY(root && root->isObject());
@@ -108,7 +105,7 @@ void TestShippedCatalog::noDuplicateNames() {
 
 void TestShippedCatalog::copiedBesideExecutables() {
     const QString besideTests = QCoreApplication::applicationDirPath() + "/languages.json";
-    QCOMPARE(readAll(besideTests), source);
+    QCOMPARE(ReadAll(besideTests), source);
 
     // The program's own lookup finds a translated text for every key.
     QVERIFY(LoadLanguageCatalog(QCoreApplication::applicationDirPath()));

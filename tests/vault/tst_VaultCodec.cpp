@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <QtEndian>
+#include "TestFiles.h"
 
 namespace {
 
@@ -24,16 +25,6 @@ LoadResult Load(const QString &path, const QString &passphrase) {
     result.error = QStringLiteral("stale");
     result.ok = LoadVaultFile(path, passphrase, result.json, result.error);
     return result;
-}
-
-QByteArray ReadAll(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool WriteAll(const QString &path, const QByteArray &bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 QByteArray WithInt32At(QByteArray bytes, int offset, qint32 value) {

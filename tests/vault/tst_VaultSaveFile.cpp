@@ -10,6 +10,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include "TestFiles.h"
 
 namespace {
 
@@ -19,11 +20,6 @@ constexpr QFileDevice::Permissions ModeBits = QFileDevice::ReadOwner | QFileDevi
 
 QFileDevice::Permissions Mode(const QString &path) {
     return QFile::permissions(path) & ModeBits;
-}
-
-QByteArray ReadAll(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 const QString Passphrase = QStringLiteral("correct horse battery");
