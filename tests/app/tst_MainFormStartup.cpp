@@ -27,6 +27,7 @@ private slots:
     void existingVault_data();
     void existingVault();
     void storedLanguageAndPlacement();
+    void unexpectedFailureIsReported();
 };
 
 void tst_MainFormStartup::firstRun_data() {
@@ -145,6 +146,19 @@ void tst_MainFormStartup::storedLanguageAndPlacement() {
     QVERIFY2(written.contains("language=en"), written.constData()); // an unknown code falls back to English
     QVERIFY(written.contains("width=1000"));
     QVERIFY(written.contains("[other]\r\nkept=yes"));
+}
+
+void tst_MainFormStartup::unexpectedFailureIsReported() {
+    VaultFolder folder;
+    folder.WriteFile(QStringLiteral("logo60.png"), "not a picture");
+    ModalAnswerer answerer({ModalAnswerer::Enter()});
+    {
+        TMainForm form(folder.Path());
+        QVERIFY(!form.StartupOk());
+    }
+    QCOMPARE(answerer.Seen().size(), 1); // the error box, and no passphrase prompt after it
+    QVERIFY2(answerer.Seen().first().contains(QStringLiteral("logo60.png")), qPrintable(answerer.Seen().first()));
+    QVERIFY2(QFile::exists(folder.SettingsPath()), "settings are written also after a failed start-up");
 }
 
 QTEST_MAIN(tst_MainFormStartup)
