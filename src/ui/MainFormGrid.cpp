@@ -70,7 +70,6 @@ void TMainForm::grdEntriesDblClick() {
     NoteActivity();
     if (grdEntries->Col() == TEntryTable::UpdatedColumn)
         return;
-    FSkipMouseUpAfterDblClick = true;
     grdEntries->OpenEditor(false);
 }
 

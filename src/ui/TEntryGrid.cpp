@@ -57,15 +57,6 @@ bool TEntryGrid::FocusCell(int col, int row) {
     return true;
 }
 
-void TEntryGrid::SetTopRow(int row) {
-    const int top = std::clamp(row, 1, std::max(1, RowCount() - 1));
-    if (top == FTopRow)
-        return;
-    FTopRow = top;
-    PlaceEditor();
-    update();
-}
-
 QRect TEntryGrid::CellRect(int col, int row) const {
     int left = 0;
     for (int c = 0; c < col; ++c)

@@ -31,25 +31,19 @@ public:
     void SetGetEditTextHandler(TGetEditTextHandler handler) { FGetEditText = std::move(handler); }
     void SetSetEditTextHandler(TSetEditTextHandler handler) { FSetEditText = std::move(handler); }
 
-    [[nodiscard]] TEntryTable &Table() const { return FTable; }
     [[nodiscard]] int RowCount() const;
 
     [[nodiscard]] int ColWidth(int col) const { return FColWidths.at(col); }
     void SetColWidth(int col, int width);
-    [[nodiscard]] int DefaultRowHeight() const { return FDefaultRowHeight; }
     void SetDefaultRowHeight(int height);
     [[nodiscard]] int HeaderRowHeight() const { return FHeaderRowHeight; }
     void SetHeaderRowHeight(int height);
-    [[nodiscard]] int RowHeight(int row) const { return row == 0 ? FHeaderRowHeight : FDefaultRowHeight; }
 
     // The focused cell; it starts at the first data cell.
     [[nodiscard]] int Col() const { return FCol; }
     [[nodiscard]] int Row() const { return FRow; }
     // Moves the focus when the SelectCell handler allows it; false when refused.
     bool FocusCell(int col, int row);
-    // The first data row shown below the header.
-    [[nodiscard]] int TopRow() const { return FTopRow; }
-    void SetTopRow(int row);
 
     // The rectangle of a cell in grid coordinates, as if the grid were tall enough.
     [[nodiscard]] QRect CellRect(int col, int row) const;
@@ -64,7 +58,6 @@ public:
     void OpenEditor(bool selectAll);
     // Closes the editor, reporting its text once more as a final change.
     void CloseEditor();
-    [[nodiscard]] QLineEdit *Editor() const { return FEditor; }
 
 signals:
     void DblClicked();
@@ -83,6 +76,7 @@ private:
     void ScrollToFocus();
     void PlaceEditor();
     [[nodiscard]] int VisibleDataRows() const;
+    [[nodiscard]] int RowHeight(int row) const { return row == 0 ? FHeaderRowHeight : FDefaultRowHeight; }
 
     TEntryTable &FTable;
     TDrawCellHandler FDrawCell;
@@ -94,7 +88,7 @@ private:
     int FHeaderRowHeight = 24;
     int FCol = 0;
     int FRow = 1;
-    int FTopRow = 1;
+    int FTopRow = 1; // the first data row shown below the header
     bool FEditingEnabled = true;
     QLineEdit *FEditor = nullptr;
 };

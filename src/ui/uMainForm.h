@@ -10,7 +10,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QPixmap>
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -126,7 +125,6 @@ private:
     QString FMasterPassword;
     bool FPendingEditChange = false;
     int FPendingEditRow = -1;
-    bool FSkipMouseUpAfterDblClick = false;
     TEntryTable FEntries;
 
     // Controls of the window description that stay in use.
