@@ -1,14 +1,19 @@
-// Wipes a buffer that held secret bytes when the scope ends, on success and on failure.
+// Wipes memory that held secret bytes, and a buffer when its scope ends, on success
+// and on failure.
 #pragma once
 
 #include <QByteArray>
-#include <openssl/crypto.h>
+
+#include <cstddef>
+
+// Zeroes size bytes at data in a way the compiler may not drop as a dead store.
+void WipeMemory(void *data, std::size_t size);
 
 inline void WipeBytes(QByteArray &buffer) {
     // A shared buffer would detach here and only the copy would be wiped: the
     // vault code keeps its secret buffers unshared.
     if (!buffer.isEmpty())
-        OPENSSL_cleanse(buffer.data(), static_cast<size_t>(buffer.size()));
+        WipeMemory(buffer.data(), static_cast<std::size_t>(buffer.size()));
     buffer.clear();
 }
 
