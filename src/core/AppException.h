@@ -6,11 +6,11 @@
 
 class AppException : public std::runtime_error {
 public:
-    explicit AppException(const QString &message) : std::runtime_error(message.toStdString()), text(message) {}
+    explicit AppException(const QString &message) : std::runtime_error(message.toStdString()), FText(message) {}
 
     // The message as the user sees it, without a round trip through std::string.
-    [[nodiscard]] const QString &message() const noexcept { return text; }
+    [[nodiscard]] const QString &Message() const noexcept { return FText; }
 
 private:
-    QString text;
+    QString FText;
 };

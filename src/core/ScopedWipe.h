@@ -19,11 +19,11 @@ inline void WipeBytes(QByteArray &buffer) {
 
 class ScopedWipe {
 public:
-    explicit ScopedWipe(QByteArray &buffer) : target(buffer) {}
-    ~ScopedWipe() { WipeBytes(target); }
+    explicit ScopedWipe(QByteArray &buffer) : FTarget(buffer) {}
+    ~ScopedWipe() { WipeBytes(FTarget); }
     ScopedWipe(const ScopedWipe &) = delete;
     ScopedWipe &operator=(const ScopedWipe &) = delete;
 
 private:
-    QByteArray &target;
+    QByteArray &FTarget;
 };

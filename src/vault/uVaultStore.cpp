@@ -124,7 +124,7 @@ bool LoadVaultFile(const QString &fileName, const QString &passphrase, QString &
         return true;
     } catch (const AppException &failure) {
         jsonText.clear();
-        errorText = failure.message();
+        errorText = failure.Message();
         return false;
     }
 }
@@ -135,7 +135,7 @@ bool SaveVaultFile(const QString &fileName, const QString &passphrase, const QSt
         WriteFileAtomically(fileName, EncodeVault(passphrase, jsonText));
         return true;
     } catch (const AppException &failure) {
-        errorText = failure.message();
+        errorText = failure.Message();
         return false;
     }
 }

@@ -25,7 +25,7 @@ QString RaisedMessage(const std::function<void()> &call) {
     try {
         call();
     } catch (const AppException &failure) {
-        return failure.message();
+        return failure.Message();
     }
     return QStringLiteral("<nothing raised>");
 }
