@@ -2,8 +2,8 @@
 #include "IniFile.h"
 
 #include "AppException.h"
+#include "ReadWholeFile.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -42,12 +42,7 @@ IniFile IniFile::load(const QString &path) {
     IniFile ini;
     if (!QFileInfo(path).isFile())
         return ini;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw AppException(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
-    QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw AppException(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+    QByteArray data = ReadWholeFileOrRaise(path, QStringLiteral("Cannot read %1: %2"));
 
     if (data.startsWith(Utf8ByteOrderMark)) {
         ini.byteOrderMark = Utf8ByteOrderMark;

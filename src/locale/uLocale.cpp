@@ -1,11 +1,10 @@
 // Interface texts by key, the current language code and the built-in about texts.
 #include "uLocale.h"
 
-#include "AppException.h"
 #include "JsonFirstNameReader.h"
 #include "LanguageCode.h"
+#include "ReadWholeFile.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QStringList>
@@ -99,12 +98,7 @@ bool TryLoadCatalog(const QString &path) {
     if (!QFileInfo(path).isFile())
         return false;
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw AppException(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw AppException(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+    QByteArray bytes = ReadWholeFileOrRaise(path, QStringLiteral("Cannot read %1: %2"));
 
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);

@@ -4,9 +4,8 @@
 
 #include "AppException.h"
 #include "AtomicFileWrite.h"
+#include "ReadWholeFile.h"
 #include "ScopedWipe.h"
-
-#include <QFile>
 
 #include <limits>
 
@@ -17,6 +16,7 @@ constexpr int SaltOffset = 9;
 constexpr int IvOffset = 25;
 constexpr int CiphertextLengthOffset = 41;
 constexpr int KeySize = VaultDerivedKeyLength / 2;
+const QString ReadFailureText = QStringLiteral("Cannot read file \"%1\": %2");
 
 [[noreturn]] void Fail(const char *message) {
     throw AppException(QString::fromLatin1(message));
@@ -40,16 +40,6 @@ void DeriveKeys(const QString &passphrase, const QByteArray &salt, qint32 iterat
     ScopedWipe wipeDerived(derived);
     keys.encryption = derived.first(KeySize);
     keys.mac = derived.sliced(KeySize);
-}
-
-QByteArray ReadWholeFile(const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw AppException(QStringLiteral("Cannot read file \"%1\": %2").arg(path, file.errorString()));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw AppException(QStringLiteral("Cannot read file \"%1\": %2").arg(path, file.errorString()));
-    return bytes;
 }
 
 // Checks the layout and the MAC, in this order, and only then decrypts.
@@ -120,7 +110,7 @@ bool LoadVaultFile(const QString &fileName, const QString &passphrase, QString &
             jsonText = QStringLiteral("[]"); // first run: nothing saved yet
             return true;
         }
-        jsonText = DecodeVault(ReadWholeFile(fileName), passphrase);
+        jsonText = DecodeVault(ReadWholeFileOrRaise(fileName, ReadFailureText), passphrase);
         return true;
     } catch (const AppException &failure) {
         jsonText.clear();
