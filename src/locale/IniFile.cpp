@@ -1,11 +1,10 @@
 // A small INI reader and writer that keeps every line it does not change.
 #include "IniFile.h"
 
-#include "AppException.h"
+#include "AtomicFileWrite.h"
 #include "ReadWholeFile.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 const QByteArray Utf8ByteOrderMark = "\xEF\xBB\xBF";
@@ -87,14 +86,7 @@ void IniFile::setValue(const QString &section, const QString &key, const QString
 }
 
 void IniFile::save(const QString &path) const {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw AppException(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-    file.write(byteOrderMark);
-    for (const QByteArray &line : lines)
-        file.write(line);
-    if (!file.commit())
-        throw AppException(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    WriteFileAtomically(path, byteOrderMark + lines.join());
 }
 
 std::optional<IniFile::SectionSpan> IniFile::findSection(const QByteArray &section) const {
