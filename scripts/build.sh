@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Configures (once) and builds Keyhaven into ./build with Ninja.
+# Configures and builds Keyhaven into ./build with Ninja; a warning fails the build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-[ -f build/build.ninja ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKEYHAVEN_WERROR=ON >/dev/null
 cmake --build build
