@@ -1,0 +1,24 @@
+# cmake --install: the programs and the catalog together in lib/keyhaven (the program
+# finds its files beside its own executable), linked from bin, plus the desktop entry
+# and the icon.
+include(GNUInstallDirs)
+
+# Not CMAKE_INSTALL_LIBDIR: that is multiarch on Debian, and this folder holds
+# programs, not libraries.
+set(KEYHAVEN_INSTALL_PROGRAM_DIR lib/keyhaven)
+
+install(TARGETS keyhaven keyhaven-vault RUNTIME DESTINATION ${KEYHAVEN_INSTALL_PROGRAM_DIR})
+install(FILES resources/languages.json DESTINATION ${KEYHAVEN_INSTALL_PROGRAM_DIR})
+install(FILES resources/keyhaven.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES resources/keyhaven.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+
+# Relative links, so that the installed tree can be moved or packaged (DESTDIR) whole.
+file(RELATIVE_PATH KEYHAVEN_LINK_TARGET_DIR /${CMAKE_INSTALL_BINDIR} /${KEYHAVEN_INSTALL_PROGRAM_DIR})
+install(CODE "
+  set(binDir \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+  file(MAKE_DIRECTORY \"\${binDir}\")
+  foreach(program keyhaven keyhaven-vault)
+    message(STATUS \"Installing: \${binDir}/\${program}\")
+    file(CREATE_LINK \"${KEYHAVEN_LINK_TARGET_DIR}/\${program}\" \"\${binDir}/\${program}\" SYMBOLIC)
+  endforeach()
+")
