@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-qpa-plugins libssl-dev
   fonts-noto-core fonts-noto-cjk fontconfig
   xvfb xdotool xauth
+  clang-format git
 )
 
 missing=()
