@@ -11,7 +11,7 @@ namespace {
 const QString Bullets(8, QChar(0x2022));
 } // namespace
 
-class TestEntryTable : public QObject {
+class tst_TEntryTable : public QObject {
     Q_OBJECT
 
 private slots:
@@ -32,7 +32,7 @@ private slots:
     void clearCell();
 };
 
-void TestEntryTable::newTableHasHeaderAndTwentyBlankRows() {
+void tst_TEntryTable::newTableHasHeaderAndTwentyBlankRows() {
     const TEntryTable table(FixedStampSource());
     QCOMPARE(table.RowCount(), 21);
     QCOMPARE(table.BlankRowCount(), 20);
@@ -41,7 +41,7 @@ void TestEntryTable::newTableHasHeaderAndTwentyBlankRows() {
     QCOMPARE(table.ActiveSortCol(), 0);
 }
 
-void TestEntryTable::rowHasData_data() {
+void tst_TEntryTable::rowHasData_data() {
     QTest::addColumn<QStringList>("fields");
     QTest::addColumn<bool>("hasData");
 
@@ -59,7 +59,7 @@ void TestEntryTable::rowHasData_data() {
     QTest::newRow("password only") << QStringList{"", "", " p "} << true;
 }
 
-void TestEntryTable::rowHasData() {
+void tst_TEntryTable::rowHasData() {
     QFETCH(QStringList, fields);
     QFETCH(bool, hasData);
 
@@ -69,7 +69,7 @@ void TestEntryTable::rowHasData() {
     QCOMPARE(table.BlankRowCount(), hasData ? 19 : 20);
 }
 
-void TestEntryTable::passwordIsStoredApartAndMasked_data() {
+void tst_TEntryTable::passwordIsStoredApartAndMasked_data() {
     QTest::addColumn<QString>("password");
 
     QTest::newRow("one character") << "x";
@@ -78,7 +78,7 @@ void TestEntryTable::passwordIsStoredApartAndMasked_data() {
     QTest::newRow("outside the Basic Multilingual Plane") << QString::fromUtf8("\xF0\x9F\x98\x80");
 }
 
-void TestEntryTable::passwordIsStoredApartAndMasked() {
+void tst_TEntryTable::passwordIsStoredApartAndMasked() {
     QFETCH(QString, password);
 
     TEntryTable table(FixedStampSource());
@@ -91,7 +91,7 @@ void TestEntryTable::passwordIsStoredApartAndMasked() {
     QVERIFY(!table.InInternalGridUpdate());
 }
 
-void TestEntryTable::emptyPasswordRemovesTheItem() {
+void tst_TEntryTable::emptyPasswordRemovesTheItem() {
     TEntryTable table(FixedStampSource());
     table.SetRowPassword(4, QStringLiteral("secret"));
     table.SetRowPassword(4, QString());
@@ -100,7 +100,7 @@ void TestEntryTable::emptyPasswordRemovesTheItem() {
     QCOMPARE(TEntryTable::MaskPassword(QString()), QString());
 }
 
-void TestEntryTable::cellValueReadsRealPasswordAndNeverTheHeader() {
+void tst_TEntryTable::cellValueReadsRealPasswordAndNeverTheHeader() {
     TEntryTable table(FixedStampSource());
     const QStringList titles{"Site", "Login", "Password", "Updated"};
     for (int col = 0; col < TEntryTable::ColumnCount; ++col)
@@ -119,7 +119,7 @@ void TestEntryTable::cellValueReadsRealPasswordAndNeverTheHeader() {
     QCOMPARE(table.CellValue(0, 21), QString());
 }
 
-void TestEntryTable::tidyTableRowCount_data() {
+void tst_TEntryTable::tidyTableRowCount_data() {
     QTest::addColumn<int>("rowsBefore");
     QTest::addColumn<int>("entries");
     QTest::addColumn<int>("rowsAfter");
@@ -135,7 +135,7 @@ void TestEntryTable::tidyTableRowCount_data() {
     QTest::newRow("25 entries in a taller table") << 40 << 25 << 27;
 }
 
-void TestEntryTable::tidyTableRowCount() {
+void tst_TEntryTable::tidyTableRowCount() {
     QFETCH(int, rowsBefore);
     QFETCH(int, entries);
     QFETCH(int, rowsAfter);
@@ -149,7 +149,7 @@ void TestEntryTable::tidyTableRowCount() {
         QVERIFY2(table.RowHasData(row), qPrintable(QStringLiteral("row %1 lost").arg(row)));
 }
 
-void TestEntryTable::clearingFilledRowsLeavesAnEntryInTheSpacerRow() {
+void tst_TEntryTable::clearingFilledRowsLeavesAnEntryInTheSpacerRow() {
     TEntryTable table(FixedStampSource());
     table.SetRowCount(22);
     FillRows(table, 20);
@@ -166,7 +166,7 @@ void TestEntryTable::clearingFilledRowsLeavesAnEntryInTheSpacerRow() {
     QCOMPARE(table.PasswordByRow().size(), 16);
 }
 
-void TestEntryTable::rowsBeyondTheLayoutLoseTheirPasswords() {
+void tst_TEntryTable::rowsBeyondTheLayoutLoseTheirPasswords() {
     TEntryTable table(FixedStampSource());
     table.SetRowCount(24);
     // A password of spaces leaves the row blank, so the tidy-up may remove the row.
@@ -178,7 +178,7 @@ void TestEntryTable::rowsBeyondTheLayoutLoseTheirPasswords() {
     QVERIFY(table.PasswordByRow().isEmpty());
 }
 
-void TestEntryTable::internalUpdateGuardNestsAndNeverGoesNegative() {
+void tst_TEntryTable::internalUpdateGuardNestsAndNeverGoesNegative() {
     TEntryTable table(FixedStampSource());
     table.EndInternalGridUpdate();
     QVERIFY(!table.InInternalGridUpdate());
@@ -192,7 +192,7 @@ void TestEntryTable::internalUpdateGuardNestsAndNeverGoesNegative() {
     QVERIFY(!table.InInternalGridUpdate());
 }
 
-void TestEntryTable::internalUpdateScopeEndsOnException() {
+void tst_TEntryTable::internalUpdateScopeEndsOnException() {
     TEntryTable table(FixedStampSource());
     try {
         TEntryTable::InternalUpdateScope guard(table);
@@ -203,7 +203,7 @@ void TestEntryTable::internalUpdateScopeEndsOnException() {
     QVERIFY(!table.InInternalGridUpdate());
 }
 
-void TestEntryTable::clearCell_data() {
+void tst_TEntryTable::clearCell_data() {
     QTest::addColumn<QStringList>("before");
     QTest::addColumn<int>("col");
     QTest::addColumn<int>("row");
@@ -229,7 +229,7 @@ void TestEntryTable::clearCell_data() {
         << QStringList{"site", "", "", old} << 4 << 3 << false << QStringList{"site", "", "", old};
 }
 
-void TestEntryTable::clearCell() {
+void tst_TEntryTable::clearCell() {
     QFETCH(QStringList, before);
     QFETCH(int, col);
     QFETCH(int, row);
@@ -245,5 +245,5 @@ void TestEntryTable::clearCell() {
     QVERIFY(!table.InInternalGridUpdate());
 }
 
-QTEST_GUILESS_MAIN(TestEntryTable)
+QTEST_GUILESS_MAIN(tst_TEntryTable)
 #include "tst_TEntryTable.moc"
