@@ -1,5 +1,6 @@
-// The entry table model: blank rows, the password store and its mask, the row-count
-// rules, the internal-update guard and the clearing of a single cell.
+// The entry table model: the row rules, blank rows, the password store and its mask, the
+// row-count rules, replacing the entries, the internal-update guard and the clearing of a
+// single cell.
 #include "EntryDocument.h"
 #include "EntryTableFixture.h"
 #include "TEntryTable.h"
@@ -16,6 +17,8 @@ class tst_TEntryTable : public QObject {
 
 private slots:
     void newTableHasHeaderAndTwentyBlankRows();
+    void rowRules_data();
+    void rowRules();
     void rowHasData_data();
     void rowHasData();
     void passwordIsStoredApartAndMasked_data();
@@ -26,6 +29,7 @@ private slots:
     void tidyTableRowCount();
     void clearingFilledRowsLeavesAnEntryInTheSpacerRow();
     void rowsBeyondTheLayoutLoseTheirPasswords();
+    void replaceEntriesFillsTheTopRowsAndEmptiesTheRest();
     void internalUpdateGuardNestsAndNeverGoesNegative();
     void internalUpdateScopeEndsOnException();
     void clearCell_data();
@@ -39,6 +43,45 @@ void tst_TEntryTable::newTableHasHeaderAndTwentyBlankRows() {
     QVERIFY(table.PasswordByRow().isEmpty());
     QVERIFY(!table.InInternalGridUpdate());
     QCOMPARE(table.ActiveSortCol(), 0);
+}
+
+void tst_TEntryTable::rowRules_data() {
+    QTest::addColumn<int>("rowCount");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("dataRow");
+    QTest::addColumn<bool>("spacerRow");
+    QTest::addColumn<bool>("editableRow");
+    QTest::addColumn<int>("lastEditableRow");
+
+    QTest::newRow("21 rows: the header") << 21 << 0 << false << false << false << 19;
+    QTest::newRow("21 rows: the first data row") << 21 << 1 << true << false << true << 19;
+    QTest::newRow("21 rows: the last editable row") << 21 << 19 << true << false << true << 19;
+    QTest::newRow("21 rows: the spacer row") << 21 << 20 << true << true << false << 19;
+    QTest::newRow("21 rows: below the table") << 21 << 21 << false << false << false << 19;
+    QTest::newRow("21 rows: above the table") << 21 << -1 << false << false << false << 19;
+    // The spare row a tidy-up adds turns the old spacer row into an editable one.
+    QTest::newRow("22 rows: the old spacer row") << 22 << 20 << true << false << true << 20;
+    QTest::newRow("22 rows: the spacer row") << 22 << 21 << true << true << false << 20;
+    // The smallest table has a single data row, and that is the spacer row.
+    QTest::newRow("smallest table: its one data row") << 0 << 1 << true << true << false << 0;
+    QTest::newRow("smallest table: the header") << 0 << 0 << false << false << false << 0;
+}
+
+void tst_TEntryTable::rowRules() {
+    QFETCH(int, rowCount);
+    QFETCH(int, row);
+    QFETCH(bool, dataRow);
+    QFETCH(bool, spacerRow);
+    QFETCH(bool, editableRow);
+    QFETCH(int, lastEditableRow);
+
+    TEntryTable table(FixedStampSource());
+    table.SetRowCount(rowCount);
+    QCOMPARE(table.IsDataRow(row), dataRow);
+    QCOMPARE(table.IsSpacerRow(row), spacerRow);
+    QCOMPARE(table.IsEditableRow(row), editableRow);
+    QCOMPARE(table.LastEditableRow(), lastEditableRow);
+    QCOMPARE(table.SpacerRow(), lastEditableRow + 1);
 }
 
 void tst_TEntryTable::rowHasData_data() {
@@ -176,6 +219,30 @@ void tst_TEntryTable::rowsBeyondTheLayoutLoseTheirPasswords() {
     table.SetRowCount(24);
     QCOMPARE(table.PasswordForRow(22), QString());
     QVERIFY(table.PasswordByRow().isEmpty());
+}
+
+void tst_TEntryTable::replaceEntriesFillsTheTopRowsAndEmptiesTheRest() {
+    TEntryTable table(FixedStampSource());
+    table.SetRowCount(24);
+    PutEntry(table, 2, {"old", "", "stale"});
+    PutEntry(table, 22, {"", "", "far"});
+    QList<TRowData> entries{
+        {"b", "me", "pw-b", "2001-01-01 00:00:00"}, {"a", "", "", ""}, {"", "", "pw-c", "2003-03-03 03:03:03"}};
+
+    table.ReplaceEntries(entries);
+
+    QCOMPARE(table.RowCount(), 21);
+    QCOMPARE(EntryAt(table, 1), (QStringList{"b", "me", "pw-b", "2001-01-01 00:00:00"}));
+    QCOMPARE(EntryAt(table, 2), (QStringList{"a", "", "", ""}));
+    QCOMPARE(EntryAt(table, 3), (QStringList{"", "", "pw-c", "2003-03-03 03:03:03"}));
+    QCOMPARE(table.Cell(TEntryTable::PasswordColumn, 3), Bullets);
+    for (int row = 4; row < table.RowCount(); ++row)
+        QCOMPARE(EntryAt(table, row), EmptyEntry);
+    QCOMPARE(table.PasswordByRow().keys(), (QList<int>{1, 3}));
+    // The given copies are gone; the table's own stay intact.
+    for (const TRowData &entry : entries)
+        QVERIFY(entry.Password.isEmpty());
+    QVERIFY(!table.InInternalGridUpdate());
 }
 
 void tst_TEntryTable::internalUpdateGuardNestsAndNeverGoesNegative() {
