@@ -177,7 +177,8 @@ void TMainForm::SetupEntryGrid() {
     grdEntries->SetDrawCellHandler(
         [this](TCanvas &canvas, int col, int row, const QRect &rect) { grdEntriesDrawCell(canvas, col, row, rect); });
     grdEntries->SetSelectCellHandler([this](int col, int row) { return grdEntriesSelectCell(col, row); });
-    grdEntries->SetGetEditTextHandler([this](int col, int row, QString &text) { grdEntriesGetEditText(col, row, text); });
+    grdEntries->SetGetEditTextHandler(
+        [this](int col, int row, QString &text) { grdEntriesGetEditText(col, row, text); });
     grdEntries->SetSetEditTextHandler(
         [this](int col, int row, const QString &text) { grdEntriesSetEditText(col, row, text); });
     connect(grdEntries, &TEntryGrid::DblClicked, this, &TMainForm::grdEntriesDblClick);
