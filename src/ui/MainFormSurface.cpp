@@ -1,6 +1,7 @@
 // The main window's control tree, its logo and the look it takes at start-up.
 #include "uMainForm.h"
 
+#include "MainFormMetrics.h"
 #include "TCanvas.h"
 #include "TEntryGrid.h"
 #include "TPaintBox.h"
@@ -172,8 +173,8 @@ void TMainForm::SetupEntryGrid() {
     gridPalette.setColor(QPalette::WindowText, ThemeText);
     grdEntries->setPalette(gridPalette);
     grdEntries->setFont(ThemeFont(ThemeFace, 11));
-    grdEntries->SetDefaultRowHeight(48);
-    grdEntries->SetHeaderRowHeight(59);
+    grdEntries->SetDefaultRowHeight(DataRowHeight);
+    grdEntries->SetHeaderRowHeight(HeaderRowHeight);
     grdEntries->SetDrawCellHandler(
         [this](TCanvas &canvas, int col, int row, const QRect &rect) { grdEntriesDrawCell(canvas, col, row, rect); });
     grdEntries->SetSelectCellHandler([this](int col, int row) { return grdEntriesSelectCell(col, row); });
