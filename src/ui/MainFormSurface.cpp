@@ -182,7 +182,7 @@ void TMainForm::SetupEntryGrid() {
         [this](int col, int row, QString &text) { grdEntriesGetEditText(col, row, text); });
     grdEntries->SetSetEditTextHandler(
         [this](int col, int row, const QString &text) { grdEntriesSetEditText(col, row, text); });
-    connect(grdEntries, &TEntryGrid::DblClicked, this, &TMainForm::grdEntriesDblClick);
+    connect(grdEntries, &TEntryGrid::doubleClicked, this, &TMainForm::grdEntriesDblClick);
     LayoutGridColumns();
     FEntries.ResetRowCount();
 }

@@ -168,7 +168,7 @@ void TEntryGrid::mousePressEvent(QMouseEvent *event) {
 
 void TEntryGrid::mouseDoubleClickEvent(QMouseEvent *event) {
     if (event->button() == Qt::LeftButton)
-        emit DblClicked();
+        emit doubleClicked();
 }
 
 void TEntryGrid::keyPressEvent(QKeyEvent *event) {

@@ -59,7 +59,7 @@ public:
     void CloseEditor();
 
 signals:
-    void DblClicked();
+    void doubleClicked();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
