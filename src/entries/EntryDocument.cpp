@@ -146,20 +146,6 @@ bool LoadEntriesFromJson(TEntryTable &table, const QString &text, QString *probl
         return false;
     }
 
-    TEntryTable::InternalUpdateScope guard(table);
-    table.SetRowCount(TEntryTable::FixedRows + 6);
-    for (int row = TEntryTable::FixedRows; row < table.RowCount(); ++row)
-        table.ClearRow(row);
-    for (qsizetype index = 0; index < entries.size(); ++index) {
-        const int row = TEntryTable::FixedRows + static_cast<int>(index);
-        if (row >= table.RowCount())
-            table.SetRowCount(row + 1);
-        const TRowData &entry = entries[index];
-        table.SetCell(TEntryTable::NameColumn, row, entry.Name);
-        table.SetCell(TEntryTable::LoginColumn, row, entry.Login);
-        table.SetRowPassword(row, entry.Password);
-        table.SetCell(TEntryTable::UpdatedColumn, row, entry.Updated);
-    }
-    table.TidyTable();
+    table.ReplaceEntries(entries);
     return true;
 }

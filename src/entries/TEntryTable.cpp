@@ -1,4 +1,5 @@
-// The entry table's cells, password store, row-count rules and internal-update guard.
+// The entry table's cells, password store, row-count rules, entry writing and
+// internal-update guard.
 #include "TEntryTable.h"
 
 #include "BlankText.h"
@@ -25,13 +26,13 @@ void TEntryTable::SetRowCount(int count) {
 }
 
 QString TEntryTable::Cell(int col, int row) const {
-    if (!IsColumn(col) || row < 0 || row >= RowCount())
+    if (!IsColumn(col) || !IsRow(row))
         return {};
     return FCells[row][col];
 }
 
 void TEntryTable::SetCell(int col, int row, const QString &text) {
-    if (!IsColumn(col) || row < 0 || row >= RowCount())
+    if (!IsColumn(col) || !IsRow(row))
         return;
     FCells[row][col] = text;
 }
@@ -41,7 +42,7 @@ QString TEntryTable::PasswordForRow(int row) const {
 }
 
 QString TEntryTable::CellValue(int col, int row) const {
-    if (row <= 0 || !IsColumn(col))
+    if (!IsDataRow(row) || !IsColumn(col))
         return {};
     if (col == PasswordColumn)
         return PasswordForRow(row);
@@ -80,7 +81,7 @@ int TEntryTable::BlankRowCount() const {
 }
 
 int TEntryTable::LowestRowWithData() const {
-    for (int row = RowCount() - 1; row >= FixedRows; --row)
+    for (int row = SpacerRow(); row >= FixedRows; --row)
         if (RowHasData(row))
             return row;
     return 0;
@@ -109,6 +110,24 @@ void TEntryTable::ClearRow(int row) {
     for (QString &cell : FCells[row])
         cell.clear();
     DropPassword(row);
+}
+
+void TEntryTable::ReplaceEntries(QList<TRowData> &entries) {
+    InternalUpdateScope guard(*this);
+    for (int row = FixedRows; row < RowCount(); ++row)
+        ClearRow(row);
+    for (qsizetype index = 0; index < entries.size(); ++index) {
+        const int row = FixedRows + static_cast<int>(index);
+        if (row >= RowCount())
+            SetRowCount(row + 1);
+        TRowData &entry = entries[index];
+        SetCell(NameColumn, row, entry.Name);
+        SetCell(LoginColumn, row, entry.Login);
+        SetRowPassword(row, entry.Password);
+        SetCell(UpdatedColumn, row, entry.Updated);
+        WipeText(entry.Password);
+    }
+    TidyTable();
 }
 
 void TEntryTable::RefreshStamp(int row) {

@@ -1,9 +1,11 @@
 // The entry table without any widget: the grid's cells (row 0 the header titles, each
-// row below it one entry), the real passwords by row, the row-count rules and the guard
-// that marks changes the program makes itself. The grid widget draws from this model and
-// edits through it; column 2 holds only the mask, except while the user is typing there.
+// row below it one entry), the real passwords by row, the row rules, the row-count rules
+// and the guard that marks changes the program makes itself. The grid widget draws from
+// this model and edits through it; column 2 holds only the mask, except while the user
+// is typing there.
 #pragma once
 
+#include "TRowData.h"
 #include "UpdatedStamp.h"
 
 #include <QList>
@@ -52,6 +54,16 @@ public:
     // the passwords stored under them); rows above are untouched. At least one data row.
     void SetRowCount(int count);
 
+    // Every row below the header, the spacer row included: an entry each.
+    [[nodiscard]] bool IsDataRow(int row) const { return row >= FixedRows && row < RowCount(); }
+    // The last row: drawn and saved like any data row, but the focus never moves into it.
+    [[nodiscard]] int SpacerRow() const { return RowCount() - 1; }
+    [[nodiscard]] bool IsSpacerRow(int row) const { return row == SpacerRow(); }
+    // The lowest row the user can focus and edit; the one above the spacer row.
+    [[nodiscard]] int LastEditableRow() const { return SpacerRow() - 1; }
+    // The data rows above the spacer row, where the cell editor may open.
+    [[nodiscard]] bool IsEditableRow(int row) const { return row >= FixedRows && row <= LastEditableRow(); }
+
     // The text shown in a cell: a header title in row 0, the mask in column 2. Cells
     // outside the table read as empty, and writes to them are ignored.
     [[nodiscard]] QString Cell(int col, int row) const;
@@ -84,6 +96,10 @@ public:
 
     // Empties the four cells of a data row and drops its password.
     void ClearRow(int row);
+    // Puts the entries into the top data rows in their order (growing the table for a
+    // long list), empties every row below them and tidies the rows; stamps are taken over
+    // unchanged. The passwords in entries are wiped once the table holds them.
+    void ReplaceEntries(QList<TRowData> &entries);
     // A fresh stamp when the row holds data, else an empty Updated cell.
     void RefreshStamp(int row);
     // The table side of clearing the focused cell: does nothing and returns false when
@@ -106,7 +122,7 @@ public:
 private:
     using RowCells = std::array<QString, ColumnCount>;
 
-    [[nodiscard]] bool IsDataRow(int row) const { return row >= FixedRows && row < RowCount(); }
+    [[nodiscard]] bool IsRow(int row) const { return row >= 0 && row < RowCount(); }
     [[nodiscard]] static bool IsColumn(int col) { return col >= 0 && col < ColumnCount; }
     [[nodiscard]] int LowestRowWithData() const;
     void DropPassword(int row);

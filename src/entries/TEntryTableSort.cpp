@@ -1,5 +1,5 @@
 // Sorting the entry table: collects the entries, orders them by the active column with
-// a plain exchange sort and writes them back to the top rows, closing the gaps.
+// a plain exchange sort and puts them back into the top rows, closing the gaps.
 #include "TEntryTable.h"
 
 #include "CompareText.h"
@@ -33,8 +33,6 @@ void ExchangeSort(QList<TRowData> &entries, int column) {
 } // namespace
 
 void TEntryTable::SortEntries() {
-    InternalUpdateScope guard(*this);
-
     QList<TRowData> entries;
     for (int row = FixedRows; row < RowCount(); ++row)
         if (RowHasData(row))
@@ -42,20 +40,5 @@ void TEntryTable::SortEntries() {
                 {Cell(NameColumn, row), Cell(LoginColumn, row), PasswordForRow(row), Cell(UpdatedColumn, row)});
 
     ExchangeSort(entries, std::clamp(FActiveSortCol, 0, ColumnCount - 1));
-
-    for (int row = FixedRows; row < RowCount(); ++row)
-        ClearRow(row);
-
-    for (qsizetype index = 0; index < entries.size(); ++index) {
-        const int row = FixedRows + static_cast<int>(index);
-        if (row >= RowCount())
-            SetRowCount(row + 1);
-        const TRowData &entry = entries[index];
-        SetCell(NameColumn, row, entry.Name);
-        SetCell(LoginColumn, row, entry.Login);
-        SetRowPassword(row, entry.Password);
-        SetCell(UpdatedColumn, row, entry.Updated);
-    }
-
-    TidyTable();
+    ReplaceEntries(entries);
 }

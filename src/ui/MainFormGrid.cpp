@@ -43,19 +43,19 @@ void TMainForm::grdEntriesDrawCell(TCanvas &canvas, int col, int row, const QRec
 
 bool TMainForm::grdEntriesSelectCell(int col, int row) {
     CommitPendingEdit();
-    if (row >= FEntries.RowCount() - 1)
+    if (FEntries.IsSpacerRow(row))
         return false; // the spacer row never takes the focus
     grdEntries->SetEditingEnabled(col != TEntryTable::UpdatedColumn);
     return true;
 }
 
 void TMainForm::grdEntriesGetEditText(int col, int row, QString &text) {
-    if (row > 0 && col == TEntryTable::PasswordColumn)
+    if (FEntries.IsDataRow(row) && col == TEntryTable::PasswordColumn)
         text = FEntries.PasswordForRow(row);
 }
 
 void TMainForm::grdEntriesSetEditText(int col, int row, const QString &text) {
-    if (FEntries.InInternalGridUpdate() || row <= 0)
+    if (FEntries.InInternalGridUpdate() || !FEntries.IsDataRow(row))
         return;
     NoteActivity();
     if (col == TEntryTable::PasswordColumn)
@@ -82,14 +82,18 @@ void TMainForm::ApplyPendingEdit() {
     if (FEntries.InInternalGridUpdate() || !FPendingEditChange)
         return;
     NoteActivity();
-    if (FPendingEditRow > 0) {
+    if (FEntries.IsDataRow(FPendingEditRow)) {
         FEntries.SetRowPassword(FPendingEditRow, FEntries.PasswordForRow(FPendingEditRow));
         if (!FEntries.RowHasData(FPendingEditRow))
             FEntries.SetCell(TEntryTable::UpdatedColumn, FPendingEditRow, QString());
     }
+    DiscardPendingEdit();
+    grdEntries->update();
+}
+
+void TMainForm::DiscardPendingEdit() {
     FPendingEditChange = false;
     FPendingEditRow = -1;
-    grdEntries->update();
 }
 
 void TMainForm::LayoutGridColumns() {

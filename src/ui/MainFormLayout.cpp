@@ -2,6 +2,7 @@
 // every resize, and the painting of the card and the table footer.
 #include "uMainForm.h"
 
+#include "MainFormMetrics.h"
 #include "TCanvas.h"
 #include "TEntryGrid.h"
 #include "TPaintBox.h"
@@ -24,14 +25,14 @@ constexpr int LogoLeft = 18;
 constexpr int LogoTop = 8;
 constexpr int LogoGap = 18;
 constexpr int CardMargin = 16;
-constexpr int ToolbarInset = 24;
-constexpr int LanguageItemHeight = 30;
+constexpr int ToolbarTableGap = 24;
 constexpr int TableInset = 18;
 constexpr int TableCornerDiameter = 30;
-constexpr int DefaultHeaderHeight = 59;
 
 // 60 % of a logo dimension, never less than one pixel.
-int LogoExtent(int pictureExtent) { return std::max(1, pictureExtent * 6 / 10); }
+int LogoExtent(int pictureExtent) {
+    return std::max(1, pictureExtent * 6 / 10);
+}
 
 } // namespace
 
@@ -70,29 +71,30 @@ void TMainForm::LayoutSurface() {
 void TMainForm::LayoutToolbar() {
     if (!FPreviewCard)
         return;
-    const int x0 = FPreviewCard->x() + ToolbarInset;
-    const int y0 = FPreviewCard->y() + ToolbarInset;
+    const QPoint origin = FPreviewCard->pos() + QPoint(CardRowInset, CardRowInset);
 
     cbLanguage->hide();
-    lblLanguage->move(x0 + 30, y0 + 32);
+    lblLanguage->move(origin + LanguageLabelOffset);
     const bool languageVisible = !lblLanguage->isHidden();
-    FLanguageBack->setGeometry(x0 + 118, y0 + 22, 156, 47);
+    FLanguageBack->setGeometry(LanguageBoxBounds.translated(origin));
     FLanguageBack->setVisible(languageVisible);
     FLanguageBack->raise();
     FLanguageBack->update();
     FLanguageText->setText(FLanguage.toLower());
     FLanguageText->adjustSize();
-    FLanguageText->move(x0 + 138, y0 + 31);
+    FLanguageText->move(origin + LanguageTextOffset);
     FLanguageText->setVisible(languageVisible);
     FLanguageText->raise();
     FLanguageArrow->adjustSize();
-    FLanguageArrow->move(x0 + 238, y0 + 28);
+    FLanguageArrow->move(origin + LanguageArrowOffset);
     FLanguageArrow->setVisible(languageVisible);
     FLanguageArrow->raise();
     const int menuHeight = FLanguageList->count() * LanguageItemHeight;
-    FLanguageMenuBack->setGeometry(x0 + 118, y0 + 73, 156, menuHeight + 16);
-    FLanguageList->setGeometry(FLanguageMenuBack->x() + 1, FLanguageMenuBack->y() + 8, FLanguageMenuBack->width() - 2,
-                               menuHeight);
+    const QRect menu(origin.x() + LanguageBoxBounds.left(), origin.y() + LanguageMenuTop, LanguageBoxBounds.width(),
+                     menuHeight + 2 * LanguageMenuPadding);
+    FLanguageMenuBack->setGeometry(menu);
+    FLanguageList->setGeometry(
+        menu.adjusted(LanguageMenuBorder, LanguageMenuPadding, -LanguageMenuBorder, -LanguageMenuPadding));
     if (!FLanguageMenuBack->isHidden())
         FLanguageMenuBack->raise();
     if (!FLanguageList->isHidden())
@@ -113,8 +115,8 @@ void TMainForm::LayoutToolbar() {
 void TMainForm::LayoutTable() {
     if (!FPreviewCard || !FTableClipHost || !FTableFooter)
         return;
-    const int tableTop = btnSave->y() + btnSave->height() + ToolbarInset;
-    const int headerHeight = grdEntries->HeaderRowHeight() > 0 ? grdEntries->HeaderRowHeight() : DefaultHeaderHeight;
+    const int tableTop = btnSave->y() + btnSave->height() + ToolbarTableGap;
+    const int headerHeight = grdEntries->HeaderRowHeight() > 0 ? grdEntries->HeaderRowHeight() : HeaderRowHeight;
     FTableClipHost->setGeometry(FPreviewCard->x() + TableInset, tableTop, FPreviewCard->width() - 2 * TableInset,
                                 FPreviewCard->y() + FPreviewCard->height() - tableTop - TableInset);
     ApplyRoundRegion(FTableClipHost, TableCornerDiameter);

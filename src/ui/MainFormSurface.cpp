@@ -1,6 +1,7 @@
 // The main window's control tree, its logo and the look it takes at start-up.
 #include "uMainForm.h"
 
+#include "MainFormMetrics.h"
 #include "TCanvas.h"
 #include "TEntryGrid.h"
 #include "TPaintBox.h"
@@ -172,15 +173,16 @@ void TMainForm::SetupEntryGrid() {
     gridPalette.setColor(QPalette::WindowText, ThemeText);
     grdEntries->setPalette(gridPalette);
     grdEntries->setFont(ThemeFont(ThemeFace, 11));
-    grdEntries->SetDefaultRowHeight(48);
-    grdEntries->SetHeaderRowHeight(59);
+    grdEntries->SetDefaultRowHeight(DataRowHeight);
+    grdEntries->SetHeaderRowHeight(HeaderRowHeight);
     grdEntries->SetDrawCellHandler(
         [this](TCanvas &canvas, int col, int row, const QRect &rect) { grdEntriesDrawCell(canvas, col, row, rect); });
     grdEntries->SetSelectCellHandler([this](int col, int row) { return grdEntriesSelectCell(col, row); });
-    grdEntries->SetGetEditTextHandler([this](int col, int row, QString &text) { grdEntriesGetEditText(col, row, text); });
+    grdEntries->SetGetEditTextHandler(
+        [this](int col, int row, QString &text) { grdEntriesGetEditText(col, row, text); });
     grdEntries->SetSetEditTextHandler(
         [this](int col, int row, const QString &text) { grdEntriesSetEditText(col, row, text); });
-    connect(grdEntries, &TEntryGrid::DblClicked, this, &TMainForm::grdEntriesDblClick);
+    connect(grdEntries, &TEntryGrid::doubleClicked, this, &TMainForm::grdEntriesDblClick);
     LayoutGridColumns();
     FEntries.ResetRowCount();
 }

@@ -2,7 +2,6 @@
 #include "TEntryGrid.h"
 
 #include "TCanvas.h"
-#include "TEntryTable.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -42,8 +41,8 @@ void TEntryGrid::SetHeaderRowHeight(int height) {
 }
 
 bool TEntryGrid::FocusCell(int col, int row) {
-    col = std::clamp(col, 0, ColCount - 1);
-    row = std::clamp(row, 1, std::max(1, RowCount() - 1));
+    col = std::clamp(col, 0, TEntryTable::ColumnCount - 1);
+    row = std::clamp(row, TEntryTable::FixedRows, FTable.SpacerRow());
     if (col == FCol && row == FRow)
         return true;
     if (FSelectCell && !FSelectCell(col, row))
@@ -70,7 +69,7 @@ bool TEntryGrid::CellAt(QPoint point, int &col, int &row) const {
         return false;
     int right = 0;
     col = -1;
-    for (int c = 0; c < ColCount && col < 0; ++c) {
+    for (int c = 0; c < TEntryTable::ColumnCount && col < 0; ++c) {
         right += FColWidths.at(c);
         if (point.x() < right)
             col = c;
@@ -86,8 +85,7 @@ bool TEntryGrid::EditorOpen() const {
 }
 
 void TEntryGrid::OpenEditor(bool selectAll) {
-    const bool editableRow = FRow >= 1 && FRow < RowCount() - 1;
-    if (!FEditingEnabled || !editableRow || EditorOpen())
+    if (!FEditingEnabled || !FTable.IsEditableRow(FRow) || EditorOpen())
         return;
     QString text = FTable.Cell(FCol, FRow);
     if (FGetEditText)
@@ -148,7 +146,7 @@ void TEntryGrid::paintEvent(QPaintEvent *) {
     if (!FDrawCell)
         return;
     auto paintRow = [&](int row) {
-        for (int col = 0; col < ColCount; ++col)
+        for (int col = 0; col < TEntryTable::ColumnCount; ++col)
             FDrawCell(canvas, col, row, CellRect(col, row));
     };
     paintRow(0);
@@ -160,7 +158,7 @@ void TEntryGrid::mousePressEvent(QMouseEvent *event) {
     setFocus();
     int col = 0;
     int row = 0;
-    if (event->button() != Qt::LeftButton || !CellAt(event->position().toPoint(), col, row) || row == 0)
+    if (event->button() != Qt::LeftButton || !CellAt(event->position().toPoint(), col, row) || !FTable.IsDataRow(row))
         return;
     if (col == FCol && row == FRow)
         OpenEditor(true);
@@ -170,7 +168,7 @@ void TEntryGrid::mousePressEvent(QMouseEvent *event) {
 
 void TEntryGrid::mouseDoubleClickEvent(QMouseEvent *event) {
     if (event->button() == Qt::LeftButton)
-        emit DblClicked();
+        emit doubleClicked();
 }
 
 void TEntryGrid::keyPressEvent(QKeyEvent *event) {
@@ -191,13 +189,13 @@ void TEntryGrid::keyPressEvent(QKeyEvent *event) {
         FocusCell(FCol, FRow - VisibleDataRows());
         return;
     case Qt::Key_PageDown:
-        FocusCell(FCol, std::min(FRow + VisibleDataRows(), RowCount() - 2));
+        FocusCell(FCol, std::min(FRow + VisibleDataRows(), FTable.LastEditableRow()));
         return;
     case Qt::Key_Home:
         FocusCell(0, FRow);
         return;
     case Qt::Key_End:
-        FocusCell(ColCount - 1, FRow);
+        FocusCell(TEntryTable::ColumnCount - 1, FRow);
         return;
     case Qt::Key_F2:
         OpenEditor(false);
@@ -225,9 +223,9 @@ void TEntryGrid::keyPressEvent(QKeyEvent *event) {
 
 void TEntryGrid::wheelEvent(QWheelEvent *event) {
     const int steps = event->angleDelta().y();
-    if (steps < 0 && FRow + 1 < RowCount())
+    if (steps < 0 && FTable.IsDataRow(FRow + 1))
         FocusCell(FCol, FRow + 1);
-    else if (steps > 0 && FRow > 1)
+    else if (steps > 0 && FRow > TEntryTable::FixedRows)
         FocusCell(FCol, FRow - 1);
     event->accept();
 }

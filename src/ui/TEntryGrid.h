@@ -5,6 +5,8 @@
 // change of it (SetEditText), as the editor writes it into the cell.
 #pragma once
 
+#include "TEntryTable.h"
+
 #include <QWidget>
 
 #include <array>
@@ -12,7 +14,6 @@
 
 class QLineEdit;
 class TCanvas;
-class TEntryTable;
 
 class TEntryGrid : public QWidget {
     Q_OBJECT
@@ -21,8 +22,6 @@ public:
     using TSelectCellHandler = std::function<bool(int col, int row)>;
     using TGetEditTextHandler = std::function<void(int col, int row, QString &text)>;
     using TSetEditTextHandler = std::function<void(int col, int row, const QString &text)>;
-
-    static constexpr int ColCount = 4;
 
     TEntryGrid(TEntryTable &table, QWidget *parent = nullptr);
 
@@ -60,7 +59,7 @@ public:
     void CloseEditor();
 
 signals:
-    void DblClicked();
+    void doubleClicked();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -83,7 +82,7 @@ private:
     TSelectCellHandler FSelectCell;
     TGetEditTextHandler FGetEditText;
     TSetEditTextHandler FSetEditText;
-    std::array<int, ColCount> FColWidths{64, 64, 64, 64};
+    std::array<int, TEntryTable::ColumnCount> FColWidths{64, 64, 64, 64};
     int FDefaultRowHeight = 24;
     int FHeaderRowHeight = 24;
     int FCol = 0;

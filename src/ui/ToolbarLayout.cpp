@@ -1,6 +1,7 @@
 // Toolbar button geometry, measured from the captions.
 #include "ToolbarLayout.h"
 
+#include "MainFormMetrics.h"
 #include "uTheme.h"
 
 #include <QFontMetrics>
@@ -9,7 +10,9 @@
 
 namespace {
 
-constexpr int RowInset = 24;
+// The buttons' top edge lies this far below the row's origin, and the rightmost button
+// ends this far inside the row's right end.
+constexpr int ButtonInset = 24;
 constexpr int ButtonHeight = 43;
 constexpr int ButtonMinWidth = 86;
 constexpr int ButtonPadding = 64;
@@ -25,8 +28,8 @@ QFont ToolbarMeasureFont() {
 
 QList<QRect> ToolbarButtonBounds(const QRect &card, const QStringList &captionsRightToLeft) {
     const QFontMetrics metrics(ToolbarMeasureFont());
-    const int top = card.top() + 2 * RowInset;
-    int right = card.left() + card.width() - 2 * RowInset;
+    const int top = card.top() + CardRowInset + ButtonInset;
+    int right = card.left() + card.width() - CardRowInset - ButtonInset;
     QList<QRect> bounds;
     for (const QString &caption : captionsRightToLeft) {
         const int width = std::max(metrics.horizontalAdvance(caption) + ButtonPadding, ButtonMinWidth);

@@ -1,8 +1,8 @@
 // The program's one window. It owns all of the program's state: the master passphrase,
 // the file paths, the entry table and every control. Creating it runs the whole
 // start-up (settings, language, passphrase, unlock); it is shown only when StartupOk.
-// Its methods are spread over files by concern: the surface and layout in src/ui, the
-// lifecycle (start-up, passphrase, save, lock, settings) in src/app.
+// Its methods are spread over files by concern (MainForm<Concern>.cpp): surface, layout,
+// language, grid, lifecycle, passphrase, vault and settings.
 #pragma once
 
 #include "TEntryTable.h"
@@ -64,7 +64,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Lifecycle (src/app).
+    // Lifecycle, passphrase, vault and settings.
     void FormCreate();
     void FormDestroy();
     [[nodiscard]] bool PromptMasterPassword();
@@ -79,14 +79,14 @@ private:
     void SaveSettings();
     void SetMasterPassword(const QString &passphrase);
 
-    // Surface and look (src/ui).
+    // Surface and look.
     void BuildSurface();
     void LoadLogo();
     void ApplyStartupLook();
     void SetupEntryGrid();
     static void StyleToolbarButton(TSpeedButton *button);
 
-    // Layout (src/ui).
+    // Layout.
     void LayoutLogo();
     void LayoutSurface();
     void LayoutToolbar();
@@ -97,18 +97,20 @@ private:
     void TableFooterPaint(TPaintBox &box, TCanvas &canvas);
     void PaintLanguageBack(TPaintBox &box, TCanvas &canvas);
 
-    // Language (src/ui).
+    // Language.
     void FillLanguageList();
     void ChooseStartupLanguage();
     void ApplyLanguage();
 
-    // Entry grid (src/ui).
+    // Entry grid.
     void grdEntriesDrawCell(TCanvas &canvas, int col, int row, const QRect &rect);
     bool grdEntriesSelectCell(int col, int row);
     void grdEntriesGetEditText(int col, int row, QString &text);
     void grdEntriesSetEditText(int col, int row, const QString &text);
     void grdEntriesDblClick();
     void ApplyPendingEdit();
+    // Ends a pending edit without committing it, for commands that empty the edited row.
+    void DiscardPendingEdit();
     void LayoutGridColumns();
 
     [[nodiscard]] std::array<TSpeedButton *, 5> ToolbarButtonsRightToLeft() const;

@@ -23,7 +23,7 @@ QString NumberedDocument(int count) {
 }
 } // namespace
 
-class TestEntryDocument : public QObject {
+class tst_EntryDocument : public QObject {
     Q_OBJECT
 
 private slots:
@@ -40,7 +40,7 @@ private slots:
     void acceptsExtraMembersAndAnyMemberOrder();
 };
 
-void TestEntryDocument::writesExactDocument() {
+void tst_EntryDocument::writesExactDocument() {
     TEntryTable table(FixedStampSource());
     PutEntry(table, 2, {" a ", "me", "", "s1"});
     PutEntry(table, 4, {"", "", "", "only a stamp"});
@@ -54,14 +54,14 @@ void TestEntryDocument::writesExactDocument() {
                                        Entry("last", "", "", "") + "]");
 }
 
-void TestEntryDocument::tableWithoutEntriesWritesEmptyArray() {
+void tst_EntryDocument::tableWithoutEntriesWritesEmptyArray() {
     TEntryTable table(FixedStampSource());
     QCOMPARE(EntriesToJson(table), QStringLiteral("[]"));
     PutEntry(table, 1, {" ", "\t", "  ", FixedStamp});
     QCOMPARE(EntriesToJson(table), QStringLiteral("[]"));
 }
 
-void TestEntryDocument::escapes_data() {
+void tst_EntryDocument::escapes_data() {
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("written");
 
@@ -94,7 +94,7 @@ void TestEntryDocument::escapes_data() {
     QTest::newRow("outside the Basic Multilingual Plane") << QString::fromUtf8("\xF0\x9F\x98\x80") << "\\uD83D\\uDE00";
 }
 
-void TestEntryDocument::escapes() {
+void tst_EntryDocument::escapes() {
     QFETCH(QString, value);
     QFETCH(QString, written);
 
@@ -112,7 +112,7 @@ void TestEntryDocument::escapes() {
     QCOMPARE(EntryAt(reread, 1), (QStringList{framed, framed, framed, framed}));
 }
 
-void TestEntryDocument::writtenDocumentRoundTripsIdentically() {
+void tst_EntryDocument::writtenDocumentRoundTripsIdentically() {
     TEntryTable table(FixedStampSource());
     table.SetRowCount(22);
     FillRows(table, 20);
@@ -133,7 +133,7 @@ void TestEntryDocument::writtenDocumentRoundTripsIdentically() {
     QCOMPARE(reread.BlankRowCount(), 4);
 }
 
-void TestEntryDocument::loadingEmptyArray() {
+void tst_EntryDocument::loadingEmptyArray() {
     TEntryTable table(FixedStampSource());
     table.SetRowCount(30);
     FillRows(table, 25);
@@ -146,7 +146,7 @@ void TestEntryDocument::loadingEmptyArray() {
     QVERIFY(!table.InInternalGridUpdate());
 }
 
-void TestEntryDocument::loadKeepsStampsAndMasksPasswords() {
+void tst_EntryDocument::loadKeepsStampsAndMasksPasswords() {
     TEntryTable table([] { return QStringLiteral("a stamp made during the load"); });
     QVERIFY(LoadEntriesFromJson(table, "[" + Entry("one", "", "secret", "2020-01-02 03:04:05") + "," +
                                            Entry("two", "me", "", "") + "]"));
@@ -159,7 +159,7 @@ void TestEntryDocument::loadKeepsStampsAndMasksPasswords() {
     QCOMPARE(table.RowCount(), 21);
 }
 
-void TestEntryDocument::loadKeepsMoreThanTwentyEntries() {
+void tst_EntryDocument::loadKeepsMoreThanTwentyEntries() {
     const QString document = NumberedDocument(25);
     TEntryTable table(FixedStampSource());
     QVERIFY(LoadEntriesFromJson(table, document));
@@ -174,7 +174,7 @@ void TestEntryDocument::loadKeepsMoreThanTwentyEntries() {
     QCOMPARE(EntriesToJson(table), document);
 }
 
-void TestEntryDocument::refusesWhatIsNotAnEntryDocument_data() {
+void tst_EntryDocument::refusesWhatIsNotAnEntryDocument_data() {
     QTest::addColumn<QString>("text");
 
     const QString valid = Entry("a", "b", "c", "d");
@@ -206,7 +206,7 @@ void TestEntryDocument::refusesWhatIsNotAnEntryDocument_data() {
     QTest::newRow("bad entry after good ones") << "[" + valid + "," + valid + ",{\"Name\":\"x\"}]";
 }
 
-void TestEntryDocument::refusesWhatIsNotAnEntryDocument() {
+void tst_EntryDocument::refusesWhatIsNotAnEntryDocument() {
     QFETCH(QString, text);
 
     TEntryTable table(FixedStampSource());
@@ -223,7 +223,7 @@ void TestEntryDocument::refusesWhatIsNotAnEntryDocument() {
     QVERIFY(!table.InInternalGridUpdate());
 }
 
-void TestEntryDocument::acceptsExtraMembersAndAnyMemberOrder() {
+void tst_EntryDocument::acceptsExtraMembersAndAnyMemberOrder() {
     TEntryTable table(FixedStampSource());
     QVERIFY(LoadEntriesFromJson(
         table, " [ {\"UpdatedAt\":\"u\", \"Password\":\"p\", \"Note\":3, \"Login\":\"l\", \"Name\":\"n\"} ]\n"));
@@ -231,5 +231,5 @@ void TestEntryDocument::acceptsExtraMembersAndAnyMemberOrder() {
     QCOMPARE(EntriesToJson(table), "[" + Entry("n", "l", "p", "u") + "]");
 }
 
-QTEST_GUILESS_MAIN(TestEntryDocument)
+QTEST_GUILESS_MAIN(tst_EntryDocument)
 #include "tst_EntryDocument.moc"

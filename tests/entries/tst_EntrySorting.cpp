@@ -8,7 +8,7 @@
 
 Q_DECLARE_METATYPE(QList<QStringList>)
 
-class TestEntrySorting : public QObject {
+class tst_EntrySorting : public QObject {
     Q_OBJECT
 
 private slots:
@@ -21,7 +21,7 @@ private slots:
     void sortingEmptyTableLeavesTwentyOneRows();
 };
 
-void TestEntrySorting::compareText_data() {
+void tst_EntrySorting::compareText_data() {
     QTest::addColumn<QString>("left");
     QTest::addColumn<QString>("right");
     QTest::addColumn<int>("expected");
@@ -50,7 +50,7 @@ void TestEntrySorting::compareText_data() {
                                        << 0xD83D - 0xFFFD;
 }
 
-void TestEntrySorting::compareText() {
+void tst_EntrySorting::compareText() {
     QFETCH(QString, left);
     QFETCH(QString, right);
     QFETCH(int, expected);
@@ -59,7 +59,7 @@ void TestEntrySorting::compareText() {
     QCOMPARE(CompareText(right, left), -expected);
 }
 
-void TestEntrySorting::sortOrder_data() {
+void tst_EntrySorting::sortOrder_data() {
     QTest::addColumn<int>("column");
     QTest::addColumn<QList<QStringList>>("entries");
     QTest::addColumn<QList<QStringList>>("sorted");
@@ -96,7 +96,7 @@ void TestEntrySorting::sortOrder_data() {
                                                       << QList<QStringList>{{"a", "", "", s2}, {"b", "", "", s1}};
 }
 
-void TestEntrySorting::sortOrder() {
+void tst_EntrySorting::sortOrder() {
     QFETCH(int, column);
     QFETCH(QList<QStringList>, entries);
     QFETCH(QList<QStringList>, sorted);
@@ -120,7 +120,7 @@ void TestEntrySorting::sortOrder() {
     QVERIFY(!table.InInternalGridUpdate());
 }
 
-void TestEntrySorting::sortingClosesGaps() {
+void tst_EntrySorting::sortingClosesGaps() {
     TEntryTable table(FixedStampSource());
     PutEntry(table, 2, {"c", "", "pc", FixedStamp});
     PutEntry(table, 5, {"a", "", "pa"});
@@ -141,7 +141,7 @@ void TestEntrySorting::sortingClosesGaps() {
     QCOMPARE(table.RowCount(), 21);
 }
 
-void TestEntrySorting::sortingKeepsMoreThanTwentyEntries() {
+void tst_EntrySorting::sortingKeepsMoreThanTwentyEntries() {
     TEntryTable table(FixedStampSource());
     table.SetRowCount(30);
     for (int index = 0; index < 25; ++index)
@@ -156,7 +156,7 @@ void TestEntrySorting::sortingKeepsMoreThanTwentyEntries() {
     QCOMPARE(table.PasswordByRow().size(), 25);
 }
 
-void TestEntrySorting::sortingEmptyTableLeavesTwentyOneRows() {
+void tst_EntrySorting::sortingEmptyTableLeavesTwentyOneRows() {
     TEntryTable table(FixedStampSource());
     table.SetRowCount(25);
     table.SortEntries();
@@ -164,5 +164,5 @@ void TestEntrySorting::sortingEmptyTableLeavesTwentyOneRows() {
     QCOMPARE(table.BlankRowCount(), 20);
 }
 
-QTEST_GUILESS_MAIN(TestEntrySorting)
+QTEST_GUILESS_MAIN(tst_EntrySorting)
 #include "tst_EntrySorting.moc"

@@ -1,5 +1,6 @@
-// The entry table model: blank rows, the password store and its mask, the row-count
-// rules, the internal-update guard and the clearing of a single cell.
+// The entry table model: the row rules, blank rows, the password store and its mask, the
+// row-count rules, replacing the entries, the internal-update guard and the clearing of a
+// single cell.
 #include "EntryDocument.h"
 #include "EntryTableFixture.h"
 #include "TEntryTable.h"
@@ -11,11 +12,13 @@ namespace {
 const QString Bullets(8, QChar(0x2022));
 } // namespace
 
-class TestEntryTable : public QObject {
+class tst_TEntryTable : public QObject {
     Q_OBJECT
 
 private slots:
     void newTableHasHeaderAndTwentyBlankRows();
+    void rowRules_data();
+    void rowRules();
     void rowHasData_data();
     void rowHasData();
     void passwordIsStoredApartAndMasked_data();
@@ -26,13 +29,14 @@ private slots:
     void tidyTableRowCount();
     void clearingFilledRowsLeavesAnEntryInTheSpacerRow();
     void rowsBeyondTheLayoutLoseTheirPasswords();
+    void replaceEntriesFillsTheTopRowsAndEmptiesTheRest();
     void internalUpdateGuardNestsAndNeverGoesNegative();
     void internalUpdateScopeEndsOnException();
     void clearCell_data();
     void clearCell();
 };
 
-void TestEntryTable::newTableHasHeaderAndTwentyBlankRows() {
+void tst_TEntryTable::newTableHasHeaderAndTwentyBlankRows() {
     const TEntryTable table(FixedStampSource());
     QCOMPARE(table.RowCount(), 21);
     QCOMPARE(table.BlankRowCount(), 20);
@@ -41,7 +45,46 @@ void TestEntryTable::newTableHasHeaderAndTwentyBlankRows() {
     QCOMPARE(table.ActiveSortCol(), 0);
 }
 
-void TestEntryTable::rowHasData_data() {
+void tst_TEntryTable::rowRules_data() {
+    QTest::addColumn<int>("rowCount");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("dataRow");
+    QTest::addColumn<bool>("spacerRow");
+    QTest::addColumn<bool>("editableRow");
+    QTest::addColumn<int>("lastEditableRow");
+
+    QTest::newRow("21 rows: the header") << 21 << 0 << false << false << false << 19;
+    QTest::newRow("21 rows: the first data row") << 21 << 1 << true << false << true << 19;
+    QTest::newRow("21 rows: the last editable row") << 21 << 19 << true << false << true << 19;
+    QTest::newRow("21 rows: the spacer row") << 21 << 20 << true << true << false << 19;
+    QTest::newRow("21 rows: below the table") << 21 << 21 << false << false << false << 19;
+    QTest::newRow("21 rows: above the table") << 21 << -1 << false << false << false << 19;
+    // The spare row a tidy-up adds turns the old spacer row into an editable one.
+    QTest::newRow("22 rows: the old spacer row") << 22 << 20 << true << false << true << 20;
+    QTest::newRow("22 rows: the spacer row") << 22 << 21 << true << true << false << 20;
+    // The smallest table has a single data row, and that is the spacer row.
+    QTest::newRow("smallest table: its one data row") << 0 << 1 << true << true << false << 0;
+    QTest::newRow("smallest table: the header") << 0 << 0 << false << false << false << 0;
+}
+
+void tst_TEntryTable::rowRules() {
+    QFETCH(int, rowCount);
+    QFETCH(int, row);
+    QFETCH(bool, dataRow);
+    QFETCH(bool, spacerRow);
+    QFETCH(bool, editableRow);
+    QFETCH(int, lastEditableRow);
+
+    TEntryTable table(FixedStampSource());
+    table.SetRowCount(rowCount);
+    QCOMPARE(table.IsDataRow(row), dataRow);
+    QCOMPARE(table.IsSpacerRow(row), spacerRow);
+    QCOMPARE(table.IsEditableRow(row), editableRow);
+    QCOMPARE(table.LastEditableRow(), lastEditableRow);
+    QCOMPARE(table.SpacerRow(), lastEditableRow + 1);
+}
+
+void tst_TEntryTable::rowHasData_data() {
     QTest::addColumn<QStringList>("fields");
     QTest::addColumn<bool>("hasData");
 
@@ -59,7 +102,7 @@ void TestEntryTable::rowHasData_data() {
     QTest::newRow("password only") << QStringList{"", "", " p "} << true;
 }
 
-void TestEntryTable::rowHasData() {
+void tst_TEntryTable::rowHasData() {
     QFETCH(QStringList, fields);
     QFETCH(bool, hasData);
 
@@ -69,7 +112,7 @@ void TestEntryTable::rowHasData() {
     QCOMPARE(table.BlankRowCount(), hasData ? 19 : 20);
 }
 
-void TestEntryTable::passwordIsStoredApartAndMasked_data() {
+void tst_TEntryTable::passwordIsStoredApartAndMasked_data() {
     QTest::addColumn<QString>("password");
 
     QTest::newRow("one character") << "x";
@@ -78,7 +121,7 @@ void TestEntryTable::passwordIsStoredApartAndMasked_data() {
     QTest::newRow("outside the Basic Multilingual Plane") << QString::fromUtf8("\xF0\x9F\x98\x80");
 }
 
-void TestEntryTable::passwordIsStoredApartAndMasked() {
+void tst_TEntryTable::passwordIsStoredApartAndMasked() {
     QFETCH(QString, password);
 
     TEntryTable table(FixedStampSource());
@@ -91,7 +134,7 @@ void TestEntryTable::passwordIsStoredApartAndMasked() {
     QVERIFY(!table.InInternalGridUpdate());
 }
 
-void TestEntryTable::emptyPasswordRemovesTheItem() {
+void tst_TEntryTable::emptyPasswordRemovesTheItem() {
     TEntryTable table(FixedStampSource());
     table.SetRowPassword(4, QStringLiteral("secret"));
     table.SetRowPassword(4, QString());
@@ -100,7 +143,7 @@ void TestEntryTable::emptyPasswordRemovesTheItem() {
     QCOMPARE(TEntryTable::MaskPassword(QString()), QString());
 }
 
-void TestEntryTable::cellValueReadsRealPasswordAndNeverTheHeader() {
+void tst_TEntryTable::cellValueReadsRealPasswordAndNeverTheHeader() {
     TEntryTable table(FixedStampSource());
     const QStringList titles{"Site", "Login", "Password", "Updated"};
     for (int col = 0; col < TEntryTable::ColumnCount; ++col)
@@ -119,7 +162,7 @@ void TestEntryTable::cellValueReadsRealPasswordAndNeverTheHeader() {
     QCOMPARE(table.CellValue(0, 21), QString());
 }
 
-void TestEntryTable::tidyTableRowCount_data() {
+void tst_TEntryTable::tidyTableRowCount_data() {
     QTest::addColumn<int>("rowsBefore");
     QTest::addColumn<int>("entries");
     QTest::addColumn<int>("rowsAfter");
@@ -135,7 +178,7 @@ void TestEntryTable::tidyTableRowCount_data() {
     QTest::newRow("25 entries in a taller table") << 40 << 25 << 27;
 }
 
-void TestEntryTable::tidyTableRowCount() {
+void tst_TEntryTable::tidyTableRowCount() {
     QFETCH(int, rowsBefore);
     QFETCH(int, entries);
     QFETCH(int, rowsAfter);
@@ -149,7 +192,7 @@ void TestEntryTable::tidyTableRowCount() {
         QVERIFY2(table.RowHasData(row), qPrintable(QStringLiteral("row %1 lost").arg(row)));
 }
 
-void TestEntryTable::clearingFilledRowsLeavesAnEntryInTheSpacerRow() {
+void tst_TEntryTable::clearingFilledRowsLeavesAnEntryInTheSpacerRow() {
     TEntryTable table(FixedStampSource());
     table.SetRowCount(22);
     FillRows(table, 20);
@@ -166,7 +209,7 @@ void TestEntryTable::clearingFilledRowsLeavesAnEntryInTheSpacerRow() {
     QCOMPARE(table.PasswordByRow().size(), 16);
 }
 
-void TestEntryTable::rowsBeyondTheLayoutLoseTheirPasswords() {
+void tst_TEntryTable::rowsBeyondTheLayoutLoseTheirPasswords() {
     TEntryTable table(FixedStampSource());
     table.SetRowCount(24);
     // A password of spaces leaves the row blank, so the tidy-up may remove the row.
@@ -178,7 +221,31 @@ void TestEntryTable::rowsBeyondTheLayoutLoseTheirPasswords() {
     QVERIFY(table.PasswordByRow().isEmpty());
 }
 
-void TestEntryTable::internalUpdateGuardNestsAndNeverGoesNegative() {
+void tst_TEntryTable::replaceEntriesFillsTheTopRowsAndEmptiesTheRest() {
+    TEntryTable table(FixedStampSource());
+    table.SetRowCount(24);
+    PutEntry(table, 2, {"old", "", "stale"});
+    PutEntry(table, 22, {"", "", "far"});
+    QList<TRowData> entries{
+        {"b", "me", "pw-b", "2001-01-01 00:00:00"}, {"a", "", "", ""}, {"", "", "pw-c", "2003-03-03 03:03:03"}};
+
+    table.ReplaceEntries(entries);
+
+    QCOMPARE(table.RowCount(), 21);
+    QCOMPARE(EntryAt(table, 1), (QStringList{"b", "me", "pw-b", "2001-01-01 00:00:00"}));
+    QCOMPARE(EntryAt(table, 2), (QStringList{"a", "", "", ""}));
+    QCOMPARE(EntryAt(table, 3), (QStringList{"", "", "pw-c", "2003-03-03 03:03:03"}));
+    QCOMPARE(table.Cell(TEntryTable::PasswordColumn, 3), Bullets);
+    for (int row = 4; row < table.RowCount(); ++row)
+        QCOMPARE(EntryAt(table, row), EmptyEntry);
+    QCOMPARE(table.PasswordByRow().keys(), (QList<int>{1, 3}));
+    // The given copies are gone; the table's own stay intact.
+    for (const TRowData &entry : entries)
+        QVERIFY(entry.Password.isEmpty());
+    QVERIFY(!table.InInternalGridUpdate());
+}
+
+void tst_TEntryTable::internalUpdateGuardNestsAndNeverGoesNegative() {
     TEntryTable table(FixedStampSource());
     table.EndInternalGridUpdate();
     QVERIFY(!table.InInternalGridUpdate());
@@ -192,7 +259,7 @@ void TestEntryTable::internalUpdateGuardNestsAndNeverGoesNegative() {
     QVERIFY(!table.InInternalGridUpdate());
 }
 
-void TestEntryTable::internalUpdateScopeEndsOnException() {
+void tst_TEntryTable::internalUpdateScopeEndsOnException() {
     TEntryTable table(FixedStampSource());
     try {
         TEntryTable::InternalUpdateScope guard(table);
@@ -203,7 +270,7 @@ void TestEntryTable::internalUpdateScopeEndsOnException() {
     QVERIFY(!table.InInternalGridUpdate());
 }
 
-void TestEntryTable::clearCell_data() {
+void tst_TEntryTable::clearCell_data() {
     QTest::addColumn<QStringList>("before");
     QTest::addColumn<int>("col");
     QTest::addColumn<int>("row");
@@ -229,7 +296,7 @@ void TestEntryTable::clearCell_data() {
         << QStringList{"site", "", "", old} << 4 << 3 << false << QStringList{"site", "", "", old};
 }
 
-void TestEntryTable::clearCell() {
+void tst_TEntryTable::clearCell() {
     QFETCH(QStringList, before);
     QFETCH(int, col);
     QFETCH(int, row);
@@ -245,5 +312,5 @@ void TestEntryTable::clearCell() {
     QVERIFY(!table.InInternalGridUpdate());
 }
 
-QTEST_GUILESS_MAIN(TestEntryTable)
+QTEST_GUILESS_MAIN(tst_TEntryTable)
 #include "tst_TEntryTable.moc"

@@ -4,7 +4,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
-class TestUpdatedStamp : public QObject {
+class tst_UpdatedStamp : public QObject {
     Q_OBJECT
 
 private slots:
@@ -15,7 +15,7 @@ private slots:
     void currentStampIsLocalNow();
 };
 
-void TestUpdatedStamp::formatsStamp_data() {
+void tst_UpdatedStamp::formatsStamp_data() {
     QTest::addColumn<QDateTime>("when");
     QTest::addColumn<QChar>("separator");
     QTest::addColumn<QString>("stamp");
@@ -30,7 +30,7 @@ void TestUpdatedStamp::formatsStamp_data() {
                                      << "0987-01-02 03:04:05";
 }
 
-void TestUpdatedStamp::formatsStamp() {
+void tst_UpdatedStamp::formatsStamp() {
     QFETCH(QDateTime, when);
     QFETCH(QChar, separator);
     QFETCH(QString, stamp);
@@ -38,7 +38,7 @@ void TestUpdatedStamp::formatsStamp() {
     QCOMPARE(FormatUpdatedStamp(when, separator), stamp);
 }
 
-void TestUpdatedStamp::localeTimeSeparator_data() {
+void tst_UpdatedStamp::localeTimeSeparator_data() {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QChar>("separator");
 
@@ -50,14 +50,14 @@ void TestUpdatedStamp::localeTimeSeparator_data() {
     QTest::newRow("no single separator (French, Canada)") << "fr_CA" << QChar(':');
 }
 
-void TestUpdatedStamp::localeTimeSeparator() {
+void tst_UpdatedStamp::localeTimeSeparator() {
     QFETCH(QString, locale);
     QFETCH(QChar, separator);
 
     QCOMPARE(LocaleTimeSeparator(QLocale(locale)), separator);
 }
 
-void TestUpdatedStamp::currentStampIsLocalNow() {
+void tst_UpdatedStamp::currentStampIsLocalNow() {
     const QDateTime before = QDateTime::currentDateTime();
     const QString stamp = CurrentUpdatedStamp();
     const QDateTime after = QDateTime::currentDateTime();
@@ -71,5 +71,5 @@ void TestUpdatedStamp::currentStampIsLocalNow() {
     QVERIFY2(lowest <= stamp && stamp <= highest, qPrintable(stamp));
 }
 
-QTEST_GUILESS_MAIN(TestUpdatedStamp)
+QTEST_GUILESS_MAIN(tst_UpdatedStamp)
 #include "tst_UpdatedStamp.moc"

@@ -16,9 +16,13 @@
 
 #include <cstdlib>
 
-void TMainForm::NoteActivity() { FLastActivity = FClock(); }
+void TMainForm::NoteActivity() {
+    FLastActivity = FClock();
+}
 
-void TMainForm::ClearStatus() { lblStatus->clear(); }
+void TMainForm::ClearStatus() {
+    lblStatus->clear();
+}
 
 void TMainForm::TidyTable() {
     FEntries.TidyTable();
@@ -47,14 +51,10 @@ void TMainForm::btnDeleteClick() {
     NoteActivity();
     CommitPendingEdit();
     const int row = grdEntries->Row();
-    if (row < 1)
+    if (!FEntries.IsDataRow(row))
         return;
-    {
-        TEntryTable::InternalUpdateScope internalUpdate(FEntries);
-        FEntries.ClearRow(row);
-    }
-    FPendingEditChange = false;
-    FPendingEditRow = -1;
+    FEntries.ClearRow(row);
+    DiscardPendingEdit();
     TidyTable();
     SaveVault();
 }
