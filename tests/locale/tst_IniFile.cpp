@@ -3,12 +3,12 @@
 #include "AppException.h"
 #include "IniFile.h"
 
+#include "TestFiles.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
-#include "TestFiles.h"
 
 namespace {
 const QByteArray ReadFixture = "top=outside any section\n"
@@ -74,7 +74,7 @@ void TestIniFile::readsValues() {
 
     const QString path = dir.filePath("read.ini");
     QVERIFY(WriteAll(path, ReadFixture));
-    const auto read = IniFile::load(path).value(section, key);
+    const auto read = IniFile::Load(path).Value(section, key);
     QCOMPARE(read.has_value(), present);
     if (present)
         QCOMPARE(*read, value);
@@ -117,34 +117,34 @@ void TestIniFile::writesOnlyTheKeyItSets() {
 
     const QString path = dir.filePath("write.ini");
     QVERIFY(WriteAll(path, before));
-    IniFile ini = IniFile::load(path);
-    ini.setValue(section, key, "NEW");
-    ini.save(path);
+    IniFile ini = IniFile::Load(path);
+    ini.SetValue(section, key, "NEW");
+    ini.Save(path);
     QCOMPARE(ReadAll(path), after);
-    QCOMPARE(IniFile::load(path).value(section, key), QString("NEW"));
+    QCOMPARE(IniFile::Load(path).Value(section, key), QString("NEW"));
 }
 
 void TestIniFile::createsMissingFile() {
     const QString path = dir.filePath("new.ini");
     QVERIFY(!QFile::exists(path));
-    IniFile ini = IniFile::load(path);
-    QVERIFY(!ini.value("ui", "language").has_value());
-    ini.setValue("ui", "language", "de");
-    ini.setValue("window", "left", "10");
-    ini.setValue("ui", "theme", "dark");
-    ini.save(path);
+    IniFile ini = IniFile::Load(path);
+    QVERIFY(!ini.Value("ui", "language").has_value());
+    ini.SetValue("ui", "language", "de");
+    ini.SetValue("window", "left", "10");
+    ini.SetValue("ui", "theme", "dark");
+    ini.Save(path);
     QCOMPARE(ReadAll(path), QByteArray("[ui]\nlanguage=de\ntheme=dark\n[window]\nleft=10\n"));
 }
 
 void TestIniFile::writeFailureThrows() {
     IniFile ini;
-    ini.setValue("ui", "language", "de");
-    QVERIFY_THROWS_EXCEPTION(AppException, ini.save(dir.filePath("no-such-folder/settings.ini")));
+    ini.SetValue("ui", "language", "de");
+    QVERIFY_THROWS_EXCEPTION(AppException, ini.Save(dir.filePath("no-such-folder/settings.ini")));
 
     // A folder in the way of the file: the write fails and the folder stays.
     const QString blocked = dir.filePath("blocked.ini");
     QVERIFY(QDir().mkpath(blocked));
-    QVERIFY_THROWS_EXCEPTION(AppException, ini.save(blocked));
+    QVERIFY_THROWS_EXCEPTION(AppException, ini.Save(blocked));
     QVERIFY(QFileInfo(blocked).isDir());
 }
 

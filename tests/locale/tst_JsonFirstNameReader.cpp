@@ -41,7 +41,7 @@ void TestJsonFirstNameReader::agreesWithQtOnValidText() {
     const QJsonDocument expected = QJsonDocument::fromJson(json, &error);
     QCOMPARE(error.error, QJsonParseError::NoError);
 
-    const auto parsed = JsonFirstNameReader::parse(QString::fromUtf8(json));
+    const auto parsed = JsonFirstNameReader::Parse(QString::fromUtf8(json));
     QVERIFY(parsed.has_value());
     if (expected.isObject())
         QCOMPARE(parsed->toObject(), expected.object());
@@ -62,7 +62,7 @@ void TestJsonFirstNameReader::readsScalarRoots_data() {
 void TestJsonFirstNameReader::readsScalarRoots() {
     QFETCH(QString, json);
     QFETCH(QJsonValue, value);
-    const auto parsed = JsonFirstNameReader::parse(json);
+    const auto parsed = JsonFirstNameReader::Parse(json);
     QVERIFY(parsed.has_value());
     QCOMPARE(*parsed, value);
 }
@@ -98,11 +98,11 @@ void TestJsonFirstNameReader::refusesInvalidText_data() {
 
 void TestJsonFirstNameReader::refusesInvalidText() {
     QFETCH(QString, json);
-    QVERIFY(!JsonFirstNameReader::parse(json).has_value());
+    QVERIFY(!JsonFirstNameReader::Parse(json).has_value());
 }
 
 void TestJsonFirstNameReader::keepsFirstOfDuplicateNames() {
-    const auto parsed = JsonFirstNameReader::parse(
+    const auto parsed = JsonFirstNameReader::Parse(
         uR"({"en": {"ok": "first", "ok": "second"}, "x": 1, "en": {"ok": "other table"}, "x": 2})");
     QVERIFY(parsed.has_value());
     const QJsonObject root = parsed->toObject();
@@ -113,9 +113,9 @@ void TestJsonFirstNameReader::keepsFirstOfDuplicateNames() {
 
 void TestJsonFirstNameReader::deepNestingRefusedWithoutCrash() {
     const int depth = 100000;
-    QVERIFY(!JsonFirstNameReader::parse(QString(depth, u'[') + QString(depth, u']')).has_value());
+    QVERIFY(!JsonFirstNameReader::Parse(QString(depth, u'[') + QString(depth, u']')).has_value());
     const int usable = 100;
-    QVERIFY(JsonFirstNameReader::parse(QString(usable, u'[') + QString(usable, u']')).has_value());
+    QVERIFY(JsonFirstNameReader::Parse(QString(usable, u'[') + QString(usable, u']')).has_value());
 }
 
 QTEST_GUILESS_MAIN(TestJsonFirstNameReader)

@@ -3,11 +3,11 @@
 #include "AppException.h"
 #include "SettingsFile.h"
 
+#include "TestFiles.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <limits>
-#include "TestFiles.h"
 
 namespace {
 StoredWindowPlacement placement(int left, int top, int width, int height, int maximized = 0) {
@@ -36,7 +36,7 @@ private:
 };
 
 void TestSettingsFile::noFileGivesNothing() {
-    QVERIFY(!SettingsFile::load(dir.filePath("absent.ini"), "en").has_value());
+    QVERIFY(!SettingsFile::Load(dir.filePath("absent.ini"), "en").has_value());
 }
 
 void TestSettingsFile::readsStoredValues_data() {
@@ -69,39 +69,39 @@ void TestSettingsFile::readsStoredValues() {
 
     const QString path = dir.filePath("read.ini");
     QVERIFY(WriteAll(path, content));
-    const auto settings = SettingsFile::load(path, "jp");
+    const auto settings = SettingsFile::Load(path, "jp");
     QVERIFY(settings.has_value());
-    QCOMPARE(settings->language, language);
-    QCOMPARE(settings->window.left, window.left);
-    QCOMPARE(settings->window.top, window.top);
-    QCOMPARE(settings->window.width, window.width);
-    QCOMPARE(settings->window.height, window.height);
-    QCOMPARE(settings->window.maximized, window.maximized);
+    QCOMPARE(settings->FLanguage, language);
+    QCOMPARE(settings->FWindow.FLeft, window.FLeft);
+    QCOMPARE(settings->FWindow.FTop, window.FTop);
+    QCOMPARE(settings->FWindow.FWidth, window.FWidth);
+    QCOMPARE(settings->FWindow.FHeight, window.FHeight);
+    QCOMPARE(settings->FWindow.FMaximized, window.FMaximized);
 }
 
 void TestSettingsFile::savesAndReadsBack() {
     const QString path = dir.filePath("roundtrip.ini");
-    SettingsFile::save(path, "de", WindowStateToSave{QRect(-30, 40, 1000, 700), true});
+    SettingsFile::Save(path, "de", WindowStateToSave{QRect(-30, 40, 1000, 700), true});
     QCOMPARE(ReadAll(path), QByteArray("[ui]\nlanguage=de\n[window]\nleft=-30\ntop=40\nwidth=1000\nheight=700\n"
                                        "maximized=1\n"));
 
     // A switch rewrites the file at once; the next read sees the new values.
-    SettingsFile::save(path, "jp", WindowStateToSave{QRect(5, 6, 801, 601), false});
-    const auto settings = SettingsFile::load(path, "en");
+    SettingsFile::Save(path, "jp", WindowStateToSave{QRect(5, 6, 801, 601), false});
+    const auto settings = SettingsFile::Load(path, "en");
     QVERIFY(settings.has_value());
-    QCOMPARE(settings->language, "jp");
-    QCOMPARE(settings->window.left, 5);
-    QCOMPARE(settings->window.top, 6);
-    QCOMPARE(settings->window.width, 801);
-    QCOMPARE(settings->window.height, 601);
-    QCOMPARE(settings->window.maximized, 0);
+    QCOMPARE(settings->FLanguage, "jp");
+    QCOMPARE(settings->FWindow.FLeft, 5);
+    QCOMPARE(settings->FWindow.FTop, 6);
+    QCOMPARE(settings->FWindow.FWidth, 801);
+    QCOMPARE(settings->FWindow.FHeight, 601);
+    QCOMPARE(settings->FWindow.FMaximized, 0);
 }
 
 void TestSettingsFile::saveKeepsForeignContent() {
     const QString path = dir.filePath("foreign.ini");
     QVERIFY(WriteAll(path, "; written by hand\r\n[ui]\r\nlanguage=ru\r\ntheme=dark\r\n\r\n[window]\r\nleft=1\r\n"
-                   "monitor=2\r\n[plugins]\r\nlist=a,b\r\n"));
-    SettingsFile::save(path, "it", WindowStateToSave{QRect(100, 200, 900, 540), false});
+                           "monitor=2\r\n[plugins]\r\nlist=a,b\r\n"));
+    SettingsFile::Save(path, "it", WindowStateToSave{QRect(100, 200, 900, 540), false});
     QCOMPARE(ReadAll(path), QByteArray("; written by hand\r\n[ui]\r\nlanguage=it\r\ntheme=dark\r\n\r\n[window]\r\n"
                                        "left=100\r\nmonitor=2\r\ntop=200\r\nwidth=900\r\nheight=540\r\nmaximized=0\r\n"
                                        "[plugins]\r\nlist=a,b\r\n"));
@@ -112,12 +112,12 @@ void TestSettingsFile::languageOnlySaveLeavesWindowKeys() {
     const QString path = dir.filePath("language-only.ini");
     const QByteArray window = "[window]\nleft=1\ntop=2\nwidth=801\nheight=601\nmaximized=1\n";
     QVERIFY(WriteAll(path, "[ui]\nlanguage=ru\n" + window));
-    SettingsFile::save(path, "CN", std::nullopt);
+    SettingsFile::Save(path, "CN", std::nullopt);
     QCOMPARE(ReadAll(path), "[ui]\nlanguage=cn\n" + window);
 }
 
 void TestSettingsFile::saveFailureThrows() {
-    QVERIFY_THROWS_EXCEPTION(AppException, SettingsFile::save(dir.filePath("missing/settings.ini"), "en",
+    QVERIFY_THROWS_EXCEPTION(AppException, SettingsFile::Save(dir.filePath("missing/settings.ini"), "en",
                                                               WindowStateToSave{QRect(0, 0, 900, 540), false}));
 }
 
@@ -163,10 +163,10 @@ void TestSettingsFile::placementRules() {
     QFETCH(bool, maximize);
 
     const WindowPlacementDecision decision = DecideWindowPlacement(stored, desktop);
-    QCOMPARE(decision.restore, restore);
-    QCOMPARE(decision.maximize, maximize);
+    QCOMPARE(decision.FRestore, restore);
+    QCOMPARE(decision.FMaximize, maximize);
     if (restore)
-        QCOMPARE(decision.bounds, QRect(stored.left, stored.top, stored.width, stored.height));
+        QCOMPARE(decision.FBounds, QRect(stored.FLeft, stored.FTop, stored.FWidth, stored.FHeight));
 }
 
 QTEST_GUILESS_MAIN(TestSettingsFile)

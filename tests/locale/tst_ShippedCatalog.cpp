@@ -4,12 +4,12 @@
 #include "LanguageChoice.h"
 #include "uLocale.h"
 
+#include "TestFiles.h"
 #include <QCoreApplication>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
-#include "TestFiles.h"
 
 namespace {
 const QStringList TextKeys{
@@ -62,7 +62,7 @@ void TestShippedCatalog::initTestCase() {
     QCOMPARE(TextKeys.size(), 26);
     source = ReadAll(QStringLiteral(KEYHAVEN_SOURCE_CATALOG));
     QVERIFY(!source.isEmpty());
-    const auto root = JsonFirstNameReader::parse(QString::fromUtf8(source));
+    const auto root = JsonFirstNameReader::Parse(QString::fromUtf8(source));
     QVERIFY(root && root->isObject());
     catalog = root->toObject();
     QCOMPARE(QStringList(catalog.keys()).size(), LanguageCodes().size());

@@ -73,8 +73,8 @@ void TestThemeControls::paintBoxClick() {
     qRegisterMetaType<QMouseEvent *>();
     TPaintBox box;
     box.resize(20, 20);
-    QSignalSpy clicks(&box, &TPaintBox::Clicked);
-    QSignalSpy downs(&box, &TPaintBox::MouseDown);
+    QSignalSpy clicks(&box, &TPaintBox::clicked);
+    QSignalSpy downs(&box, &TPaintBox::mouseDown);
     QTest::mousePress(&box, Qt::MouseButton(button), Qt::NoModifier, QPoint(5, 5));
     QTest::mouseRelease(&box, Qt::MouseButton(button), Qt::NoModifier, release);
     QCOMPARE(clicks.size(), clicked ? 1 : 0);
