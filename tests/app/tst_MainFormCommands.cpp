@@ -17,9 +17,9 @@ namespace {
 
 const QString Passphrase = QStringLiteral("correct horse");
 const QString NewPassphrase = QStringLiteral("battery staple");
-const QString TwoEntries = QStringLiteral(
-    R"([{"Name":"mail","Login":"ann","Password":"pw1","UpdatedAt":"2026-01-02 03:04:05"},)"
-    R"({"Name":"bank","Login":"bob","Password":"pw2","UpdatedAt":"2026-01-02 03:04:06"}])");
+const QString TwoEntries =
+    QStringLiteral(R"([{"Name":"mail","Login":"ann","Password":"pw1","UpdatedAt":"2026-01-02 03:04:05"},)"
+                   R"({"Name":"bank","Login":"bob","Password":"pw2","UpdatedAt":"2026-01-02 03:04:06"}])");
 const QString SecondEntryOnly =
     QStringLiteral(R"([{"Name":"bank","Login":"bob","Password":"pw2","UpdatedAt":"2026-01-02 03:04:06"}])");
 
@@ -74,17 +74,18 @@ void tst_MainFormCommands::changeMaster_data() {
     const QString askRepeat = QStringLiteral("changeMaster: repeatNewMaster");
     QTest::newRow("changed") << Steps{A::Type(Passphrase), A::Type(NewPassphrase), A::Type(NewPassphrase), A::Enter()}
                              << QStringList{askCurrent, askNew, askRepeat, "changeMaster: changeMasterDone"};
-    QTest::newRow("wrong current passphrase") << Steps{A::Type("correct horsE"), A::Enter()}
-                                              << QStringList{askCurrent, "changeMaster: wrongCurrentMaster"};
+    QTest::newRow("wrong current passphrase")
+        << Steps{A::Type("correct horsE"), A::Enter()} << QStringList{askCurrent, "changeMaster: wrongCurrentMaster"};
     QTest::newRow("cancel current") << Steps{A::Escape()} << QStringList{askCurrent};
     QTest::newRow("cancel new") << Steps{A::Type(Passphrase), A::Escape()} << QStringList{askCurrent, askNew};
     QTest::newRow("new too short") << Steps{A::Type(Passphrase), A::Type("short"), A::Enter()}
                                    << QStringList{askCurrent, askNew, "changeMaster: passphraseTooShort"};
     QTest::newRow("cancel repetition") << Steps{A::Type(Passphrase), A::Type(NewPassphrase), A::Escape()}
                                        << QStringList{askCurrent, askNew, askRepeat};
-    QTest::newRow("repetition differs")
-        << Steps{A::Type(Passphrase), A::Type(NewPassphrase), A::Type("battery staplE"), A::Enter()}
-        << QStringList{askCurrent, askNew, askRepeat, "changeMaster: passphrasesMismatch"};
+    QTest::newRow("repetition differs") << Steps{A::Type(Passphrase), A::Type(NewPassphrase), A::Type("battery staplE"),
+                                                 A::Enter()}
+                                        << QStringList{askCurrent, askNew, askRepeat,
+                                                       "changeMaster: passphrasesMismatch"};
 }
 
 void tst_MainFormCommands::changeMaster() {
@@ -210,7 +211,7 @@ void tst_MainFormCommands::activityRestartsIdlePeriod() {
 void tst_MainFormCommands::autoLockCancelsOpenPrompt() {
     auto form = OpenVault();
     TMainForm *window = form.get();
-    FAnswerer.SetSteps({A::Run([&] {
+    FAnswerer.SetSteps({A::Run([&](QDialog *) {
         FNow = FNow.addSecs(300);
         window->tmrAutoLockTimer();
     })});
