@@ -17,7 +17,7 @@ const QColor Ink(0x10, 0x20, 0x30);
 const QColor Fill(0xC0, 0x40, 0x40);
 } // namespace
 
-class TestTCanvas : public QObject {
+class tst_TCanvas : public QObject {
     Q_OBJECT
 private slots:
     void pixelRules_data();
@@ -25,7 +25,7 @@ private slots:
     void stateIsKeptBetweenShapes();
 };
 
-void TestTCanvas::pixelRules_data() {
+void tst_TCanvas::pixelRules_data() {
     QTest::addColumn<TDrawing>("drawing");
     // Pixels that must carry the pen colour exactly.
     QTest::addColumn<QList<QPoint>>("inked");
@@ -104,7 +104,7 @@ void TestTCanvas::pixelRules_data() {
         << QList<QPoint>{{6, 15}, {8, 12}, {10, 15}, {12, 18}, {14, 15}, {16, 10}, {20, 15}};
 }
 
-void TestTCanvas::pixelRules() {
+void tst_TCanvas::pixelRules() {
     QFETCH(TDrawing, drawing);
     QFETCH(QList<QPoint>, inked);
     QFETCH(QList<QPoint>, filled);
@@ -131,7 +131,7 @@ void TestTCanvas::pixelRules() {
 
 // A shape must not leave the painter in a state that changes the next one: after an
 // antialiased curve, a one-pixel line is still exact and still leaves its end point.
-void TestTCanvas::stateIsKeptBetweenShapes() {
+void tst_TCanvas::stateIsKeptBetweenShapes() {
     QImage image(32, 32, QImage::Format_RGB32);
     image.fill(Paper);
     {
@@ -151,5 +151,5 @@ void TestTCanvas::stateIsKeptBetweenShapes() {
     QCOMPARE(image.pixelColor(25, 19), Paper);
 }
 
-QTEST_MAIN(TestTCanvas)
+QTEST_MAIN(tst_TCanvas)
 #include "tst_TCanvas.moc"
