@@ -68,29 +68,32 @@ std::unique_ptr<TMainForm> tst_MainFormCommands::OpenVault() {
 void tst_MainFormCommands::changeMaster_data() {
     QTest::addColumn<Steps>("answers");
     QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<bool>("changed");
 
     const QString askCurrent = QStringLiteral("changeMaster: enterCurrentMaster");
     const QString askNew = QStringLiteral("changeMaster: enterNewMaster");
     const QString askRepeat = QStringLiteral("changeMaster: repeatNewMaster");
     QTest::newRow("changed") << Steps{A::Type(Passphrase), A::Type(NewPassphrase), A::Type(NewPassphrase), A::Enter()}
-                             << QStringList{askCurrent, askNew, askRepeat, "changeMaster: changeMasterDone"};
-    QTest::newRow("wrong current passphrase")
-        << Steps{A::Type("correct horsE"), A::Enter()} << QStringList{askCurrent, "changeMaster: wrongCurrentMaster"};
-    QTest::newRow("cancel current") << Steps{A::Escape()} << QStringList{askCurrent};
-    QTest::newRow("cancel new") << Steps{A::Type(Passphrase), A::Escape()} << QStringList{askCurrent, askNew};
+                             << QStringList{askCurrent, askNew, askRepeat, "changeMaster: changeMasterDone"} << true;
+    QTest::newRow("wrong current passphrase") << Steps{A::Type("correct horsE"), A::Enter()}
+                                              << QStringList{askCurrent, "changeMaster: wrongCurrentMaster"} << false;
+    QTest::newRow("cancel current") << Steps{A::Escape()} << QStringList{askCurrent} << false;
+    QTest::newRow("cancel new") << Steps{A::Type(Passphrase), A::Escape()} << QStringList{askCurrent, askNew} << false;
     QTest::newRow("new too short") << Steps{A::Type(Passphrase), A::Type("short"), A::Enter()}
-                                   << QStringList{askCurrent, askNew, "changeMaster: passphraseTooShort"};
+                                   << QStringList{askCurrent, askNew, "changeMaster: passphraseTooShort"} << false;
     QTest::newRow("cancel repetition") << Steps{A::Type(Passphrase), A::Type(NewPassphrase), A::Escape()}
-                                       << QStringList{askCurrent, askNew, askRepeat};
+                                       << QStringList{askCurrent, askNew, askRepeat} << false;
     QTest::newRow("repetition differs") << Steps{A::Type(Passphrase), A::Type(NewPassphrase), A::Type("battery staplE"),
                                                  A::Enter()}
                                         << QStringList{askCurrent, askNew, askRepeat,
-                                                       "changeMaster: passphrasesMismatch"};
+                                                       "changeMaster: passphrasesMismatch"}
+                                        << false;
 }
 
 void tst_MainFormCommands::changeMaster() {
     QFETCH(Steps, answers);
     QFETCH(QStringList, shown);
+    QFETCH(bool, changed);
     auto form = OpenVault();
     form->btnDeleteClick(); // saves the table without its first entry
     const QByteArray before = FFolder->VaultBytes();
@@ -101,7 +104,7 @@ void tst_MainFormCommands::changeMaster() {
     form->btnChangeMasterClick();
     QCOMPARE(FAnswerer.Seen(), shown);
 
-    if (QTest::currentDataTag() == QByteArray("changed")) {
+    if (changed) {
         QVERIFY(FFolder->ReadVault(NewPassphrase).contains(QStringLiteral(R"("Name":"shop")")));
         QVERIFY(FFolder->ReadVault(Passphrase).startsWith(QStringLiteral("error: ")));
     } else {

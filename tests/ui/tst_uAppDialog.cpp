@@ -29,32 +29,32 @@ QLineEdit *Field(QWidget *dialog) {
 }
 
 // How the user ends a dialog that is open.
-enum class TFinish { Enter, Escape, ClickOK, ClickCancel, ClickCloseBox };
+enum class Ending { Enter, Escape, ClickOK, ClickCancel, ClickCloseBox };
 
-void Finish(QWidget *dialog, TFinish finish) {
+void EndDialog(QWidget *dialog, Ending ending) {
     // Keys go where the focus is: the field of an input dialog.
     QWidget *keyTarget = Field(dialog) ? static_cast<QWidget *>(Field(dialog)) : dialog;
-    switch (finish) {
-    case TFinish::Enter:
+    switch (ending) {
+    case Ending::Enter:
         QTest::keyClick(keyTarget, Qt::Key_Return);
         return;
-    case TFinish::Escape:
+    case Ending::Escape:
         QTest::keyClick(keyTarget, Qt::Key_Escape);
         return;
-    case TFinish::ClickOK:
+    case Ending::ClickOK:
         ClickChild(dialog, "FBtnOK");
         return;
-    case TFinish::ClickCancel:
+    case Ending::ClickCancel:
         ClickChild(dialog, "FBtnCancel");
         return;
-    case TFinish::ClickCloseBox:
+    case Ending::ClickCloseBox:
         ClickChild(dialog, "FBtnWinClose");
         return;
     }
 }
 
 // Object name to bounds of the named parts of a dialog.
-using TPartBounds = QMap<QString, QRect>;
+using PartBounds = QMap<QString, QRect>;
 } // namespace
 
 class tst_uAppDialog : public QObject {
@@ -179,24 +179,24 @@ void tst_uAppDialog::showInputDialog_data() {
     QTest::addColumn<bool>("password");
     QTest::addColumn<bool>("clearField");
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<TFinish>("finish");
+    QTest::addColumn<Ending>("ending");
     QTest::addColumn<bool>("expectedResult");
     QTest::addColumn<QString>("expectedValue");
 
     QTest::newRow("preset value accepted unchanged")
-        << "preset" << false << false << "" << TFinish::Enter << true << "preset";
+        << "preset" << false << false << "" << Ending::Enter << true << "preset";
     // The preset text starts selected, as in the platform's input boxes: typing replaces it.
     QTest::newRow("typing replaces a preset value")
-        << "pre" << false << false << "fix" << TFinish::ClickOK << true << "fix";
-    QTest::newRow("emptied field accepted as empty") << "preset" << false << true << "" << TFinish::Enter << true << "";
+        << "pre" << false << false << "fix" << Ending::ClickOK << true << "fix";
+    QTest::newRow("emptied field accepted as empty") << "preset" << false << true << "" << Ending::Enter << true << "";
     QTest::newRow("Esc leaves a preset value")
-        << "preset" << false << false << "xyz" << TFinish::Escape << false << "preset";
+        << "preset" << false << false << "xyz" << Ending::Escape << false << "preset";
     QTest::newRow("Cancel leaves the value")
-        << "keep" << false << false << "abc" << TFinish::ClickCancel << false << "keep";
+        << "keep" << false << false << "abc" << Ending::ClickCancel << false << "keep";
     QTest::newRow("close box leaves an empty value")
-        << "" << false << false << "abc" << TFinish::ClickCloseBox << false << "";
+        << "" << false << false << "abc" << Ending::ClickCloseBox << false << "";
     QTest::newRow("masked non-ASCII text returned as typed")
-        << "" << true << false << QStringLiteral("pässwörd 密码 🔑") << TFinish::Enter << true
+        << "" << true << false << QStringLiteral("pässwörd 密码 🔑") << Ending::Enter << true
         << QStringLiteral("pässwörd 密码 🔑");
 }
 
@@ -205,7 +205,7 @@ void tst_uAppDialog::showInputDialog() {
     QFETCH(bool, password);
     QFETCH(bool, clearField);
     QFETCH(QString, typed);
-    QFETCH(TFinish, finish);
+    QFETCH(Ending, ending);
     QFETCH(bool, expectedResult);
     QFETCH(QString, expectedValue);
 
@@ -216,7 +216,7 @@ void tst_uAppDialog::showInputDialog() {
         if (clearField)
             field->clear();
         TypeText(field, typed);
-        Finish(modal, finish);
+        EndDialog(modal, ending);
     })});
 
     QString value = preset;
@@ -229,19 +229,19 @@ void tst_uAppDialog::showInputDialog() {
 }
 
 void tst_uAppDialog::showMessageDialogReturns_data() {
-    QTest::addColumn<TFinish>("finish");
-    QTest::newRow("Enter") << TFinish::Enter;
-    QTest::newRow("Esc") << TFinish::Escape;
-    QTest::newRow("OK") << TFinish::ClickOK;
-    QTest::newRow("close box") << TFinish::ClickCloseBox;
+    QTest::addColumn<Ending>("ending");
+    QTest::newRow("Enter") << Ending::Enter;
+    QTest::newRow("Esc") << Ending::Escape;
+    QTest::newRow("OK") << Ending::ClickOK;
+    QTest::newRow("close box") << Ending::ClickCloseBox;
 }
 
 void tst_uAppDialog::showMessageDialogReturns() {
-    QFETCH(TFinish, finish);
+    QFETCH(Ending, ending);
     bool wasMessage = false;
     ModalAnswerer answerer({ModalAnswerer::Run([&](QDialog *modal) {
         wasMessage = !Field(modal) && !modal->findChild<QWidget *>(QStringLiteral("FBtnCancel"));
-        Finish(modal, finish);
+        EndDialog(modal, ending);
     })});
     ShowMessageDialog(QStringLiteral("Caption"), QStringLiteral("Message"));
     QCOMPARE(answerer.Seen(), QStringList{QStringLiteral("Caption: Message")});
@@ -270,17 +270,17 @@ void tst_uAppDialog::layout_data() {
     QTest::addColumn<QSize>("client");
     QTest::addColumn<QRect>("title");
     QTest::addColumn<QRect>("prompt");
-    QTest::addColumn<TPartBounds>("parts");
+    QTest::addColumn<PartBounds>("parts");
     QTest::addColumn<QStringList>("absentParts");
 
     QTest::newRow("input") << int(dmInput) << QSize(480, 212) << QRect(24, 18, 396, 24) << QRect(24, 60, 432, 20)
-                           << TPartBounds{{"FBtnWinClose", {444, 10, 28, 28}},
-                                          {"FEdit", {24, 88, 432, 36}},
-                                          {"FBtnOK", {113, 145, 120, 43}},
-                                          {"FBtnCancel", {247, 145, 120, 43}}}
+                           << PartBounds{{"FBtnWinClose", {444, 10, 28, 28}},
+                                         {"FEdit", {24, 88, 432, 36}},
+                                         {"FBtnOK", {113, 145, 120, 43}},
+                                         {"FBtnCancel", {247, 145, 120, 43}}}
                            << QStringList();
     QTest::newRow("message") << int(dmMessage) << QSize(480, 215) << QRect(24, 18, 396, 24) << QRect(24, 60, 432, 52)
-                             << TPartBounds{{"FBtnWinClose", {444, 10, 28, 28}}, {"FBtnOK", {180, 148, 120, 43}}}
+                             << PartBounds{{"FBtnWinClose", {444, 10, 28, 28}}, {"FBtnOK", {180, 148, 120, 43}}}
                              << QStringList{"FEdit", "FBtnCancel"};
 }
 
@@ -289,7 +289,7 @@ void tst_uAppDialog::layout() {
     QFETCH(QSize, client);
     QFETCH(QRect, title);
     QFETCH(QRect, prompt);
-    QFETCH(TPartBounds, parts);
+    QFETCH(PartBounds, parts);
     QFETCH(QStringList, absentParts);
 
     auto dialog = ShownDialog(TDialogMode(mode));

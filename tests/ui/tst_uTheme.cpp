@@ -17,8 +17,8 @@
 
 #include <functional>
 
-using TControlFactory = std::function<QWidget *(QWidget *parent)>;
-Q_DECLARE_METATYPE(TControlFactory)
+using ControlFactory = std::function<QWidget *(QWidget *parent)>;
+Q_DECLARE_METATYPE(ControlFactory)
 
 namespace {
 QString FamilyOf(const QFont &font) {
@@ -203,14 +203,14 @@ void tst_uTheme::nestedSpeedButtonIsReached() {
 }
 
 void tst_uTheme::editsAndMemos_data() {
-    QTest::addColumn<TControlFactory>("create");
-    QTest::newRow("single-line edit") << TControlFactory([](QWidget *p) -> QWidget * { return new QLineEdit(p); });
-    QTest::newRow("plain memo") << TControlFactory([](QWidget *p) -> QWidget * { return new QPlainTextEdit(p); });
-    QTest::newRow("rich memo") << TControlFactory([](QWidget *p) -> QWidget * { return new QTextEdit(p); });
+    QTest::addColumn<ControlFactory>("create");
+    QTest::newRow("single-line edit") << ControlFactory([](QWidget *p) -> QWidget * { return new QLineEdit(p); });
+    QTest::newRow("plain memo") << ControlFactory([](QWidget *p) -> QWidget * { return new QPlainTextEdit(p); });
+    QTest::newRow("rich memo") << ControlFactory([](QWidget *p) -> QWidget * { return new QTextEdit(p); });
 }
 
 void tst_uTheme::editsAndMemos() {
-    QFETCH(TControlFactory, create);
+    QFETCH(ControlFactory, create);
     QWidget form;
     auto *panel = new TPanel(&form);
     panel->SetAlign(TAlign::alLeft);
