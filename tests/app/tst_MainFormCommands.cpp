@@ -17,9 +17,9 @@ namespace {
 
 const QString Passphrase = QStringLiteral("correct horse");
 const QString NewPassphrase = QStringLiteral("battery staple");
-const QString TwoEntries = QStringLiteral(
-    R"([{"Name":"mail","Login":"ann","Password":"pw1","UpdatedAt":"2026-01-02 03:04:05"},)"
-    R"({"Name":"bank","Login":"bob","Password":"pw2","UpdatedAt":"2026-01-02 03:04:06"}])");
+const QString TwoEntries =
+    QStringLiteral(R"([{"Name":"mail","Login":"ann","Password":"pw1","UpdatedAt":"2026-01-02 03:04:05"},)"
+                   R"({"Name":"bank","Login":"bob","Password":"pw2","UpdatedAt":"2026-01-02 03:04:06"}])");
 const QString SecondEntryOnly =
     QStringLiteral(R"([{"Name":"bank","Login":"bob","Password":"pw2","UpdatedAt":"2026-01-02 03:04:06"}])");
 
@@ -68,28 +68,32 @@ std::unique_ptr<TMainForm> tst_MainFormCommands::OpenVault() {
 void tst_MainFormCommands::changeMaster_data() {
     QTest::addColumn<Steps>("answers");
     QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<bool>("changed");
 
     const QString askCurrent = QStringLiteral("changeMaster: enterCurrentMaster");
     const QString askNew = QStringLiteral("changeMaster: enterNewMaster");
     const QString askRepeat = QStringLiteral("changeMaster: repeatNewMaster");
     QTest::newRow("changed") << Steps{A::Type(Passphrase), A::Type(NewPassphrase), A::Type(NewPassphrase), A::Enter()}
-                             << QStringList{askCurrent, askNew, askRepeat, "changeMaster: changeMasterDone"};
+                             << QStringList{askCurrent, askNew, askRepeat, "changeMaster: changeMasterDone"} << true;
     QTest::newRow("wrong current passphrase") << Steps{A::Type("correct horsE"), A::Enter()}
-                                              << QStringList{askCurrent, "changeMaster: wrongCurrentMaster"};
-    QTest::newRow("cancel current") << Steps{A::Escape()} << QStringList{askCurrent};
-    QTest::newRow("cancel new") << Steps{A::Type(Passphrase), A::Escape()} << QStringList{askCurrent, askNew};
+                                              << QStringList{askCurrent, "changeMaster: wrongCurrentMaster"} << false;
+    QTest::newRow("cancel current") << Steps{A::Escape()} << QStringList{askCurrent} << false;
+    QTest::newRow("cancel new") << Steps{A::Type(Passphrase), A::Escape()} << QStringList{askCurrent, askNew} << false;
     QTest::newRow("new too short") << Steps{A::Type(Passphrase), A::Type("short"), A::Enter()}
-                                   << QStringList{askCurrent, askNew, "changeMaster: passphraseTooShort"};
+                                   << QStringList{askCurrent, askNew, "changeMaster: passphraseTooShort"} << false;
     QTest::newRow("cancel repetition") << Steps{A::Type(Passphrase), A::Type(NewPassphrase), A::Escape()}
-                                       << QStringList{askCurrent, askNew, askRepeat};
-    QTest::newRow("repetition differs")
-        << Steps{A::Type(Passphrase), A::Type(NewPassphrase), A::Type("battery staplE"), A::Enter()}
-        << QStringList{askCurrent, askNew, askRepeat, "changeMaster: passphrasesMismatch"};
+                                       << QStringList{askCurrent, askNew, askRepeat} << false;
+    QTest::newRow("repetition differs") << Steps{A::Type(Passphrase), A::Type(NewPassphrase), A::Type("battery staplE"),
+                                                 A::Enter()}
+                                        << QStringList{askCurrent, askNew, askRepeat,
+                                                       "changeMaster: passphrasesMismatch"}
+                                        << false;
 }
 
 void tst_MainFormCommands::changeMaster() {
     QFETCH(Steps, answers);
     QFETCH(QStringList, shown);
+    QFETCH(bool, changed);
     auto form = OpenVault();
     form->btnDeleteClick(); // saves the table without its first entry
     const QByteArray before = FFolder->VaultBytes();
@@ -100,7 +104,7 @@ void tst_MainFormCommands::changeMaster() {
     form->btnChangeMasterClick();
     QCOMPARE(FAnswerer.Seen(), shown);
 
-    if (QTest::currentDataTag() == QByteArray("changed")) {
+    if (changed) {
         QVERIFY(FFolder->ReadVault(NewPassphrase).contains(QStringLiteral(R"("Name":"shop")")));
         QVERIFY(FFolder->ReadVault(Passphrase).startsWith(QStringLiteral("error: ")));
     } else {
@@ -210,7 +214,7 @@ void tst_MainFormCommands::activityRestartsIdlePeriod() {
 void tst_MainFormCommands::autoLockCancelsOpenPrompt() {
     auto form = OpenVault();
     TMainForm *window = form.get();
-    FAnswerer.SetSteps({A::Run([&] {
+    FAnswerer.SetSteps({A::Run([&](QDialog *) {
         FNow = FNow.addSecs(300);
         window->tmrAutoLockTimer();
     })});

@@ -3,13 +3,13 @@
 // when a command fails.
 #include "EntryDocument.h"
 #include "TEntryTable.h"
+#include "TestFiles.h"
 #include "uVaultStore.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include "TestFiles.h"
 
 namespace {
 
@@ -18,9 +18,9 @@ const QString Passphrase = QStringLiteral("correct horse battery");
 const QByteArray PassphraseLine = Passphrase.toUtf8() + '\n';
 
 struct CliRun {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
+    int FExitCode = -1;
+    QByteArray FOut;
+    QByteArray FErr;
 };
 
 // Runs the built program with the given bytes on standard input, then closes it.
@@ -34,9 +34,9 @@ CliRun RunCli(const QStringList &arguments, const QByteArray &input) {
     process.closeWriteChannel();
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
         return run;
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
+    run.FExitCode = process.exitCode();
+    run.FOut = process.readAllStandardOutput();
+    run.FErr = process.readAllStandardError();
     return run;
 }
 
@@ -51,9 +51,12 @@ QByteArray NumberedDocument(int count) {
     return "[" + entries.join(',') + "]";
 }
 
+// The document operand of an import: a path where nothing is, a folder, or a file.
+enum class DocumentArgument { Missing, Folder, File };
+
 } // namespace
 
-class TestKeyhavenVaultCli : public QObject {
+class tst_KeyhavenVaultCli : public QObject {
     Q_OBJECT
 
 private slots:
@@ -78,23 +81,23 @@ private slots:
     void importedVaultOpensWithEveryEntry();
 
 private:
-    std::unique_ptr<QTemporaryDir> folder;
-    QString vaultPath;
-    QString documentPath;
+    std::unique_ptr<QTemporaryDir> FFolder;
+    QString FVaultPath;
+    QString FDocumentPath;
 };
 
-void TestKeyhavenVaultCli::init() {
-    folder = std::make_unique<QTemporaryDir>();
-    QVERIFY(folder->isValid());
-    vaultPath = folder->filePath("vault.dat");
-    documentPath = folder->filePath("entries.json");
+void tst_KeyhavenVaultCli::init() {
+    FFolder = std::make_unique<QTemporaryDir>();
+    QVERIFY(FFolder->isValid());
+    FVaultPath = FFolder->filePath("vault.dat");
+    FDocumentPath = FFolder->filePath("entries.json");
 }
 
-void TestKeyhavenVaultCli::cleanup() {
-    QFile::setPermissions(vaultPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+void tst_KeyhavenVaultCli::cleanup() {
+    QFile::setPermissions(FVaultPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
-void TestKeyhavenVaultCli::badArgumentsPrintUsage_data() {
+void tst_KeyhavenVaultCli::badArgumentsPrintUsage_data() {
     QTest::addColumn<QStringList>("arguments");
 
     QTest::newRow("nothing") << QStringList();
@@ -108,22 +111,22 @@ void TestKeyhavenVaultCli::badArgumentsPrintUsage_data() {
     QTest::newRow("help with an operand") << QStringList{"--help", "verify"};
 }
 
-void TestKeyhavenVaultCli::badArgumentsPrintUsage() {
+void tst_KeyhavenVaultCli::badArgumentsPrintUsage() {
     QFETCH(QStringList, arguments);
     const CliRun run = RunCli(arguments, PassphraseLine);
-    QCOMPARE(run.exitCode, 2);
-    QCOMPARE(run.err, UsageLine);
-    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(run.FExitCode, 2);
+    QCOMPARE(run.FErr, UsageLine);
+    QCOMPARE(run.FOut, QByteArray());
 }
 
-void TestKeyhavenVaultCli::helpPrintsUsageAsResult() {
+void tst_KeyhavenVaultCli::helpPrintsUsageAsResult() {
     const CliRun run = RunCli({"--help"}, QByteArray());
-    QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.out, UsageLine);
-    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.FExitCode, 0);
+    QCOMPARE(run.FOut, UsageLine);
+    QCOMPARE(run.FErr, QByteArray());
 }
 
-void TestKeyhavenVaultCli::importVerifyExportRoundTrip_data() {
+void tst_KeyhavenVaultCli::importVerifyExportRoundTrip_data() {
     QTest::addColumn<QByteArray>("document");
     QTest::addColumn<QByteArray>("exported");
 
@@ -151,34 +154,34 @@ void TestKeyhavenVaultCli::importVerifyExportRoundTrip_data() {
     QTest::newRow("25 entries kept whole") << NumberedDocument(25) << NumberedDocument(25);
 }
 
-void TestKeyhavenVaultCli::importVerifyExportRoundTrip() {
+void tst_KeyhavenVaultCli::importVerifyExportRoundTrip() {
     QFETCH(QByteArray, document);
     QFETCH(QByteArray, exported);
-    QVERIFY(WriteAll(documentPath, document));
+    QVERIFY(WriteAll(FDocumentPath, document));
 
-    const CliRun imported = RunCli({"import", vaultPath, documentPath}, PassphraseLine);
-    QCOMPARE(imported.err, QByteArray());
-    QCOMPARE(imported.exitCode, 0);
-    QCOMPARE(imported.out, QByteArray());
+    const CliRun imported = RunCli({"import", FVaultPath, FDocumentPath}, PassphraseLine);
+    QCOMPARE(imported.FErr, QByteArray());
+    QCOMPARE(imported.FExitCode, 0);
+    QCOMPARE(imported.FOut, QByteArray());
 
-    const CliRun verified = RunCli({"verify", vaultPath}, PassphraseLine);
-    QCOMPARE(verified.exitCode, 0);
-    QCOMPARE(verified.out, QByteArray("OK\n"));
-    QCOMPARE(verified.err, QByteArray());
+    const CliRun verified = RunCli({"verify", FVaultPath}, PassphraseLine);
+    QCOMPARE(verified.FExitCode, 0);
+    QCOMPARE(verified.FOut, QByteArray("OK\n"));
+    QCOMPARE(verified.FErr, QByteArray());
 
-    const CliRun exportedRun = RunCli({"export", vaultPath}, PassphraseLine);
-    QCOMPARE(exportedRun.exitCode, 0);
-    QCOMPARE(exportedRun.out, exported);
-    QCOMPARE(exportedRun.err, QByteArray());
+    const CliRun exportedRun = RunCli({"export", FVaultPath}, PassphraseLine);
+    QCOMPARE(exportedRun.FExitCode, 0);
+    QCOMPARE(exportedRun.FOut, exported);
+    QCOMPARE(exportedRun.FErr, QByteArray());
 
     // The vault is the program's own format, readable by the codec.
     QString json;
     QString error;
-    QVERIFY(LoadVaultFile(vaultPath, Passphrase, json, error));
+    QVERIFY(LoadVaultFile(FVaultPath, Passphrase, json, error));
     QCOMPARE(json.toUtf8(), exported);
 }
 
-void TestKeyhavenVaultCli::passphraseIsFirstLineOfInput_data() {
+void tst_KeyhavenVaultCli::passphraseIsFirstLineOfInput_data() {
     QTest::addColumn<QByteArray>("input");
 
     QTest::newRow("line feed") << Passphrase.toUtf8() + "\n";
@@ -187,39 +190,46 @@ void TestKeyhavenVaultCli::passphraseIsFirstLineOfInput_data() {
     QTest::newRow("further lines ignored") << Passphrase.toUtf8() + "\nsomething else\n";
 }
 
-void TestKeyhavenVaultCli::passphraseIsFirstLineOfInput() {
+void tst_KeyhavenVaultCli::passphraseIsFirstLineOfInput() {
     QFETCH(QByteArray, input);
     QString error;
-    QVERIFY(SaveVaultFile(vaultPath, Passphrase, QStringLiteral("[]"), error));
-    const CliRun run = RunCli({"export", vaultPath}, input);
-    QCOMPARE(run.err, QByteArray());
-    QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.out, QByteArray("[]"));
+    QVERIFY(SaveVaultFile(FVaultPath, Passphrase, QStringLiteral("[]"), error));
+    const CliRun run = RunCli({"export", FVaultPath}, input);
+    QCOMPARE(run.FErr, QByteArray());
+    QCOMPARE(run.FExitCode, 0);
+    QCOMPARE(run.FOut, QByteArray("[]"));
 }
 
-void TestKeyhavenVaultCli::importReplacesVaultUnderNewPassphrase() {
+void tst_KeyhavenVaultCli::importReplacesVaultUnderNewPassphrase() {
     QString error;
-    QVERIFY(SaveVaultFile(vaultPath, Passphrase, QStringLiteral("[{\"Name\":\"old\"}]"), error));
+    QVERIFY(SaveVaultFile(FVaultPath, Passphrase, QStringLiteral("[{\"Name\":\"old\"}]"), error));
     const QByteArray newEntries = "[{\"Name\":\"new\",\"Login\":\"\",\"Password\":\"\",\"UpdatedAt\":\"\"}]";
-    QVERIFY(WriteAll(documentPath, newEntries));
-    QCOMPARE(RunCli({"import", vaultPath, documentPath}, "новый пароль\n").exitCode, 0);
+    QVERIFY(WriteAll(FDocumentPath, newEntries));
+    QCOMPARE(RunCli({"import", FVaultPath, FDocumentPath}, "новый пароль\n").FExitCode, 0);
 
-    QCOMPARE(RunCli({"export", vaultPath}, PassphraseLine).exitCode, 1);
-    const CliRun run = RunCli({"export", vaultPath}, "новый пароль\n");
-    QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.out, newEntries);
+    QCOMPARE(RunCli({"export", FVaultPath}, PassphraseLine).FExitCode, 1);
+    const CliRun run = RunCli({"export", FVaultPath}, "новый пароль\n");
+    QCOMPARE(run.FExitCode, 0);
+    QCOMPARE(run.FOut, newEntries);
 }
 
-void TestKeyhavenVaultCli::vaultFailuresPrintCodecText_data() {
+void tst_KeyhavenVaultCli::vaultFailuresPrintCodecText_data() {
     QTest::addColumn<QString>("command");
-    QTest::addColumn<QByteArray>("vault"); // empty: no vault file at all
+    QTest::addColumn<QByteArray>("vault");
     QTest::addColumn<QByteArray>("input");
     QTest::addColumn<QByteArray>("message");
 
+    // A sound vault of the codec's own, opened by Passphrase.
+    QTemporaryDir scratch;
+    QString error;
+    const QString soundPath = scratch.filePath(QStringLiteral("sound.dat"));
+    QVERIFY(SaveVaultFile(soundPath, Passphrase, QStringLiteral("[]"), error));
+    const QByteArray sound = ReadAll(soundPath);
+
     QTest::newRow("verify, wrong passphrase")
-        << "verify" << QByteArray() << QByteArray("wrong\n") << QByteArray("Wrong master password or vault modified.");
+        << "verify" << sound << QByteArray("wrong\n") << QByteArray("Wrong master password or vault modified.");
     QTest::newRow("export, wrong passphrase")
-        << "export" << QByteArray() << QByteArray("wrong\n") << QByteArray("Wrong master password or vault modified.");
+        << "export" << sound << QByteArray("wrong\n") << QByteArray("Wrong master password or vault modified.");
     QTest::newRow("too small") << "verify" << QByteArray(76, 'x') << PassphraseLine
                                << QByteArray("Vault file is too small.");
     QTest::newRow("another format") << "export" << QByteArray(77, 'x') << PassphraseLine
@@ -230,92 +240,88 @@ void TestKeyhavenVaultCli::vaultFailuresPrintCodecText_data() {
     QTest::newRow("length mismatch") << "verify"
                                      << "KHV2\2" + QByteArray(73, '\0') << PassphraseLine
                                      << QByteArray("Vault file length mismatch.");
-    QTest::newRow("no passphrase on input")
-        << "verify" << QByteArray() << QByteArray() << QByteArray("No passphrase given.");
+    QTest::newRow("no passphrase on input") << "verify" << sound << QByteArray() << QByteArray("No passphrase given.");
 }
 
-void TestKeyhavenVaultCli::vaultFailuresPrintCodecText() {
+void tst_KeyhavenVaultCli::vaultFailuresPrintCodecText() {
     QFETCH(QString, command);
     QFETCH(QByteArray, vault);
     QFETCH(QByteArray, input);
     QFETCH(QByteArray, message);
-    QString error;
-    if (vault.isEmpty())
-        QVERIFY(SaveVaultFile(vaultPath, Passphrase, QStringLiteral("[]"), error));
-    else
-        QVERIFY(WriteAll(vaultPath, vault));
+    QVERIFY(WriteAll(FVaultPath, vault));
 
-    const CliRun run = RunCli({command, vaultPath}, input);
-    QCOMPARE(run.exitCode, 1);
-    QCOMPARE(run.err, message + '\n');
-    QCOMPARE(run.out, QByteArray());
+    const CliRun run = RunCli({command, FVaultPath}, input);
+    QCOMPARE(run.FExitCode, 1);
+    QCOMPARE(run.FErr, message + '\n');
+    QCOMPARE(run.FOut, QByteArray());
 }
 
-void TestKeyhavenVaultCli::missingVaultIsNotAFirstRun_data() {
+void tst_KeyhavenVaultCli::missingVaultIsNotAFirstRun_data() {
     QTest::addColumn<QString>("command");
     QTest::newRow("verify") << "verify";
     QTest::newRow("export") << "export";
 }
 
-void TestKeyhavenVaultCli::missingVaultIsNotAFirstRun() {
+void tst_KeyhavenVaultCli::missingVaultIsNotAFirstRun() {
     // The codec reads a missing vault as an empty one; a script must not get "OK" or "[]" for a wrong path.
     QFETCH(QString, command);
-    const CliRun run = RunCli({command, vaultPath}, PassphraseLine);
-    QCOMPARE(run.exitCode, 1);
-    QCOMPARE(QString::fromUtf8(run.err), QStringLiteral("Vault file \"%1\" does not exist.\n").arg(vaultPath));
-    QCOMPARE(run.out, QByteArray());
-    QVERIFY(!QFile::exists(vaultPath));
+    const CliRun run = RunCli({command, FVaultPath}, PassphraseLine);
+    QCOMPARE(run.FExitCode, 1);
+    QCOMPARE(QString::fromUtf8(run.FErr), QStringLiteral("Vault file \"%1\" does not exist.\n").arg(FVaultPath));
+    QCOMPARE(run.FOut, QByteArray());
+    QVERIFY(!QFile::exists(FVaultPath));
 }
 
-void TestKeyhavenVaultCli::failedImportWritesNothing_data() {
+void tst_KeyhavenVaultCli::failedImportWritesNothing_data() {
     QTest::addColumn<bool>("vaultExists");
-    QTest::addColumn<QString>("document"); // "missing", "folder", "not UTF-8" or "read-only vault"
-    QTest::addColumn<QString>("message");  // with %VAULT%, %DOC% and %FOLDER% for the paths
+    QTest::addColumn<bool>("vaultReadOnly");
+    QTest::addColumn<DocumentArgument>("document");
+    QTest::addColumn<QByteArray>("documentBytes"); // the file's content, for DocumentArgument::File
+    QTest::addColumn<QString>("message");          // with %VAULT%, %DOC% and %FOLDER% for the paths
 
     for (bool vaultExists : {false, true}) {
         const QString suffix = vaultExists ? QStringLiteral(", vault kept") : QStringLiteral(", no vault created");
         QTest::newRow(qPrintable("missing document" + suffix))
-            << vaultExists << "missing"
+            << vaultExists << false << DocumentArgument::Missing << QByteArray()
             << "Cannot read document \"%DOC%\": No such file or directory";
         QTest::newRow(qPrintable("document is a folder" + suffix))
-            << vaultExists << "folder"
+            << vaultExists << false << DocumentArgument::Folder << QByteArray()
             << "Cannot read document \"%FOLDER%\": file to open is a directory";
-        QTest::newRow(qPrintable("document is not UTF-8" + suffix)) << vaultExists << "not UTF-8"
-                                                                    << "Document \"%DOC%\" is not UTF-8 text.";
+        QTest::newRow(qPrintable("document is not UTF-8" + suffix))
+            << vaultExists << false << DocumentArgument::File << QByteArray("[{\"Name\":\"\xC3\x28\"}]")
+            << "Document \"%DOC%\" is not UTF-8 text.";
     }
-    QTest::newRow("read-only vault") << true << "read-only vault"
+    QTest::newRow("read-only vault") << true << true << DocumentArgument::File << QByteArray("[]")
                                      << "Cannot write file \"%VAULT%\": the file is read-only.";
 }
 
-void TestKeyhavenVaultCli::failedImportWritesNothing() {
+void tst_KeyhavenVaultCli::failedImportWritesNothing() {
     QFETCH(bool, vaultExists);
-    QFETCH(QString, document);
+    QFETCH(bool, vaultReadOnly);
+    QFETCH(DocumentArgument, document);
+    QFETCH(QByteArray, documentBytes);
     QFETCH(QString, message);
     QString error;
     if (vaultExists)
-        QVERIFY(SaveVaultFile(vaultPath, Passphrase, QStringLiteral("[{\"Name\":\"kept\"}]"), error));
-    const QByteArray vaultBefore = ReadAll(vaultPath);
+        QVERIFY(SaveVaultFile(FVaultPath, Passphrase, QStringLiteral("[{\"Name\":\"kept\"}]"), error));
+    if (vaultReadOnly)
+        QVERIFY(QFile::setPermissions(FVaultPath, QFileDevice::ReadOwner));
+    const QByteArray vaultBefore = ReadAll(FVaultPath);
 
-    QString documentArgument = documentPath;
-    if (document == QLatin1String("folder"))
-        documentArgument = folder->path();
-    else if (document == QLatin1String("not UTF-8"))
-        QVERIFY(WriteAll(documentPath, "[{\"Name\":\"\xC3\x28\"}]"));
-    else if (document == QLatin1String("read-only vault")) {
-        QVERIFY(WriteAll(documentPath, "[]"));
-        QVERIFY(QFile::setPermissions(vaultPath, QFileDevice::ReadOwner));
-    }
-    message.replace("%VAULT%", vaultPath).replace("%DOC%", documentPath).replace("%FOLDER%", folder->path());
+    if (document == DocumentArgument::File)
+        QVERIFY(WriteAll(FDocumentPath, documentBytes));
+    const QString documentArgument = document == DocumentArgument::Folder ? FFolder->path() : FDocumentPath;
+    message.replace("%VAULT%", FVaultPath).replace("%DOC%", FDocumentPath).replace("%FOLDER%", FFolder->path());
 
-    const CliRun run = RunCli({"import", vaultPath, documentArgument}, PassphraseLine);
-    QCOMPARE(run.exitCode, 1);
-    QCOMPARE(QString::fromUtf8(run.err), message + '\n');
-    QCOMPARE(run.out, QByteArray());
-    QCOMPARE(QFile::exists(vaultPath), vaultExists);
-    QCOMPARE(ReadAll(vaultPath), vaultBefore);
+    const CliRun run = RunCli({"import", FVaultPath, documentArgument}, PassphraseLine);
+    QCOMPARE(run.FExitCode, 1);
+    QCOMPARE(QString::fromUtf8(run.FErr), message + '\n');
+    QCOMPARE(run.FOut, QByteArray());
+    QCOMPARE(QFile::exists(FVaultPath), vaultExists);
+    QCOMPARE(ReadAll(FVaultPath), vaultBefore);
 }
 
-void TestKeyhavenVaultCli::importRefusesWhatIsNotAnEntryDocument_data() {
+void tst_KeyhavenVaultCli::importRefusesWhatIsNotAnEntryDocument_data() {
     QTest::addColumn<bool>("vaultExists");
     QTest::addColumn<QByteArray>("document");
     QTest::addColumn<QString>("reason"); // the start of the reason; the message ends with a full stop
@@ -336,36 +342,36 @@ void TestKeyhavenVaultCli::importRefusesWhatIsNotAnEntryDocument_data() {
                                    << "entry 1: member \"Password\" is not a string";
 }
 
-void TestKeyhavenVaultCli::importRefusesWhatIsNotAnEntryDocument() {
+void tst_KeyhavenVaultCli::importRefusesWhatIsNotAnEntryDocument() {
     QFETCH(bool, vaultExists);
     QFETCH(QByteArray, document);
     QFETCH(QString, reason);
     QString error;
     if (vaultExists)
-        QVERIFY(SaveVaultFile(vaultPath, Passphrase, QString::fromLatin1(NumberedDocument(3)), error));
-    const QByteArray vaultBefore = ReadAll(vaultPath);
-    QVERIFY(WriteAll(documentPath, document));
+        QVERIFY(SaveVaultFile(FVaultPath, Passphrase, QString::fromLatin1(NumberedDocument(3)), error));
+    const QByteArray vaultBefore = ReadAll(FVaultPath);
+    QVERIFY(WriteAll(FDocumentPath, document));
 
     // No passphrase on the input: the document is refused before one is asked for.
-    const CliRun run = RunCli({"import", vaultPath, documentPath}, QByteArray());
-    QCOMPARE(run.exitCode, 1);
-    const QString message = QString::fromUtf8(run.err);
-    const QString start = QStringLiteral("Document \"%1\" is not an entry document: %2").arg(documentPath, reason);
+    const CliRun run = RunCli({"import", FVaultPath, FDocumentPath}, QByteArray());
+    QCOMPARE(run.FExitCode, 1);
+    const QString message = QString::fromUtf8(run.FErr);
+    const QString start = QStringLiteral("Document \"%1\" is not an entry document: %2").arg(FDocumentPath, reason);
     QVERIFY2(message.startsWith(start) && message.endsWith(QStringLiteral(".\n")), qPrintable(message));
-    QCOMPARE(run.out, QByteArray());
-    QCOMPARE(QFile::exists(vaultPath), vaultExists);
-    QCOMPARE(ReadAll(vaultPath), vaultBefore);
+    QCOMPARE(run.FOut, QByteArray());
+    QCOMPARE(QFile::exists(FVaultPath), vaultExists);
+    QCOMPARE(ReadAll(FVaultPath), vaultBefore);
 }
 
-void TestKeyhavenVaultCli::importedVaultOpensWithEveryEntry() {
+void tst_KeyhavenVaultCli::importedVaultOpensWithEveryEntry() {
     const QByteArray document = NumberedDocument(25);
-    QVERIFY(WriteAll(documentPath, document));
-    QCOMPARE(RunCli({"import", vaultPath, documentPath}, PassphraseLine).exitCode, 0);
+    QVERIFY(WriteAll(FDocumentPath, document));
+    QCOMPARE(RunCli({"import", FVaultPath, FDocumentPath}, PassphraseLine).FExitCode, 0);
 
     // The program's own path: decrypt, load into the table, write the document again.
     QString json;
     QString error;
-    QVERIFY(LoadVaultFile(vaultPath, Passphrase, json, error));
+    QVERIFY(LoadVaultFile(FVaultPath, Passphrase, json, error));
     TEntryTable table;
     QVERIFY(LoadEntriesFromJson(table, json));
     QCOMPARE(table.PasswordByRow().size(), 25);
@@ -373,5 +379,5 @@ void TestKeyhavenVaultCli::importedVaultOpensWithEveryEntry() {
     QCOMPARE(EntriesToJson(table).toUtf8(), document);
 }
 
-QTEST_GUILESS_MAIN(TestKeyhavenVaultCli)
+QTEST_GUILESS_MAIN(tst_KeyhavenVaultCli)
 #include "tst_KeyhavenVaultCli.moc"
