@@ -8,8 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <QtEndian>
 #include "TestFiles.h"
+#include <QtEndian>
 
 namespace {
 
@@ -55,6 +55,8 @@ private slots:
     void emptyDocumentLayout();
     void roundTrip_data();
     void roundTrip();
+    void storedBytesComeBackExactly_data();
+    void storedBytesComeBackExactly();
     void everySaveUsesFreshSaltAndIv();
     void otherWritersIterationCountLoads_data();
     void otherWritersIterationCountLoads();
@@ -134,6 +136,28 @@ void TestVaultCodec::roundTrip() {
     QVERIFY2(loaded.ok, qPrintable(loaded.error));
     QCOMPARE(loaded.json, json);
     QCOMPARE(loaded.error, QString());
+}
+
+void TestVaultCodec::storedBytesComeBackExactly_data() {
+    QTest::addColumn<QByteArray>("document");
+    QTest::newRow("byte-order mark, line break") << QByteArray("\xEF\xBB\xBF[]\n");
+    QTest::newRow("not UTF-8") << QByteArray("[\"\xFF\xC3\x28\xED\xA0\x80\"]");
+    QTest::newRow("NUL bytes") << QByteArray("a\0b\0", 4);
+}
+
+void TestVaultCodec::storedBytesComeBackExactly() {
+    // The byte calls neither decode nor re-encode; the text calls decode what they give.
+    QFETCH(QByteArray, document);
+    QString error;
+    QVERIFY(SaveVaultBytes(vaultPath, Passphrase, document, error));
+    QByteArray loaded = "stale";
+    QVERIFY(LoadVaultBytes(vaultPath, Passphrase, loaded, error));
+    QCOMPARE(loaded, document);
+    QCOMPARE(Load(vaultPath, Passphrase).json, QString::fromUtf8(document));
+
+    QVERIFY(!LoadVaultBytes(vaultPath, QStringLiteral("wrong"), loaded, error));
+    QCOMPARE(loaded, QByteArray());
+    QCOMPARE(error, QStringLiteral("Wrong master password or vault modified."));
 }
 
 void TestVaultCodec::everySaveUsesFreshSaltAndIv() {
