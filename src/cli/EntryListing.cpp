@@ -4,6 +4,8 @@
 #include "CompareText.h"
 #include "TEntryTable.h"
 
+namespace {
+
 QString EscapeCell(const QString &text) {
     QString escaped;
     escaped.reserve(text.size());
@@ -27,6 +29,8 @@ QString EscapeCell(const QString &text) {
     }
     return escaped;
 }
+
+} // namespace
 
 QByteArray ListEntries(const TEntryTable &table) {
     QString listing;

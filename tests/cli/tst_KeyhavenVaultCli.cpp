@@ -154,25 +154,26 @@ void tst_KeyhavenVaultCli::exitStatusesAndStreams_data() {
     QTest::addColumn<QStringList>("arguments"); // VAULT stands for the vault's path
     QTest::addColumn<QString>("redirect");      // "stdout to /dev/full" or nothing
     QTest::addColumn<int>("exitCode");
-    QTest::addColumn<QByteArray>("out");
-    QTest::addColumn<QByteArray>("err"); // its start
+    QTest::addColumn<QByteArray>("out"); // "USAGE" stands for the usage text
+    QTest::addColumn<QByteArray>("err"); // and %VAULT% for the vault's path
 
-    QTest::newRow("help") << false << QStringList{"--help"} << QString() << 0 << QByteArray("usage: ") << QByteArray();
-    QTest::newRow("no arguments") << false << QStringList() << QString() << 2 << QByteArray() << QByteArray("usage: ");
+    const QByteArray none;
+    QTest::newRow("help") << false << QStringList{"--help"} << QString() << 0 << QByteArray("USAGE") << none;
+    QTest::newRow("no arguments") << false << QStringList() << QString() << 2 << none << QByteArray("USAGE");
     QTest::newRow("import into a new vault")
-        << false << QStringList{"import", "VAULT", "entries.json"} << QString() << 0 << QByteArray() << QByteArray();
+        << false << QStringList{"import", "VAULT", "entries.json"} << QString() << 0 << none << none;
     QTest::newRow("list") << true << QStringList{"list", "VAULT"} << QString() << 0
-                          << QByteArray("e01\tlogin01\ne02\tlogin02\n") << QByteArray();
+                          << QByteArray("e01\tlogin01\ne02\tlogin02\n") << none;
     QTest::newRow("show") << true << QStringList{"show", "VAULT", "E02"} << QString() << 0 << QByteArray("pw02\n")
-                          << QByteArray();
-    QTest::newRow("show, no such site") << true << QStringList{"show", "VAULT", "e3"} << QString() << 1 << QByteArray()
+                          << none;
+    QTest::newRow("show, no such site") << true << QStringList{"show", "VAULT", "e3"} << QString() << 1 << none
                                         << QByteArray("No entry has the Site \"e3\".\n");
-    QTest::newRow("verify a missing vault")
-        << false << QStringList{"verify", "VAULT"} << QString() << 1 << QByteArray() << QByteArray("Vault file \"");
+    QTest::newRow("verify a missing vault") << false << QStringList{"verify", "VAULT"} << QString() << 1 << none
+                                            << QByteArray("Vault file \"%VAULT%\" does not exist.\n");
     QTest::newRow("export to a full disk") << true << QStringList{"export", "VAULT"} << "stdout to /dev/full" << 1
-                                           << QByteArray() << QByteArray("Cannot write to standard output.\n");
+                                           << none << QByteArray("Cannot write to standard output.\n");
     QTest::newRow("import from /dev/zero")
-        << true << QStringList{"import", "VAULT", "/dev/zero"} << QString() << 1 << QByteArray()
+        << true << QStringList{"import", "VAULT", "/dev/zero"} << QString() << 1 << none
         << QByteArray("Cannot read document \"/dev/zero\": the file is larger than 64 MiB\n");
 }
 
@@ -187,15 +188,21 @@ void tst_KeyhavenVaultCli::exitStatusesAndStreams() {
     if (vaultExists)
         QVERIFY(SaveVaultBytes(FVaultPath, Passphrase, NumberedDocument(2), error));
     arguments.replaceInStrings(QStringLiteral("VAULT"), FVaultPath);
+    const ProcessRun usage = RunProcess(Program, {"--help"}, FFolder->path(), QByteArray());
+    QVERIFY(usage.out.startsWith("usage: keyhaven-vault"));
+    for (QByteArray *expected : {&out, &err}) {
+        if (*expected == "USAGE")
+            *expected = usage.out;
+        expected->replace("%VAULT%", QFile::encodeName(FVaultPath));
+    }
 
     const ProcessRun run = RunProcess(Program, arguments, FFolder->path(), PassphraseLine, [&](QProcess &process) {
         if (!redirect.isEmpty())
             process.setStandardOutputFile(QStringLiteral("/dev/full"));
     });
     QCOMPARE(run.exitCode, exitCode);
-    QVERIFY2(run.out.startsWith(out) && (out.isEmpty() || out.startsWith("usage: ") || run.out == out),
-             run.out.constData());
-    QVERIFY2(run.err.startsWith(err) && (!err.isEmpty() || run.err.isEmpty()), run.err.constData());
+    QCOMPARE(run.out, out);
+    QCOMPARE(run.err, err);
 }
 
 void tst_KeyhavenVaultCli::shellFormsFailSafe_data() {
