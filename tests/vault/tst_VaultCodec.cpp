@@ -55,6 +55,8 @@ private slots:
     void emptyDocumentLayout();
     void roundTrip_data();
     void roundTrip();
+    void storedBytesComeBackExactly_data();
+    void storedBytesComeBackExactly();
     void everySaveUsesFreshSaltAndIv();
     void otherWritersIterationCountLoads_data();
     void otherWritersIterationCountLoads();
@@ -134,6 +136,28 @@ void tst_VaultCodec::roundTrip() {
     QVERIFY2(loaded.FOk, qPrintable(loaded.FError));
     QCOMPARE(loaded.FJson, json);
     QCOMPARE(loaded.FError, QString());
+}
+
+void tst_VaultCodec::storedBytesComeBackExactly_data() {
+    QTest::addColumn<QByteArray>("document");
+    QTest::newRow("byte-order mark, line break") << QByteArray("\xEF\xBB\xBF[]\n");
+    QTest::newRow("not UTF-8") << QByteArray("[\"\xFF\xC3\x28\xED\xA0\x80\"]");
+    QTest::newRow("NUL bytes") << QByteArray("a\0b\0", 4);
+}
+
+void tst_VaultCodec::storedBytesComeBackExactly() {
+    // The byte calls neither decode nor re-encode; the text calls decode what they give.
+    QFETCH(QByteArray, document);
+    QString error;
+    QVERIFY(SaveVaultBytes(FVaultPath, Passphrase, document, error));
+    QByteArray loaded = "stale";
+    QVERIFY(LoadVaultBytes(FVaultPath, Passphrase, loaded, error));
+    QCOMPARE(loaded, document);
+    QCOMPARE(Load(FVaultPath, Passphrase).FJson, QString::fromUtf8(document));
+
+    QVERIFY(!LoadVaultBytes(FVaultPath, QStringLiteral("wrong"), loaded, error));
+    QCOMPARE(loaded, QByteArray());
+    QCOMPARE(error, QStringLiteral("Wrong master password or vault modified."));
 }
 
 void tst_VaultCodec::everySaveUsesFreshSaltAndIv() {
