@@ -125,9 +125,12 @@ void TMainForm::LayoutTable() {
     // The grid reaches past the clip host's right edge by a scroll bar's width, so its own
     // right border never shows.
     const int scrollBarWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    grdEntries->setGeometry(1, 1, FTableClipHost->width() + scrollBarWidth, FTableClipHost->height() - 2);
-    FTableFooter->setGeometry(1, FTableClipHost->height() - 1 - headerHeight, FTableClipHost->width() - 2,
-                              headerHeight);
+    const QRect grid(1, 1, FTableClipHost->width() + scrollBarWidth, FTableClipHost->height() - 2);
+    const QRect footer(1, FTableClipHost->height() - 1 - headerHeight, FTableClipHost->width() - 2, headerHeight);
+    // Rows under the footer band are out of view: the focused row is kept above it.
+    grdEntries->SetBottomInset(grid.bottom() + 1 - footer.top());
+    grdEntries->setGeometry(grid);
+    FTableFooter->setGeometry(footer);
     grdEntries->raise();
     FTableFooter->raise();
 }
@@ -155,6 +158,7 @@ void TMainForm::FormResize() {
     LayoutSurface();
     LayoutToolbar();
     LayoutTable();
+    ClampGridTopRow();
     LayoutGridColumns();
     grdEntries->repaint();
 }

@@ -97,6 +97,11 @@ void TMainForm::resizeEvent(QResizeEvent *event) {
     FormResize();
 }
 
+void TMainForm::closeEvent(QCloseEvent *event) {
+    ClearCopiedPassword();
+    QWidget::closeEvent(event);
+}
+
 bool TMainForm::eventFilter(QObject *watched, QEvent *event) {
     switch (event->type()) {
     case QEvent::KeyPress:

@@ -25,6 +25,7 @@ void TMainForm::LoadSettings() {
     if (!stored)
         return;
     FLanguage = stored->FLanguage;
+    FClipboardClearSeconds = stored->FClipboardClearSeconds;
     const WindowPlacementDecision placement = DecideWindowPlacement(stored->FWindow, DesktopRect());
     if (!placement.FRestore)
         return;

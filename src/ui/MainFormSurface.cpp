@@ -182,7 +182,13 @@ void TMainForm::SetupEntryGrid() {
         [this](int col, int row, QString &text) { grdEntriesGetEditText(col, row, text); });
     grdEntries->SetSetEditTextHandler(
         [this](int col, int row, const QString &text) { grdEntriesSetEditText(col, row, text); });
+    grdEntries->SetKeyDownHandler([this](const QKeyEvent &event) { return grdEntriesKeyDown(event); });
+    grdEntries->SetMouseUpHandler([this](Qt::MouseButton, QPoint point) { grdEntriesMouseUp(point); });
+    grdEntries->SetDialogKeyHandler([this](bool backwards) { return CMDialogKey(backwards); });
+    grdEntries->SetEditorCopyHandler([this](int col, int, const QString &text) { grdEntriesEditorCopy(col, text); });
     connect(grdEntries, &TEntryGrid::doubleClicked, this, &TMainForm::grdEntriesDblClick);
+    connect(grdEntries, &TEntryGrid::exited, this, &TMainForm::grdEntriesExit);
+    connect(grdEntries, &TEntryGrid::wheelTurned, this, &TMainForm::grdEntriesMouseWheel);
     LayoutGridColumns();
     FEntries.ResetRowCount();
 }

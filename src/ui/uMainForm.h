@@ -16,7 +16,9 @@
 #include <array>
 #include <functional>
 
+class QCloseEvent;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QListWidget;
 class QTimer;
@@ -59,6 +61,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // Closing (Lock and the auto-lock close too) clears a password copied from the grid.
+    void closeEvent(QCloseEvent *event) override;
     // Key preview and the record of clicks: every key or click inside the window counts
     // as user activity.
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -108,10 +112,36 @@ private:
     void grdEntriesGetEditText(int col, int row, QString &text);
     void grdEntriesSetEditText(int col, int row, const QString &text);
     void grdEntriesDblClick();
+    void grdEntriesMouseUp(QPoint point);
+    // True when the key is used up.
+    bool grdEntriesKeyDown(const QKeyEvent &event);
+    void grdEntriesExit();
+    void grdEntriesMouseWheel();
+    // Tab (backwards: Shift+Tab) inside the grid; true when handled.
+    bool CMDialogKey(bool backwards);
+    void MoveToNextCell();
+    void MoveToPrevCell();
+    // Sets the focused column, then the row, each passing the veto, and focuses the grid.
+    void FocusGridCell(int col, int row);
+    void SortEntries();
     void ApplyPendingEdit();
     // Ends a pending edit without committing it, for commands that empty the edited row.
     void DiscardPendingEdit();
     void LayoutGridColumns();
+    void InvalidateGridRow(int row);
+    void ClampGridTopRow();
+    // Runs WMGridRefresh once the current event is done.
+    void PostGridRefresh();
+    void WMGridRefresh();
+
+    // Clipboard.
+    void CopyCurrentCell();
+    void grdEntriesEditorCopy(int col, const QString &text);
+    // Replaces the clipboard's contents; a secret carries the hints against clipboard
+    // histories and is cleared later when settings.ini asks for it.
+    void PutOnClipboard(const QString &text, bool secret);
+    // Empties the clipboard when it still holds the password copied last.
+    void ClearCopiedPassword();
 
     [[nodiscard]] std::array<TSpeedButton *, 5> ToolbarButtonsRightToLeft() const;
 
@@ -127,6 +157,10 @@ private:
     QString FMasterPassword;
     bool FPendingEditChange = false;
     int FPendingEditRow = -1;
+    bool FSkipMouseUpAfterDblClick = false;
+    int FClipboardClearSeconds = 0;
+    QString FClipboardSecret; // the password copied last while a clear is pending
+    QTimer *FClipboardClearTimer = nullptr;
     TEntryTable FEntries;
 
     // Controls of the window description that stay in use.
