@@ -54,6 +54,7 @@ void TMainForm::ApplyLanguage() {
         FEntries.SetCell(TEntryTable::UpdatedColumn, 0, Translate(QStringLiteral("columnUpdated")));
     }
     grdEntries->update();
+    UpdateCellMenuItems();
 
     LayoutToolbar();
     LayoutTable();

@@ -89,6 +89,7 @@ void TMainForm::BuildSurface() {
     FLanguageMenuBack->hide();
     FLanguageList = new QListWidget(FSurface);
     FLanguageList->hide();
+    BuildCellMenu();
 }
 
 void TMainForm::LoadLogo() {

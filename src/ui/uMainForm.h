@@ -6,6 +6,7 @@
 #pragma once
 
 #include "TEntryTable.h"
+#include "TMenuItem.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -24,6 +25,7 @@ class QListWidget;
 class QTimer;
 class TCanvas;
 class TEntryGrid;
+class TOwnerDrawList;
 class TPaintBox;
 class TPanel;
 class TSpeedButton;
@@ -134,6 +136,23 @@ private:
     void PostGridRefresh();
     void WMGridRefresh();
 
+    // Cell menu.
+    void BuildCellMenu();
+    void grdEntriesMouseDown(Qt::MouseButton button, QPoint point);
+    void UpdateCellMenuItems();
+    // Opens the menu with its top-left corner at point (surface coordinates).
+    void ShowCellMenu(QPoint point);
+    void HideCellMenu();
+    void CellMenuBackPaint(TPaintBox &box, TCanvas &canvas);
+    void CellMenuListDrawItem(TCanvas &canvas, int index, const QRect &rect);
+    void CellMenuListMouseMove(QPoint point);
+    void CellMenuListMouseLeave();
+    void CellMenuListClick();
+    void miCopyCellClick();
+    void miEditCellClick();
+    void miDeleteCellClick();
+    void ClearCurrentCell();
+
     // Clipboard.
     void CopyCurrentCell();
     void grdEntriesEditorCopy(int col, const QString &text);
@@ -191,4 +210,13 @@ private:
     QLabel *FLanguageArrow = nullptr;
     TPaintBox *FLanguageMenuBack = nullptr;
     QListWidget *FLanguageList = nullptr;
+    TPaintBox *FCellMenuBack = nullptr;
+    TOwnerDrawList *FCellMenuList = nullptr;
+    bool FCellMenuCopyEnabled = false;
+    bool FCellMenuEditEnabled = false;
+    bool FCellMenuDeleteEnabled = false;
+    // The cell menu's commands; never shown themselves, the cell menu is filled from them.
+    TMenuItem miCopyCell;
+    TMenuItem miEditCell;
+    TMenuItem miDeleteCell;
 };
