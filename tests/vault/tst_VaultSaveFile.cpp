@@ -8,8 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
+#include "FileSizeLimit.h"
 #include "TestFiles.h"
 
 namespace {
@@ -25,29 +24,6 @@ QFileDevice::Permissions Mode(const QString &path) {
 const QString Passphrase = QStringLiteral("correct horse battery");
 const QString OldDocument = QStringLiteral("[{\"Name\":\"old\"}]");
 const QString NewDocument = QStringLiteral("[{\"Name\":\"new\"}]");
-
-// Lowers the file-size limit of this process for one scope, so that a write past
-// it fails part-way (EFBIG) as a full disk would, instead of ending the process.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved);
-        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = saved;
-        lowered.rlim_cur = bytes;
-        applied = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previousHandler);
-    }
-    bool isApplied() const { return applied; }
-
-private:
-    rlimit saved{};
-    void (*previousHandler)(int) = nullptr;
-    bool applied = false;
-};
 
 } // namespace
 
@@ -164,7 +140,7 @@ void TestVaultSaveFile::writeFailingHalfWayLeavesVaultIntact() {
     bool saved = true;
     {
         FileSizeLimit limit(64 * 1024);
-        QVERIFY(limit.isApplied());
+        QVERIFY(limit.IsApplied());
         saved = SaveVaultFile(vaultPath, Passphrase, largeDocument, error);
     }
     QVERIFY(!saved);
