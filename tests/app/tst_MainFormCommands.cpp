@@ -1,5 +1,6 @@
 // The main window's commands once the vault is open: changing the master passphrase,
 // Save, Delete, Lock and the auto-lock, with what each leaves in the vault file.
+#include "FileSizeLimit.h"
 #include "ModalAnswerer.h"
 #include "TEntryGrid.h"
 #include "VaultFolder.h"
@@ -17,9 +18,9 @@ namespace {
 
 const QString Passphrase = QStringLiteral("correct horse");
 const QString NewPassphrase = QStringLiteral("battery staple");
-const QString TwoEntries = QStringLiteral(
-    R"([{"Name":"mail","Login":"ann","Password":"pw1","UpdatedAt":"2026-01-02 03:04:05"},)"
-    R"({"Name":"bank","Login":"bob","Password":"pw2","UpdatedAt":"2026-01-02 03:04:06"}])");
+const QString TwoEntries =
+    QStringLiteral(R"([{"Name":"mail","Login":"ann","Password":"pw1","UpdatedAt":"2026-01-02 03:04:05"},)"
+                   R"({"Name":"bank","Login":"bob","Password":"pw2","UpdatedAt":"2026-01-02 03:04:06"}])");
 const QString SecondEntryOnly =
     QStringLiteral(R"([{"Name":"bank","Login":"bob","Password":"pw2","UpdatedAt":"2026-01-02 03:04:06"}])");
 
@@ -35,6 +36,8 @@ private slots:
     void changeMasterWriteFailureKeepsOldPassphrase();
     void saveAndLock_data();
     void saveAndLock();
+    void saveOnAFullDiskKeepsVault_data();
+    void saveOnAFullDiskKeepsVault();
     void deleteClearsFocusedEntryAndSaves();
     void autoLock_data();
     void autoLock();
@@ -74,17 +77,18 @@ void tst_MainFormCommands::changeMaster_data() {
     const QString askRepeat = QStringLiteral("changeMaster: repeatNewMaster");
     QTest::newRow("changed") << Steps{A::Type(Passphrase), A::Type(NewPassphrase), A::Type(NewPassphrase), A::Enter()}
                              << QStringList{askCurrent, askNew, askRepeat, "changeMaster: changeMasterDone"};
-    QTest::newRow("wrong current passphrase") << Steps{A::Type("correct horsE"), A::Enter()}
-                                              << QStringList{askCurrent, "changeMaster: wrongCurrentMaster"};
+    QTest::newRow("wrong current passphrase")
+        << Steps{A::Type("correct horsE"), A::Enter()} << QStringList{askCurrent, "changeMaster: wrongCurrentMaster"};
     QTest::newRow("cancel current") << Steps{A::Escape()} << QStringList{askCurrent};
     QTest::newRow("cancel new") << Steps{A::Type(Passphrase), A::Escape()} << QStringList{askCurrent, askNew};
     QTest::newRow("new too short") << Steps{A::Type(Passphrase), A::Type("short"), A::Enter()}
                                    << QStringList{askCurrent, askNew, "changeMaster: passphraseTooShort"};
     QTest::newRow("cancel repetition") << Steps{A::Type(Passphrase), A::Type(NewPassphrase), A::Escape()}
                                        << QStringList{askCurrent, askNew, askRepeat};
-    QTest::newRow("repetition differs")
-        << Steps{A::Type(Passphrase), A::Type(NewPassphrase), A::Type("battery staplE"), A::Enter()}
-        << QStringList{askCurrent, askNew, askRepeat, "changeMaster: passphrasesMismatch"};
+    QTest::newRow("repetition differs") << Steps{A::Type(Passphrase), A::Type(NewPassphrase), A::Type("battery staplE"),
+                                                 A::Enter()}
+                                        << QStringList{askCurrent, askNew, askRepeat,
+                                                       "changeMaster: passphrasesMismatch"};
 }
 
 void tst_MainFormCommands::changeMaster() {
@@ -162,6 +166,43 @@ void tst_MainFormCommands::saveAndLock() {
         QVERIFY(FFolder->ReadVault(Passphrase).contains(QStringLiteral(R"("Name":"shop")")));
         QVERIFY2(FFolder->VaultBytes() != before, "every save draws a new salt and IV");
     }
+}
+
+void tst_MainFormCommands::saveOnAFullDiskKeepsVault_data() {
+    QTest::addColumn<int>("siteLength");
+    QTest::addColumn<int>("limit"); // bytes a file may reach, inside the new vault
+
+    // A buffering writer writes nothing below 16 KiB before its final commit, and part of
+    // the file above it.
+    QTest::newRow("vault below 16 KiB") << 8 * 1024 << 2 * 1024;
+    QTest::newRow("vault above 16 KiB") << 48 * 1024 << 24 * 1024;
+}
+
+void tst_MainFormCommands::saveOnAFullDiskKeepsVault() {
+    QFETCH(int, siteLength);
+    QFETCH(int, limit);
+    auto form = OpenVault();
+    form->Entries().SetCell(0, 3, QString(siteLength, 's'));
+    const QByteArray before = FFolder->VaultBytes();
+
+    FAnswerer.SetSteps({A::Enter()});
+    {
+        FileSizeLimit fullDisk(limit);
+        QVERIFY(fullDisk.IsApplied());
+        form->btnSaveClick();
+    }
+    QCOMPARE(FAnswerer.Seen(),
+             QStringList{QStringLiteral("appTitle: Save error: Cannot write file \"%1\": File too large")
+                             .arg(FFolder->VaultPath())});
+    QCOMPARE(FFolder->VaultBytes(), before);
+    // No temporary file beside the vault; the lock file is the window's while it runs.
+    QStringList names = QDir(FFolder->Path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    names.removeAll(QStringLiteral("vault.dat.lock"));
+    QCOMPARE(names, QStringList{"vault.dat"});
+
+    // With room again the same table is saved.
+    form->btnSaveClick();
+    QVERIFY(FFolder->ReadVault(Passphrase).contains(QString(siteLength, 's')));
 }
 
 void tst_MainFormCommands::deleteClearsFocusedEntryAndSaves() {
