@@ -1,13 +1,15 @@
 // settings.ini: what is read back, what is written, and when a stored window placement
 // may be restored on the desktop.
 #include "AppException.h"
+#include "FileSizeLimit.h"
 #include "SettingsFile.h"
 
+#include "TestFiles.h"
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <limits>
-#include "TestFiles.h"
 
 namespace {
 StoredWindowPlacement placement(int left, int top, int width, int height, int maximized = 0) {
@@ -28,6 +30,8 @@ private slots:
     void saveKeepsForeignContent();
     void languageOnlySaveLeavesWindowKeys();
     void saveFailureThrows();
+    void saveOnAFullDiskKeepsOldFile_data();
+    void saveOnAFullDiskKeepsOldFile();
     void placementRules_data();
     void placementRules();
 
@@ -100,7 +104,7 @@ void TestSettingsFile::savesAndReadsBack() {
 void TestSettingsFile::saveKeepsForeignContent() {
     const QString path = dir.filePath("foreign.ini");
     QVERIFY(WriteAll(path, "; written by hand\r\n[ui]\r\nlanguage=ru\r\ntheme=dark\r\n\r\n[window]\r\nleft=1\r\n"
-                   "monitor=2\r\n[plugins]\r\nlist=a,b\r\n"));
+                           "monitor=2\r\n[plugins]\r\nlist=a,b\r\n"));
     SettingsFile::save(path, "it", WindowStateToSave{QRect(100, 200, 900, 540), false});
     QCOMPARE(ReadAll(path), QByteArray("; written by hand\r\n[ui]\r\nlanguage=it\r\ntheme=dark\r\n\r\n[window]\r\n"
                                        "left=100\r\nmonitor=2\r\ntop=200\r\nwidth=900\r\nheight=540\r\nmaximized=0\r\n"
@@ -119,6 +123,38 @@ void TestSettingsFile::languageOnlySaveLeavesWindowKeys() {
 void TestSettingsFile::saveFailureThrows() {
     QVERIFY_THROWS_EXCEPTION(AppException, SettingsFile::save(dir.filePath("missing/settings.ini"), "en",
                                                               WindowStateToSave{QRect(0, 0, 900, 540), false}));
+}
+
+void TestSettingsFile::saveOnAFullDiskKeepsOldFile_data() {
+    QTest::addColumn<int>("commentLength"); // a line of the user's own, kept by every save
+    QTest::addColumn<int>("limit");         // bytes a file may reach, inside the new file
+
+    QTest::newRow("file below 16 KiB") << 4 * 1024 << 1024;
+    QTest::newRow("file above 16 KiB") << 40 * 1024 << 20 * 1024;
+}
+
+void TestSettingsFile::saveOnAFullDiskKeepsOldFile() {
+    QFETCH(int, commentLength);
+    QFETCH(int, limit);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("settings.ini");
+    const QByteArray before = "; " + QByteArray(commentLength, 'c') + "\n[ui]\nlanguage=ru\n";
+    QVERIFY(WriteAll(path, before));
+
+    QString failure;
+    {
+        FileSizeLimit fullDisk(limit);
+        QVERIFY(fullDisk.IsApplied());
+        try {
+            SettingsFile::save(path, "de", WindowStateToSave{QRect(0, 0, 900, 540), false});
+        } catch (const AppException &error) {
+            failure = error.Message();
+        }
+    }
+    QCOMPARE(failure, QStringLiteral("Cannot write file \"%1\": File too large").arg(path));
+    QCOMPARE(ReadAll(path), before);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"settings.ini"});
 }
 
 void TestSettingsFile::placementRules_data() {
