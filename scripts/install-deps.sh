@@ -10,6 +10,7 @@ packages=(
   xvfb xdotool xauth
   clang-format git
   strace
+  clang-14 libclang-rt-14-dev llvm-14
 )
 
 missing=()
