@@ -1,7 +1,7 @@
 // keyhaven-vault: the command-line companion for scripting and backups.
 #include "CommandLine.h"
-#include "StandardConsole.h"
 #include "HardenProcess.h"
+#include "StandardConsole.h"
 
 #include <QByteArray>
 #include <QList>
