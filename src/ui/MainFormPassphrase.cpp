@@ -73,8 +73,8 @@ bool TMainForm::UnlockVault() {
     QString errorText;
     // A vault that decrypts to something other than an entry document is refused like a
     // wrong passphrase: opening it empty would let the next save overwrite the entries.
-    const bool opened = LoadVaultFile(FVaultPath, FMasterPassword, jsonText, errorText) &&
-                        LoadEntriesFromJson(FEntries, jsonText);
+    const bool opened =
+        LoadVaultFile(FVaultPath, FMasterPassword, jsonText, errorText) && LoadEntriesFromJson(FEntries, jsonText);
     WipeText(jsonText);
     if (!opened) {
         ShowKeyedMessage(QStringLiteral("appTitle"), QStringLiteral("wrongCurrentMaster"));
@@ -111,8 +111,8 @@ bool TMainForm::ChangeMasterPassword() {
     WipeText(jsonText);
     if (!saved) {
         WipeText(newPassphrase);
-        ShowMessageDialog(Translate(caption), Translate(QStringLiteral("changeMasterFailed")) + QStringLiteral(": ") +
-                                                  errorText);
+        ShowMessageDialog(Translate(caption),
+                          Translate(QStringLiteral("changeMasterFailed")) + QStringLiteral(": ") + errorText);
         return false;
     }
     SetMasterPassword(newPassphrase);
