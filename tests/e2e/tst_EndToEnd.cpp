@@ -2,7 +2,8 @@
 // chooses a passphrase and locks, a start that opens an existing vault, and a wrong
 // passphrase that ends the program without a window. Each case runs the program from a
 // folder of its own, started from another working directory. Last, an installed copy in
-// a read-only folder, started by an ordinary user, keeps its vault in that user's folder.
+// a read-only folder, started by an ordinary user, keeps its vault in that user's folder,
+// and a data folder that cannot be made ends the program before any prompt.
 #include "../support/TestFiles.h"
 #include "ToolbarLayout.h"
 #include "XdoDriver.h"
@@ -81,6 +82,7 @@ private slots:
     void existingVaultOpensAndLocks();
     void wrongPassphraseEndsWithoutWindow();
     void installedCopyKeepsVaultInUsersFolder();
+    void dataFolderThatCannotBeMadeEndsBeforePrompt();
     void cleanup();
 
 private:
@@ -93,7 +95,7 @@ private:
     void Answer(const QString &text);
     [[nodiscard]] qulonglong WaitForMainWindow();
     void ClickLock(qulonglong mainWindow);
-    void ExpectProgramEnded();
+    void ExpectProgramEnded(int exitCode = 0);
 
     QTemporaryDir FFixtureDir;
     std::unique_ptr<QTemporaryDir> FAppDir;
@@ -170,10 +172,10 @@ void tst_EndToEnd::ClickLock(qulonglong mainWindow) {
     XdoDriver::ClickAt(window.topLeft() + ToolbarButtonBounds(card, captions).at(1).center());
 }
 
-void tst_EndToEnd::ExpectProgramEnded() {
+void tst_EndToEnd::ExpectProgramEnded(int exitCode) {
     QVERIFY2(FProgram.waitForFinished(WindowTimeoutMs), "the program did not end");
     QCOMPARE(FProgram.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(FProgram.exitCode(), 0);
+    QCOMPARE(FProgram.exitCode(), exitCode);
 }
 
 void tst_EndToEnd::firstRunChoosesPassphraseAndLocks() {
@@ -256,6 +258,18 @@ void tst_EndToEnd::installedCopyKeepsVaultInUsersFolder() {
         const QString name = installed.nextFileInfo().fileName();
         QVERIFY2(name != QLatin1String("vault.dat") && name != QLatin1String("settings.ini"), qPrintable(name));
     }
+}
+
+void tst_EndToEnd::dataFolderThatCannotBeMadeEndsBeforePrompt() {
+    const QString file = FAppDir->filePath(QStringLiteral("file"));
+    QVERIFY(WriteAll(file, "not a folder"));
+    StartCommand(FAppDir->filePath(QStringLiteral("keyhaven")),
+                 {QStringLiteral("--data-dir"), QDir(file).filePath(QStringLiteral("data"))},
+                 QProcessEnvironment(QProcessEnvironment::InheritFromParent));
+    Answer(QString()); // the report; a passphrase prompt here would take the Enter and ask again
+    ExpectProgramEnded(1);
+    QCOMPARE(QDir(FAppDir->path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             (QStringList{QStringLiteral("file"), QStringLiteral("keyhaven"), QStringLiteral("languages.json")}));
 }
 
 void tst_EndToEnd::cleanup() {
