@@ -86,6 +86,8 @@ void tst_DataFolder::decision() {
     QFETCH(bool, asUser);
     QFETCH(QString, expected);
     QFETCH(QString, error);
+    if (::geteuid() != 0)
+        QSKIP("giving folders to another user and becoming that user needs root");
 
     // Root owns the case's folder; an ordinary user may pass through but create nothing.
     QTemporaryDir caseDir;
@@ -98,13 +100,13 @@ void tst_DataFolder::decision() {
     QVERIFY(QFile::setPermissions(root.filePath(QStringLiteral("locked")), ReadOnlyFolder()));
     if (program.endsWith(QLatin1String("with vault")))
         QVERIFY(QFile(root.filePath(QStringLiteral("program/vault.dat"))).open(QIODevice::WriteOnly));
-    QVERIFY(QFile::setPermissions(root.filePath(QStringLiteral("program")), program == QLatin1String("writable")
-                                                                                ? ReadOnlyFolder() | QFile::WriteOwner
-                                                                                : ReadOnlyFolder()));
+    const bool programWritable = program == QLatin1String("writable");
+    QVERIFY(QFile::setPermissions(root.filePath(QStringLiteral("program")),
+                                  programWritable ? ReadOnlyFolder() | QFile::WriteOwner : ReadOnlyFolder()));
+    if (programWritable)
+        QVERIFY(GiveToOrdinaryUser(root.filePath(QStringLiteral("program"))));
     if (userHome == QLatin1String("own"))
         QVERIFY(GiveToOrdinaryUser(root.filePath(QStringLiteral("home"))));
-    if (program == QLatin1String("writable"))
-        QVERIFY(GiveToOrdinaryUser(root.filePath(QStringLiteral("program"))));
 
     // The probe is copied into the case's folder: the build tree may be closed to others.
     const QString probe = root.filePath(QStringLiteral("probe"));
