@@ -2,6 +2,7 @@
 // start-up while it is being created and is shown only when that succeeded.
 #include "DataFolder.h"
 #include "DataFolderFailure.h"
+#include "HardenProcess.h"
 #include "uMainForm.h"
 #include "uTheme.h"
 
@@ -9,6 +10,7 @@
 #include <QCommandLineParser>
 
 int main(int argc, char *argv[]) {
+    HardenProcess();
     QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();

@@ -1,5 +1,6 @@
 // The main window's commands once the vault is open: changing the master passphrase,
 // Save, Delete, Lock and the auto-lock, with what each leaves in the vault file.
+#include "FileSizeLimit.h"
 #include "ModalAnswerer.h"
 #include "TEntryGrid.h"
 #include "VaultFolder.h"
@@ -35,6 +36,8 @@ private slots:
     void changeMasterWriteFailureKeepsOldPassphrase();
     void saveAndLock_data();
     void saveAndLock();
+    void saveOnAFullDiskKeepsVault_data();
+    void saveOnAFullDiskKeepsVault();
     void deleteClearsFocusedEntryAndSaves();
     void autoLock_data();
     void autoLock();
@@ -166,6 +169,43 @@ void tst_MainFormCommands::saveAndLock() {
         QVERIFY(FFolder->ReadVault(Passphrase).contains(QStringLiteral(R"("Name":"shop")")));
         QVERIFY2(FFolder->VaultBytes() != before, "every save draws a new salt and IV");
     }
+}
+
+void tst_MainFormCommands::saveOnAFullDiskKeepsVault_data() {
+    QTest::addColumn<int>("siteLength");
+    QTest::addColumn<int>("limit"); // bytes a file may reach, inside the new vault
+
+    // A buffering writer writes nothing below 16 KiB before its final commit, and part of
+    // the file above it.
+    QTest::newRow("vault below 16 KiB") << 8 * 1024 << 2 * 1024;
+    QTest::newRow("vault above 16 KiB") << 48 * 1024 << 24 * 1024;
+}
+
+void tst_MainFormCommands::saveOnAFullDiskKeepsVault() {
+    QFETCH(int, siteLength);
+    QFETCH(int, limit);
+    auto form = OpenVault();
+    form->Entries().SetCell(0, 3, QString(siteLength, 's'));
+    const QByteArray before = FFolder->VaultBytes();
+
+    FAnswerer.SetSteps({A::Enter()});
+    {
+        FileSizeLimit fullDisk(limit);
+        QVERIFY(fullDisk.IsApplied());
+        form->btnSaveClick();
+    }
+    QCOMPARE(FAnswerer.Seen(),
+             QStringList{QStringLiteral("appTitle: Save error: Cannot write file \"%1\": File too large")
+                             .arg(FFolder->VaultPath())});
+    QCOMPARE(FFolder->VaultBytes(), before);
+    // No temporary file beside the vault; the lock file is the window's while it runs.
+    QStringList names = QDir(FFolder->Path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    names.removeAll(QStringLiteral("vault.dat.lock"));
+    QCOMPARE(names, QStringList{"vault.dat"});
+
+    // With room again the same table is saved.
+    form->btnSaveClick();
+    QVERIFY(FFolder->ReadVault(Passphrase).contains(QString(siteLength, 's')));
 }
 
 void tst_MainFormCommands::deleteClearsFocusedEntryAndSaves() {

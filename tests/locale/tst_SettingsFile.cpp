@@ -1,9 +1,11 @@
 // settings.ini: what is read back, what is written, and when a stored window placement
 // may be restored on the desktop.
 #include "AppException.h"
+#include "FileSizeLimit.h"
 #include "SettingsFile.h"
 #include "TestFiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -28,6 +30,8 @@ private slots:
     void saveKeepsForeignContent();
     void languageOnlySaveLeavesWindowKeys();
     void saveFailureThrows();
+    void saveOnAFullDiskKeepsOldFile_data();
+    void saveOnAFullDiskKeepsOldFile();
     void placementRules_data();
     void placementRules();
 
@@ -119,6 +123,38 @@ void tst_SettingsFile::languageOnlySaveLeavesWindowKeys() {
 void tst_SettingsFile::saveFailureThrows() {
     QVERIFY_THROWS_EXCEPTION(AppException, SettingsFile::Save(FDir.filePath("missing/settings.ini"), "en",
                                                               WindowStateToSave{QRect(0, 0, 900, 540), false}));
+}
+
+void tst_SettingsFile::saveOnAFullDiskKeepsOldFile_data() {
+    QTest::addColumn<int>("commentLength"); // a line of the user's own, kept by every save
+    QTest::addColumn<int>("limit");         // bytes a file may reach, inside the new file
+
+    QTest::newRow("file below 16 KiB") << 4 * 1024 << 1024;
+    QTest::newRow("file above 16 KiB") << 40 * 1024 << 20 * 1024;
+}
+
+void tst_SettingsFile::saveOnAFullDiskKeepsOldFile() {
+    QFETCH(int, commentLength);
+    QFETCH(int, limit);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("settings.ini");
+    const QByteArray before = "; " + QByteArray(commentLength, 'c') + "\n[ui]\nlanguage=ru\n";
+    QVERIFY(WriteAll(path, before));
+
+    QString failure;
+    {
+        FileSizeLimit fullDisk(limit);
+        QVERIFY(fullDisk.IsApplied());
+        try {
+            SettingsFile::Save(path, "de", WindowStateToSave{QRect(0, 0, 900, 540), false});
+        } catch (const AppException &error) {
+            failure = error.Message();
+        }
+    }
+    QCOMPARE(failure, QStringLiteral("Cannot write file \"%1\": File too large").arg(path));
+    QCOMPARE(ReadAll(path), before);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"settings.ini"});
 }
 
 void tst_SettingsFile::placementRules_data() {

@@ -9,8 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
+#include "FileSizeLimit.h"
 
 namespace {
 
@@ -25,29 +24,6 @@ QFileDevice::Permissions Mode(const QString &path) {
 const QString Passphrase = QStringLiteral("correct horse battery");
 const QString OldDocument = QStringLiteral("[{\"Name\":\"old\"}]");
 const QString NewDocument = QStringLiteral("[{\"Name\":\"new\"}]");
-
-// Lowers the file-size limit of this process for one scope, so that a write past
-// it fails part-way (EFBIG) as a full disk would, instead of ending the process.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &FSaved);
-        FPreviousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = FSaved;
-        lowered.rlim_cur = bytes;
-        FApplied = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &FSaved);
-        std::signal(SIGXFSZ, FPreviousHandler);
-    }
-    [[nodiscard]] bool IsApplied() const { return FApplied; }
-
-private:
-    rlimit FSaved{};
-    void (*FPreviousHandler)(int) = nullptr;
-    bool FApplied = false;
-};
 
 } // namespace
 
