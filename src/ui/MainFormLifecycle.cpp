@@ -23,8 +23,8 @@ void ShowUnexpectedFailure(const std::exception &failure) {
 
 } // namespace
 
-TMainForm::TMainForm(const QString &appDir, TClock clock)
-    : FAppDir(appDir), FClock(clock ? std::move(clock) : TClock(&QDateTime::currentDateTime)) {
+TMainForm::TMainForm(const QString &appDir, const QString &dataDir, TClock clock)
+    : FAppDir(appDir), FDataDir(dataDir), FClock(clock ? std::move(clock) : TClock(&QDateTime::currentDateTime)) {
     setMinimumSize(MinimumWidth, MinimumHeight);
     resize(DesignWidth, DesignHeight);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -56,8 +56,8 @@ void TMainForm::FormCreate() {
     qApp->installEventFilter(this);
 
     LoadLanguageCatalog(FAppDir);
-    FVaultPath = QDir(FAppDir).filePath(QStringLiteral("vault.dat"));
-    FSettingsPath = QDir(FAppDir).filePath(QStringLiteral("settings.ini"));
+    FVaultPath = QDir(FDataDir).filePath(QStringLiteral("vault.dat"));
+    FSettingsPath = QDir(FDataDir).filePath(QStringLiteral("settings.ini"));
 
     BuildSurface();
     LoadLogo();

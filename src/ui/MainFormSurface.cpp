@@ -93,7 +93,11 @@ void TMainForm::BuildSurface() {
 }
 
 void TMainForm::LoadLogo() {
-    const QString logoPath = QDir(FAppDir).filePath(QStringLiteral("logo60.png"));
+    // A logo that comes with the program, else one the user put beside the vault.
+    const QString logoName = QStringLiteral("logo60.png");
+    QString logoPath = QDir(FAppDir).filePath(logoName);
+    if (!QFileInfo::exists(logoPath))
+        logoPath = QDir(FDataDir).filePath(logoName);
     const bool logoExists = QFileInfo::exists(logoPath);
     for (int slot = 0; slot < int(FLogoImages.size()); ++slot) {
         auto *image = new QLabel(FSurface);

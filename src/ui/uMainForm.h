@@ -8,7 +8,6 @@
 #include "TEntryTable.h"
 #include "TMenuItem.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QPixmap>
 #include <QString>
@@ -41,9 +40,10 @@ public:
     static constexpr int MinimumWidth = 900;
     static constexpr int MinimumHeight = 540;
 
-    // Runs the start-up with every program file in appDir. Failures are reported to the
-    // user here; afterwards StartupOk tells whether the window may be shown.
-    explicit TMainForm(const QString &appDir = QCoreApplication::applicationDirPath(), TClock clock = {});
+    // Runs the start-up with the program's own files in appDir and the user's (vault,
+    // settings) in dataDir, an existing folder. Failures are reported to the user here;
+    // afterwards StartupOk tells whether the window may be shown.
+    TMainForm(const QString &appDir, const QString &dataDir, TClock clock = {});
     ~TMainForm() override;
 
     [[nodiscard]] bool StartupOk() const { return FStartupOk; }
@@ -166,6 +166,7 @@ private:
 
     // State.
     const QString FAppDir;
+    const QString FDataDir;
     TClock FClock;
     int FAutoLockMinutes = 5;
     QDateTime FLastActivity;

@@ -57,7 +57,7 @@ void tst_MainFormLayout::layout() {
         QVERIFY(picture.save(QDir(folder.Path()).filePath(QStringLiteral("logo60.png"))));
     }
     ModalAnswerer answerer({ModalAnswerer::Type("abcdefghij"), ModalAnswerer::Type("abcdefghij")});
-    TMainForm form(folder.Path());
+    TMainForm form(folder.Path(), folder.Path());
     QVERIFY(form.StartupOk());
     form.resize(windowSize);
     form.show();

@@ -39,6 +39,7 @@ const QStringList TextKeys{
     "aboutTitle",
     "ok",
     "cancel",
+    "dataFolderFailed",
 };
 
 } // namespace
@@ -59,7 +60,7 @@ private:
 };
 
 void tst_ShippedCatalog::initTestCase() {
-    QCOMPARE(TextKeys.size(), 26);
+    QCOMPARE(TextKeys.size(), 27);
     FSource = ReadAll(QStringLiteral(KEYHAVEN_SOURCE_CATALOG));
     QVERIFY(!FSource.isEmpty());
     const auto root = JsonFirstNameReader::Parse(QString::fromUtf8(FSource));
