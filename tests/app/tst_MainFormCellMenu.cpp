@@ -97,7 +97,7 @@ std::unique_ptr<TMainForm> tst_MainFormCellMenu::OpenVault(const QByteArray &set
     if (!settings.isEmpty())
         FFolder->WriteFile(QStringLiteral("settings.ini"), settings);
     FAnswerer.SetSteps({A::Type(Passphrase)});
-    auto form = std::make_unique<TMainForm>(FFolder->Path());
+    auto form = std::make_unique<TMainForm>(FFolder->Path(), FFolder->Path());
     if (!form->StartupOk())
         qFatal("the test vault did not open");
     form->show();

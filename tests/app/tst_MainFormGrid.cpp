@@ -92,7 +92,7 @@ void tst_MainFormGrid::init() {
 std::unique_ptr<TMainForm> tst_MainFormGrid::OpenVault(const QString &document, QSize size) {
     FFolder->WriteVault(Passphrase, document);
     FAnswerer.SetSteps({A::Type(Passphrase)});
-    auto form = std::make_unique<TMainForm>(FFolder->Path());
+    auto form = std::make_unique<TMainForm>(FFolder->Path(), FFolder->Path());
     if (!form->StartupOk())
         qFatal("the test vault did not open");
     form->resize(size);
