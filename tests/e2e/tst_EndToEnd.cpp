@@ -81,9 +81,12 @@ void tst_EndToEnd::ClickLock(qulonglong mainWindow) {
     QVERIFY(window.width() >= 900);
     // Without a logo the card fills the window but for a 16-pixel margin.
     const QRect card(16, 16, window.width() - 32, window.height() - 32);
-    const QStringList captions{QStringLiteral("   ") + Translate(QStringLiteral("about")),
-                               QStringLiteral("   ") + Translate(QStringLiteral("lock"))};
-    XdoDriver::ClickAt(window.topLeft() + ToolbarButtonBounds(card, captions).at(1).center());
+    QStringList captions;
+    for (const char *key : {"about", "lock", "changeMaster", "delete", "save"})
+        captions << QStringLiteral("   ") + Translate(QLatin1String(key));
+    // The language box ends 24 + 118 + 156 pixels right of the card's left edge.
+    const int selectorRight = card.left() + 298;
+    XdoDriver::ClickAt(window.topLeft() + ToolbarButtonBounds(card, captions, selectorRight).FBounds.at(1).center());
 }
 
 void tst_EndToEnd::ExpectProgramEnded() {
