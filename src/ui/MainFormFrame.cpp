@@ -186,12 +186,10 @@ void TMainForm::StartWindowResize(Qt::Edges edges, QPoint cursor) {
     FDragStartGeometry = geometry();
 }
 
-bool TMainForm::FrameEvent(QEvent *event) {
-    switch (event->type()) {
+bool TMainForm::FrameEvent(QMouseEvent *mouse, QPoint point) {
+    switch (mouse->type()) {
     case QEvent::MouseButtonPress: {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        const THitCode code =
-            WindowHitTest(mouse->position().toPoint(), size(), isMaximized(), CaptionButtonBounds(), DragLimit());
+        const THitCode code = WindowHitTest(point, size(), isMaximized(), CaptionButtonBounds(), DragLimit());
         if (mouse->button() != Qt::LeftButton || !ResizeEdges(code))
             return false;
         NoteActivity();
@@ -199,7 +197,6 @@ bool TMainForm::FrameEvent(QEvent *event) {
         return true;
     }
     case QEvent::MouseMove: {
-        auto *mouse = static_cast<QMouseEvent *>(event);
         FormMouseMove();
         const QPoint delta = mouse->globalPosition().toPoint() - FDragStartCursor;
         if (FFrameDrag == TFrameDrag::Move) {
@@ -212,13 +209,12 @@ bool TMainForm::FrameEvent(QEvent *event) {
         }
         // The pointer shows the resize arrows over the resize zones; elsewhere the
         // control under it decides again.
-        const THitCode code =
-            WindowHitTest(mouse->position().toPoint(), size(), isMaximized(), CaptionButtonBounds(), DragLimit());
+        const THitCode code = WindowHitTest(point, size(), isMaximized(), CaptionButtonBounds(), DragLimit());
         if (ResizeEdges(code)) {
             windowHandle()->setCursor(ResizeCursor(code));
             FFrameCursorShown = true;
         } else if (FFrameCursorShown) {
-            const QWidget *under = childAt(mouse->position().toPoint());
+            const QWidget *under = childAt(point);
             windowHandle()->setCursor(under ? under->cursor() : cursor());
             FFrameCursorShown = false;
         }
@@ -232,6 +228,21 @@ bool TMainForm::FrameEvent(QEvent *event) {
     default:
         return false;
     }
+}
+
+bool TMainForm::WindowPointerEvent(QObject *watched, QEvent *event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+        return false;
+    auto *mouse = static_cast<QMouseEvent *>(event);
+    // The window system hands every pointer event to the window first; events sent
+    // straight to a control (synthesized ones) are taken from the control.
+    if (watched == static_cast<QObject *>(windowHandle()))
+        return FrameEvent(mouse, mouse->position().toPoint());
+    auto *control = qobject_cast<QWidget *>(watched);
+    if (!control || control->window() != this)
+        return false;
+    return FrameEvent(mouse, control->mapTo(this, mouse->position().toPoint()));
 }
 
 void TMainForm::EnforceMinimumSize() {

@@ -113,7 +113,7 @@ void TMainForm::changeEvent(QEvent *event) {
 bool TMainForm::eventFilter(QObject *watched, QEvent *event) {
     // The window's own pointer handling sees every pointer event of the window before any
     // control does.
-    if (FStartupOk && watched == static_cast<QObject *>(windowHandle()) && FrameEvent(event))
+    if (FStartupOk && WindowPointerEvent(watched, event))
         return true;
     if (FStartupOk && event->type() == QEvent::MouseButtonPress && FMouseDownRoutes.contains(watched) &&
         FormMouseDown(static_cast<QWidget *>(watched), static_cast<QMouseEvent *>(event)))

@@ -48,7 +48,9 @@ void TMainForm::BuildSurface() {
     lblTitle = new QLabel(pnlTop);
 
     lblLanguage = new QLabel(QStringLiteral("Language"), FSurface);
+    lblLanguage->setObjectName(QStringLiteral("lblLanguage"));
     cbLanguage = new QComboBox(FSurface);
+    cbLanguage->setObjectName(QStringLiteral("cbLanguage"));
     btnSave = NewToolbarButton(FSurface, QStringLiteral("btnSave"), QStringLiteral("Save"));
     btnDelete = NewToolbarButton(FSurface, QStringLiteral("btnDelete"), QStringLiteral("Delete"));
     btnChangeMaster = NewToolbarButton(FSurface, QStringLiteral("btnChangeMaster"), QStringLiteral("Change master"));

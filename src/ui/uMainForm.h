@@ -109,8 +109,11 @@ private:
     [[nodiscard]] int DragLimit() const;
     [[nodiscard]] QList<QRect> CaptionButtonBounds() const;
     // The window's own pointer handling: resize zones, their cursor and the manual move
-    // and resize where the window system refuses to do them.
-    bool FrameEvent(QEvent *event);
+    // and resize where the window system refuses to do them. point is in the window's
+    // coordinates; true when the event is used up.
+    bool FrameEvent(QMouseEvent *mouse, QPoint point);
+    // FrameEvent for a pointer event of the window or of one of its controls.
+    bool WindowPointerEvent(QObject *watched, QEvent *event);
     void StartWindowMove(QPoint cursor);
     void StartWindowResize(Qt::Edges edges, QPoint cursor);
     void EnforceMinimumSize();
