@@ -29,10 +29,13 @@ void TMainForm::ChooseStartupLanguage() {
     cbLanguage->setCurrentIndex(SelectLanguageIndex(codes, FLanguage));
     FLanguage = cbLanguage->currentText();
     SetCurrentLanguage(FLanguage);
+    SetThemeLanguage(FLanguage);
 }
 
 void TMainForm::ApplyLanguage() {
     SetCurrentLanguage(FLanguage);
+    SetThemeLanguage(FLanguage);
+    RefreshThemeFonts(this);
     setWindowTitle(Translate(QStringLiteral("appTitle")));
     lblTitle->setText(Translate(QStringLiteral("appTitle")));
     lblLanguage->setText(Translate(QStringLiteral("language")));
