@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-qpa-plugins libssl-dev
   fonts-noto-core fonts-noto-cjk fontconfig
-  xvfb xdotool xauth
+  xvfb xdotool xauth openbox x11-apps
   clang-format git
 )
 

@@ -18,6 +18,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -180,6 +181,8 @@ private:
     bool FStartupOk = false;
     QString FVaultPath;
     QString FSettingsPath;
+    // The window position read from settings.ini, if there was one.
+    std::optional<QPoint> FStoredPosition;
     QString FMasterPassword;
     bool FPendingEditChange = false;
     int FPendingEditRow = -1;
