@@ -27,6 +27,8 @@ private slots:
     void firstRunChoosesPassphraseAndLocks();
     void secondStartOpensTheVault();
     void wrongPassphraseEndsWithoutWindow();
+    void frameMovesResizesAndCloses();
+    void languagePickedWithTheMouseStays();
     void cleanup();
 
 private:
@@ -36,6 +38,7 @@ private:
     [[nodiscard]] qulonglong WaitForMainWindow();
     void ClickLock(qulonglong mainWindow);
     void ExpectProgramEnded();
+    [[nodiscard]] QByteArray ReadSettings() const;
 
     QTemporaryDir FAppDir;
     QProcess FProgram;
@@ -132,6 +135,61 @@ void tst_EndToEnd::wrongPassphraseEndsWithoutWindow() {
     ExpectProgramEnded();
     for (qulonglong window : XdoDriver::VisibleWindows(FTitle))
         QVERIFY2(FSeenWindows.contains(window), "a window was shown after a wrong passphrase");
+}
+
+void tst_EndToEnd::frameMovesResizesAndCloses() {
+    StartProgram();
+    Answer(Passphrase);
+    const qulonglong mainWindow = WaitForMainWindow();
+    QVERIFY2(mainWindow != 0, "the main window did not appear");
+    const QRect before = XdoDriver::Geometry(mainWindow);
+
+    // The band above the card (16 pixels high) moves the window.
+    XdoDriver::DragBy(before.topLeft() + QPoint(400, 10), QPoint(60, 40));
+    QTRY_COMPARE_WITH_TIMEOUT(XdoDriver::Geometry(mainWindow), before.translated(60, 40), 5000);
+
+    // The right edge resizes it; the minimum size holds against a drag far inward.
+    const QRect moved = XdoDriver::Geometry(mainWindow);
+    XdoDriver::DragBy(moved.topLeft() + QPoint(moved.width() - 2, 300), QPoint(80, 0));
+    QTRY_COMPARE_WITH_TIMEOUT(XdoDriver::Geometry(mainWindow), moved.adjusted(0, 0, 80, 0), 5000);
+    XdoDriver::DragBy(moved.topLeft() + QPoint(moved.width() + 78, 300), QPoint(-900, 0));
+    QTRY_COMPARE_WITH_TIMEOUT(XdoDriver::Geometry(mainWindow).width(), 900, 5000);
+
+    // The close button, 46 x 30 and 8 pixels from the top and right edges, ends the program.
+    const QRect resized = XdoDriver::Geometry(mainWindow);
+    XdoDriver::ClickAt(resized.topLeft() + QPoint(resized.width() - 8 - 23, 8 + 15));
+    ExpectProgramEnded();
+}
+
+void tst_EndToEnd::languagePickedWithTheMouseStays() {
+    StartProgram();
+    Answer(Passphrase);
+    const qulonglong mainWindow = WaitForMainWindow();
+    QVERIFY2(mainWindow != 0, "the main window did not appear");
+    const QRect window = XdoDriver::Geometry(mainWindow);
+    // The language box lies at (142, 46) in the card, 156 x 47; its list opens 51 lower,
+    // with 30-pixel rows 8 pixels below its top: "de" is the third.
+    const QPoint box = window.topLeft() + QPoint(16 + 142 + 78, 16 + 46 + 23);
+    XdoDriver::ClickAt(box);
+    XdoDriver::ClickAt(box + QPoint(0, 51 - 23 + 8 + 2 * 30 + 15 - 0));
+    QTRY_VERIFY_WITH_TIMEOUT(ReadSettings().contains("language=de"), 5000);
+    // The toolbar now carries the German captions, and the next start opens in German.
+    SetCurrentLanguage(QStringLiteral("de"));
+    ClickLock(mainWindow);
+    ExpectProgramEnded();
+    StartProgram();
+    Answer(Passphrase);
+    const qulonglong nextWindow = WaitForMainWindow();
+    QVERIFY2(nextWindow != 0, "the main window did not appear");
+    ClickLock(nextWindow);
+    ExpectProgramEnded();
+    SetCurrentLanguage(QStringLiteral("en"));
+    QVERIFY(ReadSettings().contains("language=de"));
+}
+
+QByteArray tst_EndToEnd::ReadSettings() const {
+    QFile settings(FAppDir.filePath(QStringLiteral("settings.ini")));
+    return settings.open(QIODevice::ReadOnly) ? settings.readAll() : QByteArray();
 }
 
 void tst_EndToEnd::cleanup() {
