@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int MinimumPassphraseLength = 10;
-
 // Asks for a passphrase with masked input; false when the user cancelled.
 bool AskPassphrase(const QString &captionKey, const QString &promptKey, QString &passphrase) {
     return ShowInputDialog(Translate(captionKey), Translate(promptKey), passphrase, true);
@@ -28,7 +26,7 @@ bool AskNewPassphrase(const QString &captionKey, QString &chosen) {
     QString first;
     if (!AskPassphrase(captionKey, QStringLiteral("enterNewMaster"), first))
         return false;
-    if (first.size() < MinimumPassphraseLength) {
+    if (first.size() < VaultMinPassphraseLength) {
         WipeText(first);
         ShowKeyedMessage(captionKey, QStringLiteral("passphraseTooShort"));
         return false;
@@ -75,8 +73,8 @@ bool TMainForm::UnlockVault() {
     QString errorText;
     // A vault that decrypts to something other than an entry document is refused like a
     // wrong passphrase: opening it empty would let the next save overwrite the entries.
-    const bool opened = LoadVaultFile(FVaultPath, FMasterPassword, jsonText, errorText) &&
-                        LoadEntriesFromJson(FEntries, jsonText);
+    const bool opened =
+        LoadVaultFile(FVaultPath, FMasterPassword, jsonText, errorText) && LoadEntriesFromJson(FEntries, jsonText);
     WipeText(jsonText);
     if (!opened) {
         ShowKeyedMessage(QStringLiteral("appTitle"), QStringLiteral("wrongCurrentMaster"));
@@ -113,8 +111,8 @@ bool TMainForm::ChangeMasterPassword() {
     WipeText(jsonText);
     if (!saved) {
         WipeText(newPassphrase);
-        ShowMessageDialog(Translate(caption), Translate(QStringLiteral("changeMasterFailed")) + QStringLiteral(": ") +
-                                                  errorText);
+        ShowMessageDialog(Translate(caption),
+                          Translate(QStringLiteral("changeMasterFailed")) + QStringLiteral(": ") + errorText);
         return false;
     }
     SetMasterPassword(newPassphrase);
