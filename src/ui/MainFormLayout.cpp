@@ -47,6 +47,7 @@ void TMainForm::LayoutLogo() {
         image->setPixmap(FLogoPicture.scaled(w, h, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         x += w + LogoGap;
     }
+    LayoutCaptionButtons();
 }
 
 void TMainForm::LayoutSurface() {
@@ -105,11 +106,16 @@ void TMainForm::LayoutToolbar() {
     QStringList captions;
     for (const TSpeedButton *button : buttons)
         captions << button->text();
-    const QList<QRect> bounds = ToolbarButtonBounds(FPreviewCard->geometry(), captions);
-    for (qsizetype i = 0; i < bounds.size(); ++i) {
-        buttons.at(i)->setGeometry(bounds.at(i));
-        buttons.at(i)->raise();
-    }
+    const int selectorRight = FLanguageBack->x() + FLanguageBack->width();
+    const TToolbarFit fit = ToolbarButtonBounds(FPreviewCard->geometry(), captions, selectorRight);
+    ApplyToolbarFit(fit.FCaptionPoints, fit.FIconsOnly);
+    for (qsizetype i = 0; i < fit.FBounds.size(); ++i)
+        buttons.at(i)->setGeometry(fit.FBounds.at(i));
+    for (TSpeedButton *button : buttons)
+        SyncToolbarBack(button);
+    for (TSpeedButton *button : buttons)
+        if (TPaintBox *back = FToolbarBacks.value(button))
+            back->raise();
 }
 
 void TMainForm::LayoutTable() {
@@ -156,6 +162,7 @@ void TMainForm::ApplyRoundRegion(QWidget *panel, int diameter) {
 void TMainForm::FormResize() {
     LayoutLogo();
     LayoutSurface();
+    LayoutCaptionButtons();
     LayoutToolbar();
     LayoutTable();
     ClampGridTopRow();
@@ -175,11 +182,4 @@ void TMainForm::TableFooterPaint(TPaintBox &box, TCanvas &canvas) {
     canvas.Pen.Color = ThemeLine;
     canvas.Pen.Width = 1;
     canvas.Rectangle(0, 0, box.width(), box.height());
-}
-
-void TMainForm::PaintLanguageBack(TPaintBox &box, TCanvas &canvas) {
-    canvas.Brush.Color = ThemeControl;
-    canvas.Pen.Color = ThemeOutline;
-    canvas.Pen.Width = 1;
-    canvas.RoundRect(0, 0, box.width(), box.height(), 20, 20);
 }

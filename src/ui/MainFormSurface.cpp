@@ -48,7 +48,9 @@ void TMainForm::BuildSurface() {
     lblTitle = new QLabel(pnlTop);
 
     lblLanguage = new QLabel(QStringLiteral("Language"), FSurface);
+    lblLanguage->setObjectName(QStringLiteral("lblLanguage"));
     cbLanguage = new QComboBox(FSurface);
+    cbLanguage->setObjectName(QStringLiteral("cbLanguage"));
     btnSave = NewToolbarButton(FSurface, QStringLiteral("btnSave"), QStringLiteral("Save"));
     btnDelete = NewToolbarButton(FSurface, QStringLiteral("btnDelete"), QStringLiteral("Delete"));
     btnChangeMaster = NewToolbarButton(FSurface, QStringLiteral("btnChangeMaster"), QStringLiteral("Change master"));
@@ -81,15 +83,21 @@ void TMainForm::BuildSurface() {
     FPreviewCard->lower();
     FTableClipHost->raise();
 
-    FLanguageBack = new TPaintBox(FSurface);
-    FLanguageBack->SetPaintHandler([this](TPaintBox &box, TCanvas &canvas) { PaintLanguageBack(box, canvas); });
-    FLanguageText = new QLabel(FSurface);
-    FLanguageArrow = new QLabel(QStringLiteral("\u25BE"), FSurface);
-    FLanguageMenuBack = new TPaintBox(FSurface);
-    FLanguageMenuBack->hide();
-    FLanguageList = new QListWidget(FSurface);
-    FLanguageList->hide();
+    BuildLanguageSelector();
     BuildCellMenu();
+
+    FFormBorder = new TPaintBox(FSurface);
+    FFormBorder->setObjectName(QStringLiteral("FFormBorder"));
+    FFormBorder->SetPaintHandler([this](TPaintBox &box, TCanvas &canvas) { FormBorderPaint(box, canvas); });
+    FFormBorder->setGeometry(0, 0, FSurface->width(), FSurface->height());
+    FFormBorder->lower();
+
+    // The drag strip above the card works through every control that lies over it.
+    for (QWidget *control : std::initializer_list<QWidget *>{this, FSurface, FGridHost, FTableClipHost, FTableFooter,
+                                                             pnlBottom, FPreviewCard, FFormBorder, lblLanguage})
+        RouteMouseDown(control);
+    for (TSpeedButton *button : ToolbarButtonsRightToLeft())
+        RouteMouseDown(button);
 }
 
 void TMainForm::LoadLogo() {
@@ -114,22 +122,16 @@ void TMainForm::LoadLogo() {
         }
         image->setVisible(visible);
         image->raise();
+        RouteMouseDown(image);
         FLogoImages.at(slot) = image;
     }
-}
-
-void TMainForm::StyleToolbarButton(TSpeedButton *button) {
-    button->SetFlat(true);
-    button->SetTransparent(true);
-    button->setFont(ThemeFont(ThemeFaceSemibold, 11));
-    SetFontColor(button, ThemeText);
-    button->setCursor(Qt::PointingHandCursor);
 }
 
 void TMainForm::ApplyStartupLook() {
     if (!QApplication::windowIcon().isNull())
         setWindowIcon(QApplication::windowIcon());
-    QApplication::setApplicationDisplayName(QStringLiteral("Keyhaven"));
+    // Every window's title is exactly its caption: no application name is appended.
+    QApplication::setApplicationName(QStringLiteral("Keyhaven"));
 
     QPalette formPalette = palette();
     formPalette.setColor(QPalette::Window, ThemeBackground);
@@ -165,9 +167,11 @@ void TMainForm::ApplyStartupLook() {
     FSurface->SetColor(ThemeBackground);
 
     SetFontColor(FLanguageText, ThemeText);
-    FLanguageText->setFont(ThemeFont(ThemeFace, 11));
-    SetFontColor(FLanguageArrow, ThemeMutedText);
-    FLanguageArrow->setFont(ThemeFont(ThemeFace, 11));
+    FLanguageText->setFont(ThemeFont(ThemeFaceSemibold, 11));
+    SetFontColor(FLanguageArrow, ThemeText);
+    FLanguageArrow->setFont(ThemeFont(ThemeFaceSymbol, 13));
+    SetFontColor(FLanguageList, ThemeText);
+    FLanguageList->setFont(ThemeFont(ThemeFace, 11));
 }
 
 void TMainForm::SetupEntryGrid() {

@@ -2,25 +2,32 @@
 // the file paths, the entry table and every control. Creating it runs the whole
 // start-up (settings, language, passphrase, unlock); it is shown only when StartupOk.
 // Its methods are spread over files by concern (MainForm<Concern>.cpp): surface, layout,
-// language, grid, lifecycle, passphrase, vault and settings.
+// frame, toolbar, language, language menu, grid, lifecycle, passphrase, vault and
+// settings.
 #pragma once
 
 #include "TEntryTable.h"
 #include "TMenuItem.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QPixmap>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class QCloseEvent;
 class QComboBox;
 class QKeyEvent;
 class QLabel;
 class QListWidget;
+class QMouseEvent;
+class QPainter;
+class QStyleOptionViewItem;
 class QTimer;
 class TCanvas;
 class TEntryGrid;
@@ -65,8 +72,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     // Closing (Lock and the auto-lock close too) clears a password copied from the grid.
     void closeEvent(QCloseEvent *event) override;
-    // Key preview and the record of clicks: every key or click inside the window counts
-    // as user activity.
+    void changeEvent(QEvent *event) override;
+    // Key preview, the record of clicks, the presses routed to FormMouseDown and the
+    // window frame's own pointer handling.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -90,7 +98,43 @@ private:
     void LoadLogo();
     void ApplyStartupLook();
     void SetupEntryGrid();
-    static void StyleToolbarButton(TSpeedButton *button);
+
+    // Window frame.
+    void CreateCaptionButtons();
+    void LayoutCaptionButtons();
+    void CaptionButtonPaint(TPaintBox &box, TCanvas &canvas);
+    void CaptionButtonMouseEnter(TPaintBox *sender);
+    void CaptionButtonMouseLeave(TPaintBox *sender);
+    void CaptionButtonClick(TPaintBox *sender);
+    void FormBorderPaint(TPaintBox &box, TCanvas &canvas);
+    // Returns true when the press started a window move and is used up.
+    bool FormMouseDown(QWidget *sender, QMouseEvent *event);
+    void FormMouseMove();
+    void FormKeyDown();
+    // Presses on control go to FormMouseDown before the control sees them.
+    void RouteMouseDown(QWidget *control);
+    [[nodiscard]] int DragLimit() const;
+    [[nodiscard]] QList<QRect> CaptionButtonBounds() const;
+    // The window's own pointer handling: resize zones, their cursor and the manual move
+    // and resize where the window system refuses to do them. point is in the window's
+    // coordinates; true when the event is used up.
+    bool FrameEvent(QMouseEvent *mouse, QPoint point);
+    // FrameEvent for a pointer event of the window or of one of its controls.
+    bool WindowPointerEvent(QObject *watched, QEvent *event);
+    void StartWindowMove(QPoint cursor);
+    void StartWindowResize(Qt::Edges edges, QPoint cursor);
+    void EnforceMinimumSize();
+
+    // Toolbar.
+    void StyleToolbarButton(TSpeedButton *button);
+    void SyncToolbarBack(TSpeedButton *button);
+    void ToolbarBackPaint(TPaintBox &box, TCanvas &canvas, TSpeedButton *button);
+    void ToolbarBackClick(TSpeedButton *button);
+    void ToolbarButtonMouseEnter(TSpeedButton *button);
+    void ToolbarButtonMouseLeave();
+    void ApplyToolbarFit(int captionPoints, bool iconsOnly);
+    // Pointer entering and leaving the toolbar buttons themselves.
+    bool ToolbarButtonEvent(QObject *watched, QEvent *event);
 
     // Layout.
     void LayoutLogo();
@@ -101,12 +145,25 @@ private:
     void FormResize();
     void PreviewCardPaint(TPaintBox &box, TCanvas &canvas);
     void TableFooterPaint(TPaintBox &box, TCanvas &canvas);
-    void PaintLanguageBack(TPaintBox &box, TCanvas &canvas);
 
     // Language.
     void FillLanguageList();
     void ChooseStartupLanguage();
     void ApplyLanguage();
+    void cbLanguageChange();
+
+    // Language selector.
+    void BuildLanguageSelector();
+    void LanguageBackPaint(TPaintBox &box, TCanvas &canvas);
+    void LanguageMenuBackPaint(TPaintBox &box, TCanvas &canvas);
+    void LanguageBackClick();
+    void LanguageListDrawItem(QPainter *painter, int index, const QRect &rect, bool selected);
+    void LanguageListMouseMove(int y);
+    void LanguageListMouseLeave();
+    void LanguageListClick();
+    void HideLanguageMenu();
+    // The pointer over the list and clicks on the selector's labels.
+    bool LanguageSelectorEvent(QObject *watched, QEvent *event);
 
     // Entry grid.
     void grdEntriesDrawCell(TCanvas &canvas, int col, int row, const QRect &rect);
@@ -174,6 +231,8 @@ private:
     bool FStartupOk = false;
     QString FVaultPath;
     QString FSettingsPath;
+    // The window position read from settings.ini, if there was one.
+    std::optional<QPoint> FStoredPosition;
     QString FMasterPassword;
     bool FPendingEditChange = false;
     int FPendingEditRow = -1;
@@ -220,4 +279,24 @@ private:
     TMenuItem miCopyCell;
     TMenuItem miEditCell;
     TMenuItem miDeleteCell;
+    TPaintBox *FFormBorder = nullptr;
+    TPaintBox *FWinMin = nullptr;
+    TPaintBox *FWinMax = nullptr;
+    TPaintBox *FWinClose = nullptr;
+    bool FWinMinHot = false;
+    bool FWinMaxHot = false;
+    bool FWinCloseHot = false;
+    // The backs are children of the surface, which owns them.
+    QHash<TSpeedButton *, TPaintBox *> FToolbarBacks;
+    TSpeedButton *FHotToolbarButton = nullptr;
+    bool FToolbarIconsOnly = false;
+    QSet<QObject *> FMouseDownRoutes;
+
+    // A move or resize the program does itself, following the pointer.
+    enum class TFrameDrag { None, Move, Resize };
+    TFrameDrag FFrameDrag = TFrameDrag::None;
+    Qt::Edges FDragEdges;
+    QPoint FDragStartCursor;
+    QRect FDragStartGeometry;
+    bool FFrameCursorShown = false;
 };

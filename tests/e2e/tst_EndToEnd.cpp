@@ -83,6 +83,8 @@ private slots:
     void wrongPassphraseEndsWithoutWindow();
     void installedCopyKeepsVaultInUsersFolder();
     void dataFolderThatCannotBeMadeEndsBeforePrompt();
+    void frameMovesResizesAndCloses();
+    void languagePickedWithTheMouseStays();
     void cleanup();
 
 private:
@@ -96,6 +98,7 @@ private:
     [[nodiscard]] qulonglong WaitForMainWindow();
     void ClickLock(qulonglong mainWindow);
     void ExpectProgramEnded(int exitCode = 0);
+    [[nodiscard]] QByteArray ReadSettings() const;
 
     QTemporaryDir FFixtureDir;
     std::unique_ptr<QTemporaryDir> FAppDir;
@@ -167,9 +170,12 @@ void tst_EndToEnd::ClickLock(qulonglong mainWindow) {
     QVERIFY(window.width() >= 900);
     // Without a logo the card fills the window but for a 16-pixel margin.
     const QRect card(16, 16, window.width() - 32, window.height() - 32);
-    const QStringList captions{QStringLiteral("   ") + Translate(QStringLiteral("about")),
-                               QStringLiteral("   ") + Translate(QStringLiteral("lock"))};
-    XdoDriver::ClickAt(window.topLeft() + ToolbarButtonBounds(card, captions).at(1).center());
+    QStringList captions;
+    for (const char *key : {"about", "lock", "changeMaster", "delete", "save"})
+        captions << QStringLiteral("   ") + Translate(QLatin1String(key));
+    // The language box ends 24 + 118 + 156 pixels right of the card's left edge.
+    const int selectorRight = card.left() + 298;
+    XdoDriver::ClickAt(window.topLeft() + ToolbarButtonBounds(card, captions, selectorRight).FBounds.at(1).center());
 }
 
 void tst_EndToEnd::ExpectProgramEnded(int exitCode) {
@@ -270,6 +276,61 @@ void tst_EndToEnd::dataFolderThatCannotBeMadeEndsBeforePrompt() {
     ExpectProgramEnded(1);
     QCOMPARE(QDir(FAppDir->path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
              (QStringList{QStringLiteral("file"), QStringLiteral("keyhaven"), QStringLiteral("languages.json")}));
+}
+
+void tst_EndToEnd::frameMovesResizesAndCloses() {
+    StartProgram();
+    Answer(Passphrase);
+    const qulonglong mainWindow = WaitForMainWindow();
+    QVERIFY2(mainWindow != 0, "the main window did not appear");
+    const QRect before = XdoDriver::Geometry(mainWindow);
+
+    // The band above the card (16 pixels high) moves the window.
+    XdoDriver::DragBy(before.topLeft() + QPoint(400, 10), QPoint(60, 40));
+    QTRY_COMPARE_WITH_TIMEOUT(XdoDriver::Geometry(mainWindow), before.translated(60, 40), 5000);
+
+    // The right edge resizes it; the minimum size holds against a drag far inward.
+    const QRect moved = XdoDriver::Geometry(mainWindow);
+    XdoDriver::DragBy(moved.topLeft() + QPoint(moved.width() - 2, 300), QPoint(80, 0));
+    QTRY_COMPARE_WITH_TIMEOUT(XdoDriver::Geometry(mainWindow), moved.adjusted(0, 0, 80, 0), 5000);
+    XdoDriver::DragBy(moved.topLeft() + QPoint(moved.width() + 78, 300), QPoint(-900, 0));
+    QTRY_COMPARE_WITH_TIMEOUT(XdoDriver::Geometry(mainWindow).width(), 900, 5000);
+
+    // The close button, 46 x 30 and 8 pixels from the top and right edges, ends the program.
+    const QRect resized = XdoDriver::Geometry(mainWindow);
+    XdoDriver::ClickAt(resized.topLeft() + QPoint(resized.width() - 8 - 23, 8 + 15));
+    ExpectProgramEnded();
+}
+
+void tst_EndToEnd::languagePickedWithTheMouseStays() {
+    StartProgram();
+    Answer(Passphrase);
+    const qulonglong mainWindow = WaitForMainWindow();
+    QVERIFY2(mainWindow != 0, "the main window did not appear");
+    const QRect window = XdoDriver::Geometry(mainWindow);
+    // The language box lies at (142, 46) in the card, 156 x 47; its list opens 51 lower,
+    // with 30-pixel rows 8 pixels below its top: "de" is the third.
+    const QPoint box = window.topLeft() + QPoint(16 + 142 + 78, 16 + 46 + 23);
+    XdoDriver::ClickAt(box);
+    XdoDriver::ClickAt(box + QPoint(0, 51 - 23 + 8 + 2 * 30 + 15 - 0));
+    QTRY_VERIFY_WITH_TIMEOUT(ReadSettings().contains("language=de"), 5000);
+    // The toolbar now carries the German captions, and the next start opens in German.
+    SetCurrentLanguage(QStringLiteral("de"));
+    ClickLock(mainWindow);
+    ExpectProgramEnded();
+    StartProgram();
+    Answer(Passphrase);
+    const qulonglong nextWindow = WaitForMainWindow();
+    QVERIFY2(nextWindow != 0, "the main window did not appear");
+    ClickLock(nextWindow);
+    ExpectProgramEnded();
+    SetCurrentLanguage(QStringLiteral("en"));
+    QVERIFY(ReadSettings().contains("language=de"));
+}
+
+QByteArray tst_EndToEnd::ReadSettings() const {
+    QFile settings(FAppDir->filePath(QStringLiteral("settings.ini")));
+    return settings.open(QIODevice::ReadOnly) ? settings.readAll() : QByteArray();
 }
 
 void tst_EndToEnd::cleanup() {
