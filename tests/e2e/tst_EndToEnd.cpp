@@ -279,6 +279,7 @@ void tst_EndToEnd::dataFolderThatCannotBeMadeEndsBeforePrompt() {
 }
 
 void tst_EndToEnd::frameMovesResizesAndCloses() {
+    QVERIFY(UseFixtureVault());
     StartProgram();
     Answer(Passphrase);
     const qulonglong mainWindow = WaitForMainWindow();
@@ -303,6 +304,7 @@ void tst_EndToEnd::frameMovesResizesAndCloses() {
 }
 
 void tst_EndToEnd::languagePickedWithTheMouseStays() {
+    QVERIFY(UseFixtureVault());
     StartProgram();
     Answer(Passphrase);
     const qulonglong mainWindow = WaitForMainWindow();
