@@ -22,6 +22,12 @@ const QString ReadFailureText = QStringLiteral("Cannot read file \"%1\": %2");
     throw AppException(QString::fromLatin1(message));
 }
 
+// The one failure that a right passphrase over an intact file never meets.
+class MacMismatch : public AppException {
+public:
+    using AppException::AppException;
+};
+
 // The AES key and the HMAC key, wiped when they go out of scope.
 struct VaultKeys {
     QByteArray encryption;
@@ -68,7 +74,7 @@ QString DecodeVault(const QByteArray &bytes, const QString &passphrase) {
     VaultKeys keys;
     DeriveKeys(passphrase, salt, iterations, keys);
     if (!ConstantTimeEquals(storedMac, HmacSha256(keys.mac, ConcatBytes(header, ciphertext))))
-        Fail("Wrong master password or vault modified.");
+        throw MacMismatch(QStringLiteral("Wrong master password or vault modified."));
 
     QByteArray plaintext = AesCbcDecrypt(keys.encryption, iv, ciphertext);
     ScopedWipe wipePlaintext(plaintext);
@@ -103,8 +109,15 @@ QByteArray EncodeVault(const QString &passphrase, const QString &jsonText) {
 } // namespace
 
 bool LoadVaultFile(const QString &fileName, const QString &passphrase, QString &jsonText, QString &errorText) {
+    VaultLoadFailure failure = VaultLoadFailure::None;
+    return LoadVaultFile(fileName, passphrase, jsonText, errorText, failure);
+}
+
+bool LoadVaultFile(const QString &fileName, const QString &passphrase, QString &jsonText, QString &errorText,
+                   VaultLoadFailure &failure) {
     jsonText.clear();
     errorText.clear();
+    failure = VaultLoadFailure::None;
     try {
         if (!VaultFileExists(fileName)) {
             jsonText = QStringLiteral("[]"); // first run: nothing saved yet
@@ -112,11 +125,15 @@ bool LoadVaultFile(const QString &fileName, const QString &passphrase, QString &
         }
         jsonText = DecodeVault(ReadWholeFileOrRaise(fileName, ReadFailureText), passphrase);
         return true;
-    } catch (const AppException &failure) {
-        jsonText.clear();
-        errorText = failure.Message();
-        return false;
+    } catch (const MacMismatch &mismatch) {
+        errorText = mismatch.Message();
+        failure = VaultLoadFailure::MacMismatch;
+    } catch (const AppException &unreadable) {
+        errorText = unreadable.Message();
+        failure = VaultLoadFailure::Unreadable;
     }
+    jsonText.clear();
+    return false;
 }
 
 bool SaveVaultFile(const QString &fileName, const QString &passphrase, const QString &jsonText, QString &errorText) {

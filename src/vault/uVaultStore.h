@@ -46,9 +46,18 @@ void CheckNtStatus(qint32 status, const QString &stepName);
 
 // --- Codec ---
 
+// Why a vault could not be opened. The MAC check refuses a wrong passphrase and a changed
+// file alike; anything else (too small, a length mismatch, an unsupported format, version
+// or iteration count, a read error, a failed decryption) is a file that cannot be read
+// as a vault, whatever the passphrase.
+enum class VaultLoadFailure { None, MacMismatch, Unreadable };
+
 // Reads, checks and decrypts the vault. A missing file is a first run: true with "[]".
 [[nodiscard]] bool LoadVaultFile(const QString &fileName, const QString &passphrase, QString &jsonText,
                                  QString &errorText);
+// The same, telling in failure which kind of failure the error text describes.
+[[nodiscard]] bool LoadVaultFile(const QString &fileName, const QString &passphrase, QString &jsonText,
+                                 QString &errorText, VaultLoadFailure &failure);
 // Encrypts the text under the passphrase and replaces the vault as a whole.
 [[nodiscard]] bool SaveVaultFile(const QString &fileName, const QString &passphrase, const QString &jsonText,
                                  QString &errorText);

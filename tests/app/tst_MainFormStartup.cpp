@@ -6,9 +6,12 @@
 #include "uTheme.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 using Steps = QList<ModalAnswerer::Step>;
+using A = ModalAnswerer;
 
 namespace {
 
@@ -37,22 +40,21 @@ void tst_MainFormStartup::firstRun_data() {
 
     const QString askNew = QStringLiteral("appTitle: enterNewMaster");
     const QString askRepeat = QStringLiteral("appTitle: repeatNewMaster");
-    using A = ModalAnswerer;
     QTest::newRow("ten characters") << Steps{A::Type("abcdefghij"), A::Type("abcdefghij")}
                                     << QStringList{askNew, askRepeat} << true;
     QTest::newRow("ten spaces") << Steps{A::Type(QString(10, ' ')), A::Type(QString(10, ' '))}
                                 << QStringList{askNew, askRepeat} << true;
     const QString nineKeys = QString(9, QChar(0xD83D)).replace(QChar(0xD83D), QStringLiteral("\U0001F511"));
-    QTest::newRow("nine characters outside the BMP count as 18") << Steps{A::Type(nineKeys), A::Type(nineKeys)}
-                                                                 << QStringList{askNew, askRepeat} << true;
+    QTest::newRow("nine characters outside the BMP count as 18")
+        << Steps{A::Type(nineKeys), A::Type(nineKeys)} << QStringList{askNew, askRepeat} << true;
     QTest::newRow("nine characters") << Steps{A::Type("abcdefghi"), A::Enter()}
                                      << QStringList{askNew, "appTitle: passphraseTooShort"} << false;
     QTest::newRow("repetition differs in case")
         << Steps{A::Type("abcdefghij"), A::Type("ABCDEFGHIJ"), A::Enter()}
         << QStringList{askNew, askRepeat, "appTitle: passphrasesMismatch"} << false;
     QTest::newRow("cancel the first prompt") << Steps{A::Escape()} << QStringList{askNew} << false;
-    QTest::newRow("cancel the repetition") << Steps{A::Type("abcdefghij"), A::Escape()}
-                                           << QStringList{askNew, askRepeat} << false;
+    QTest::newRow("cancel the repetition")
+        << Steps{A::Type("abcdefghij"), A::Escape()} << QStringList{askNew, askRepeat} << false;
 }
 
 void tst_MainFormStartup::firstRun() {
@@ -73,49 +75,72 @@ void tst_MainFormStartup::firstRun() {
 }
 
 void tst_MainFormStartup::existingVault_data() {
-    QTest::addColumn<QByteArray>("fileBytes"); // empty: a valid vault holding OneEntry
-    QTest::addColumn<QString>("document");
+    QTest::addColumn<QByteArray>("fileBytes"); // empty: the vault file is a link to fileLink
+    QTest::addColumn<QString>("fileLink");
     QTest::addColumn<Steps>("answers");
-    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QStringList>("shown"); // "{vault}" stands for the vault's path
     QTest::addColumn<bool>("startupOk");
+
+    QTemporaryDir scratch;
+    const QString scratchVault = scratch.filePath(QStringLiteral("vault.dat"));
+    const auto vaultOf = [&](const QString &document) {
+        QString error;
+        return SaveVaultFile(scratchVault, Passphrase, document, error) ? ReadAll(scratchVault) : QByteArray();
+    };
+    const QByteArray valid = vaultOf(OneEntry);
+    const auto changed = [&](qsizetype offset, char value) {
+        QByteArray bytes = valid;
+        bytes[offset] = value;
+        return bytes;
+    };
 
     const QString askCurrent = QStringLiteral("appTitle: enterCurrentMaster");
     const QString refused = QStringLiteral("appTitle: wrongCurrentMaster");
-    using A = ModalAnswerer;
-    QTest::newRow("right passphrase") << QByteArray() << OneEntry << Steps{A::Type(Passphrase)}
-                                      << QStringList{askCurrent} << true;
-    QTest::newRow("wrong passphrase") << QByteArray() << OneEntry << Steps{A::Type("correct horsE"), A::Enter()}
+    const QString unreadable = QStringLiteral("appTitle: vaultUnreadable\n");
+    const Steps rightThenOk{A::Type(Passphrase), A::Enter()};
+    QTest::newRow("right passphrase") << valid << QString() << Steps{A::Type(Passphrase)} << QStringList{askCurrent}
+                                      << true;
+    QTest::newRow("wrong passphrase") << valid << QString() << Steps{A::Type("correct horsE"), A::Enter()}
                                       << QStringList{askCurrent, refused} << false;
-    QTest::newRow("empty passphrase") << QByteArray() << OneEntry << Steps{A::Enter(), A::Enter()}
+    QTest::newRow("empty passphrase") << valid << QString() << Steps{A::Enter(), A::Enter()}
                                       << QStringList{askCurrent, refused} << false;
-    QTest::newRow("cancelled") << QByteArray() << OneEntry << Steps{A::Escape()} << QStringList{askCurrent}
-                               << false;
-    QTest::newRow("zero-byte vault") << QByteArray("", 0) << QString() << Steps{A::Type(Passphrase), A::Enter()}
-                                     << QStringList{askCurrent, refused} << false;
-    QTest::newRow("damaged vault") << QByteArray("damaged") << OneEntry << Steps{A::Type(Passphrase), A::Enter()}
-                                   << QStringList{askCurrent, refused} << false;
+    QTest::newRow("cancelled") << valid << QString() << Steps{A::Escape()} << QStringList{askCurrent} << false;
+    QTest::newRow("changed ciphertext byte")
+        << changed(50, char(valid[50] ^ 0x01)) << QString() << rightThenOk << QStringList{askCurrent, refused} << false;
+    // Files that no passphrase opens are named as damaged, with the reason.
+    QTest::newRow("zero-byte vault") << QByteArray("", 0) << QString() << rightThenOk
+                                     << QStringList{askCurrent, unreadable + "Vault file is too small."} << false;
+    QTest::newRow("cut short") << valid.chopped(16) << QString() << rightThenOk
+                               << QStringList{askCurrent, unreadable + "Vault file length mismatch."} << false;
+    QTest::newRow("another format") << changed(3, '1') << QString() << rightThenOk
+                                    << QStringList{askCurrent, unreadable + "Unsupported vault format."} << false;
+    QTest::newRow("another version") << changed(4, '\3') << QString() << rightThenOk
+                                     << QStringList{askCurrent, unreadable + "Unsupported vault version."} << false;
+    QTest::newRow("iteration count out of range")
+        << changed(5, '\x7f') << QString() << rightThenOk
+        << QStringList{askCurrent, unreadable + "Unsupported vault iteration count."} << false;
+    // Reading it fails with an I/O error, as a failing disk does, also for root.
+    QTest::newRow("read error") << QByteArray() << QStringLiteral("/proc/self/mem") << rightThenOk
+                                << QStringList{askCurrent,
+                                               unreadable + "Cannot read file \"{vault}\": Input/output error"}
+                                << false;
     QTest::newRow("decrypts to something other than entries")
-        << QByteArray() << QStringLiteral(R"({"Name":"x"})") << Steps{A::Type(Passphrase), A::Enter()}
-        << QStringList{askCurrent, refused} << false;
+        << vaultOf(QStringLiteral(R"({"Name":"x"})")) << QString() << rightThenOk
+        << QStringList{askCurrent, unreadable + "The vault holds no entry document: not a JSON array."} << false;
 }
 
 void tst_MainFormStartup::existingVault() {
     QFETCH(QByteArray, fileBytes);
-    QFETCH(QString, document);
+    QFETCH(QString, fileLink);
     QFETCH(Steps, answers);
     QFETCH(QStringList, shown);
     QFETCH(bool, startupOk);
     VaultFolder folder;
-    if (!document.isEmpty())
-        folder.WriteVault(Passphrase, document);
-    if (fileBytes == "damaged") {
-        QByteArray bytes = folder.VaultBytes();
-        bytes[50] = char(bytes[50] ^ 0x01);
-        folder.WriteFile(QStringLiteral("vault.dat"), bytes);
-    } else if (document.isEmpty()) {
+    if (fileLink.isEmpty())
         folder.WriteFile(QStringLiteral("vault.dat"), fileBytes);
-    }
-    const QByteArray before = folder.VaultBytes();
+    else
+        QVERIFY(QFile::link(fileLink, folder.VaultPath()));
+    shown.replaceInStrings(QStringLiteral("{vault}"), folder.VaultPath());
 
     ModalAnswerer answerer(answers);
     {
@@ -127,7 +152,10 @@ void tst_MainFormStartup::existingVault() {
             QCOMPARE(form.Entries().PasswordForRow(1), QStringLiteral("pw1"));
         }
     }
-    QCOMPARE(folder.VaultBytes(), before);
+    if (fileLink.isEmpty())
+        QCOMPARE(folder.VaultBytes(), fileBytes);
+    else
+        QCOMPARE(QFileInfo(folder.VaultPath()).symLinkTarget(), fileLink);
 }
 
 void tst_MainFormStartup::storedLanguageAndPlacement() {

@@ -39,6 +39,10 @@ const QStringList TextKeys{
     "aboutTitle",
     "ok",
     "cancel",
+    "vaultUnreadable",
+    "vaultInUse",
+    "vaultInUseComputer",
+    "vaultInUseFile",
 };
 
 } // namespace
@@ -59,7 +63,7 @@ private:
 };
 
 void TestShippedCatalog::initTestCase() {
-    QCOMPARE(TextKeys.size(), 26);
+    QCOMPARE(TextKeys.size(), 30);
     source = ReadAll(QStringLiteral(KEYHAVEN_SOURCE_CATALOG));
     QVERIFY(!source.isEmpty());
     const auto root = JsonFirstNameReader::Parse(QString::fromUtf8(source));

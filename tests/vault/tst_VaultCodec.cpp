@@ -8,8 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <QtEndian>
 #include "TestFiles.h"
+#include <QtEndian>
 
 namespace {
 
@@ -17,14 +17,24 @@ struct LoadResult {
     bool ok = false;
     QString json;
     QString error;
+    VaultLoadFailure failure = VaultLoadFailure::None;
 };
 
 LoadResult Load(const QString &path, const QString &passphrase) {
     LoadResult result;
     result.json = QStringLiteral("stale");
     result.error = QStringLiteral("stale");
-    result.ok = LoadVaultFile(path, passphrase, result.json, result.error);
+    result.failure = VaultLoadFailure::MacMismatch;
+    result.ok = LoadVaultFile(path, passphrase, result.json, result.error, result.failure);
     return result;
+}
+
+const QString MacFailure = QStringLiteral("Wrong master password or vault modified.");
+
+// Only the MAC check may read as a wrong passphrase; every other refusal names a file
+// that no passphrase opens.
+VaultLoadFailure FailureFor(const QString &message) {
+    return message == MacFailure ? VaultLoadFailure::MacMismatch : VaultLoadFailure::Unreadable;
 }
 
 QByteArray WithInt32At(QByteArray bytes, int offset, qint32 value) {
@@ -63,6 +73,7 @@ private slots:
     void anyChangedByteIsRefused_data();
     void anyChangedByteIsRefused();
     void ciphertextOfPartialBlockIsRefused();
+    void readErrorIsUnreadable();
 
 private:
     std::unique_ptr<QTemporaryDir> folder;
@@ -80,6 +91,7 @@ void TestVaultCodec::missingFileIsFirstRun() {
     QVERIFY(loaded.ok);
     QCOMPARE(loaded.json, QStringLiteral("[]"));
     QCOMPARE(loaded.error, QString());
+    QCOMPARE(loaded.failure, VaultLoadFailure::None);
     QVERIFY(!QFile::exists(vaultPath));
 }
 
@@ -198,7 +210,7 @@ void TestVaultCodec::refusals_data() {
     const QString version = QStringLiteral("Unsupported vault version.");
     const QString length = QStringLiteral("Vault file length mismatch.");
     const QString count = QStringLiteral("Unsupported vault iteration count.");
-    const QString mac = QStringLiteral("Wrong master password or vault modified.");
+    const QString mac = MacFailure;
 
     QTest::newRow("empty file") << QByteArray() << Passphrase << tooSmall;
     QTest::newRow("76 bytes") << valid.first(76) << Passphrase << tooSmall;
@@ -242,6 +254,7 @@ void TestVaultCodec::refusals() {
     const LoadResult loaded = Load(vaultPath, passphrase);
     QVERIFY(!loaded.ok);
     QCOMPARE(loaded.error, message);
+    QCOMPARE(loaded.failure, FailureFor(message));
     QCOMPARE(loaded.json, QString());
 }
 
@@ -251,7 +264,7 @@ void TestVaultCodec::anyChangedByteIsRefused_data() {
     QTest::addColumn<int>("mask");
     QTest::addColumn<QString>("message");
 
-    const QString mac = QStringLiteral("Wrong master password or vault modified.");
+    const QString mac = MacFailure;
     const int macStart = 45 + TamperedCiphertextSize;
     QTest::newRow("magic") << 0 << 3 << 0x01 << "Unsupported vault format.";
     QTest::newRow("version") << 4 << 4 << 0x01 << "Unsupported vault version.";
@@ -287,6 +300,7 @@ void TestVaultCodec::anyChangedByteIsRefused() {
         const LoadResult loaded = Load(vaultPath, Passphrase);
         QVERIFY2(!loaded.ok, qPrintable(QStringLiteral("offset %1 accepted").arg(offset)));
         QCOMPARE(loaded.error, message);
+        QCOMPARE(loaded.failure, FailureFor(message));
         QCOMPARE(loaded.json, QString());
     }
 }
@@ -301,6 +315,17 @@ void TestVaultCodec::ciphertextOfPartialBlockIsRefused() {
                  .match(loaded.error)
                  .hasMatch(),
              qPrintable(loaded.error));
+    QCOMPARE(loaded.failure, VaultLoadFailure::Unreadable);
+}
+
+void TestVaultCodec::readErrorIsUnreadable() {
+    // A file that opens but fails every read, as a failing disk does; root reads any
+    // file whatever its permission bits.
+    QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), vaultPath));
+    const LoadResult loaded = Load(vaultPath, Passphrase);
+    QVERIFY(!loaded.ok);
+    QCOMPARE(loaded.error, QStringLiteral("Cannot read file \"%1\": Input/output error").arg(vaultPath));
+    QCOMPARE(loaded.failure, VaultLoadFailure::Unreadable);
 }
 
 QTEST_GUILESS_MAIN(TestVaultCodec)
