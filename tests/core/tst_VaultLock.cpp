@@ -1,0 +1,237 @@
+// The vault's lock as other programs meet it: one holder at a time, a lock left by a
+// program that died taken over, a holder on another computer named, and no lock at all
+// where none can be made.
+#include "TestFiles.h"
+#include "VaultLock.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSysInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <chrono>
+#include <memory>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Another program on this computer taking the vault's lock (VaultLockChild.cpp).
+class OtherProgram {
+public:
+    // Holds a lock it gets until End, or for holdMilliseconds when that is given.
+    explicit OtherProgram(const QString &vaultPath, bool asOrdinaryUser = false, int holdMilliseconds = 0) {
+        QStringList arguments{QStringLiteral(VAULT_LOCK_CHILD), vaultPath};
+        if (holdMilliseconds > 0)
+            arguments << QString::number(holdMilliseconds);
+        if (asOrdinaryUser)
+            FProcess.start(QStringLiteral("setpriv"),
+                           QStringList{"--reuid=65534", "--regid=65534", "--clear-groups"} + arguments);
+        else
+            FProcess.start(arguments.first(), arguments.mid(1));
+    }
+    ~OtherProgram() {
+        FProcess.kill();
+        FProcess.waitForFinished();
+    }
+    OtherProgram(const OtherProgram &) = delete;
+    OtherProgram &operator=(const OtherProgram &) = delete;
+
+    // What came of its attempt: "held", "busy <computer>" or "unavailable".
+    [[nodiscard]] QString Outcome() {
+        while (!FProcess.canReadLine() && FProcess.waitForReadyRead(10'000)) {
+        }
+        return QString::fromLocal8Bit(FProcess.readLine()).trimmed();
+    }
+    // Lets go of the lock and ends normally.
+    [[nodiscard]] bool End() {
+        FProcess.closeWriteChannel();
+        return FProcess.waitForFinished(10'000) && FProcess.exitCode() == 0;
+    }
+    // Ends without a chance to clean up.
+    [[nodiscard]] bool Die() {
+        FProcess.kill();
+        return FProcess.waitForFinished(10'000);
+    }
+
+private:
+    QProcess FProcess;
+};
+
+// A process id that no process on this computer has any more.
+qint64 EndedProcessId() {
+    QProcess ended;
+    ended.start(QStringLiteral("true"));
+    const qint64 id = ended.processId();
+    ended.waitForFinished();
+    return id;
+}
+
+} // namespace
+
+class tst_VaultLock : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void lockSitsBesideTheFileFinallyNamed_data();
+    void lockSitsBesideTheFileFinallyNamed();
+    void oneHolderAtATime();
+    void waitOutlastsAHolderThatEnds();
+    void lockOfAProgramThatDiedIsTakenOver();
+    void lockWrittenByAnother_data();
+    void lockWrittenByAnother();
+    void readOnlyFolderGoesWithoutLock_data();
+    void readOnlyFolderGoesWithoutLock();
+
+private:
+    std::unique_ptr<QTemporaryDir> FRoot;
+    QString FVaultPath;
+    QString FLockPath;
+};
+
+void tst_VaultLock::init() {
+    FRoot = std::make_unique<QTemporaryDir>();
+    QVERIFY(FRoot->isValid());
+    FVaultPath = FRoot->filePath(QStringLiteral("vault.dat"));
+    FLockPath = QFileInfo(FRoot->path()).canonicalFilePath() + QStringLiteral("/vault.dat.lock");
+    QVERIFY(WriteAll(FVaultPath, "vault"));
+}
+
+void tst_VaultLock::lockSitsBesideTheFileFinallyNamed_data() {
+    QTest::addColumn<QString>("named");    // the path the program is given
+    QTest::addColumn<QString>("lockFile"); // where its lock goes
+    QTest::newRow("the vault itself") << "vault.dat"
+                                      << "vault.dat.lock";
+    QTest::newRow("a chain of two links") << "link2"
+                                          << "real/vault.dat.lock";
+    QTest::newRow("a folder reached through a link") << "linked-folder/vault.dat"
+                                                     << "real/vault.dat.lock";
+    QTest::newRow("no vault yet") << "real/new.dat"
+                                  << "real/new.dat.lock";
+}
+
+void tst_VaultLock::lockSitsBesideTheFileFinallyNamed() {
+    QFETCH(QString, named);
+    QFETCH(QString, lockFile);
+    const QDir root(FRoot->path());
+    QVERIFY(root.mkdir(QStringLiteral("real")));
+    QVERIFY(WriteAll(root.filePath(QStringLiteral("real/vault.dat")), "vault"));
+    QVERIFY(QFile::link(QStringLiteral("real/vault.dat"), root.filePath(QStringLiteral("link1"))));
+    QVERIFY(QFile::link(QStringLiteral("link1"), root.filePath(QStringLiteral("link2"))));
+    QVERIFY(QFile::link(QStringLiteral("real"), root.filePath(QStringLiteral("linked-folder"))));
+
+    const QString canonicalRoot = QFileInfo(FRoot->path()).canonicalFilePath();
+    QCOMPARE(VaultLock(root.filePath(named)).LockPath(), canonicalRoot + u'/' + lockFile);
+}
+
+void tst_VaultLock::oneHolderAtATime() {
+    {
+        VaultLock mine(FVaultPath);
+        QCOMPARE(mine.Acquire(), VaultLock::Outcome::Held);
+        QVERIFY(QFile::exists(FLockPath));
+        OtherProgram other(FVaultPath);
+        QCOMPARE(other.Outcome(), QStringLiteral("busy"));
+    }
+    QVERIFY2(!QFile::exists(FLockPath), "a lock goes with its holder");
+
+    OtherProgram other(FVaultPath);
+    QCOMPARE(other.Outcome(), QStringLiteral("held"));
+    VaultLock mine(FVaultPath);
+    QCOMPARE(mine.Acquire(), VaultLock::Outcome::Busy);
+    QCOMPARE(mine.HolderComputer(), QString()); // this computer
+    QCOMPARE(mine.LockPath(), FLockPath);
+    QVERIFY(other.End());
+    QVERIFY(!QFile::exists(FLockPath));
+    QCOMPARE(mine.Acquire(), VaultLock::Outcome::Held);
+}
+
+void tst_VaultLock::waitOutlastsAHolderThatEnds() {
+    // The holder lets go a second after taking the lock, well inside the wait.
+    OtherProgram other(FVaultPath, false, 1000);
+    QCOMPARE(other.Outcome(), QStringLiteral("held"));
+    VaultLock mine(FVaultPath);
+    QCOMPARE(mine.Acquire(10s), VaultLock::Outcome::Held);
+}
+
+void tst_VaultLock::lockOfAProgramThatDiedIsTakenOver() {
+    OtherProgram other(FVaultPath);
+    QCOMPARE(other.Outcome(), QStringLiteral("held"));
+    QVERIFY(other.Die());
+    QVERIFY2(QFile::exists(FLockPath), "a killed holder leaves its lock behind");
+
+    VaultLock mine(FVaultPath);
+    QCOMPARE(mine.Acquire(), VaultLock::Outcome::Held);
+    QVERIFY(ReadAll(FLockPath).startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'));
+}
+
+void tst_VaultLock::lockWrittenByAnother_data() {
+    QTest::addColumn<QString>("computer"); // empty: this one
+    QTest::addColumn<int>("ageDays");
+    QTest::addColumn<VaultLock::Outcome>("outcome");
+    QTest::addColumn<QString>("holderComputer");
+
+    // Whether a holder elsewhere still runs cannot be told from here, however old its lock.
+    QTest::newRow("another computer") << "desk-7" << 0 << VaultLock::Outcome::Busy << "desk-7";
+    QTest::newRow("another computer, a month ago") << "desk-7" << 30 << VaultLock::Outcome::Busy << "desk-7";
+    QTest::newRow("this computer, holder gone") << QString() << 0 << VaultLock::Outcome::Held << QString();
+}
+
+void tst_VaultLock::lockWrittenByAnother() {
+    QFETCH(QString, computer);
+    QFETCH(int, ageDays);
+    QFETCH(VaultLock::Outcome, outcome);
+    QFETCH(QString, holderComputer);
+    const QString host = computer.isEmpty() ? QSysInfo::machineHostName() : computer;
+    QVERIFY(WriteAll(FLockPath, QByteArray::number(EndedProcessId()) + "\nkeyhaven\n" + host.toUtf8() + "\n"));
+    QFile lockFile(FLockPath);
+    QVERIFY(lockFile.open(QIODevice::ReadWrite));
+    QVERIFY(lockFile.setFileTime(QDateTime::currentDateTime().addDays(-ageDays), QFileDevice::FileModificationTime));
+    lockFile.close();
+
+    VaultLock mine(FVaultPath);
+    QCOMPARE(mine.Acquire(), outcome);
+    if (outcome == VaultLock::Outcome::Busy)
+        QCOMPARE(mine.HolderComputer(), holderComputer);
+}
+
+void tst_VaultLock::readOnlyFolderGoesWithoutLock_data() {
+    QTest::addColumn<bool>("asOrdinaryUser");
+    // Root could create the lock anyway: the folder's permission bits are what counts.
+    QTest::newRow("folder without write permission, as root") << false;
+    // The system refuses to create it.
+    QTest::newRow("folder of another user") << true;
+}
+
+void tst_VaultLock::readOnlyFolderGoesWithoutLock() {
+    QFETCH(bool, asOrdinaryUser);
+    if (asOrdinaryUser && geteuid() != 0)
+        QSKIP("needs root to run a case as another user");
+    const QString folder = FRoot->filePath(QStringLiteral("folder"));
+    QVERIFY(QDir().mkdir(folder));
+    const QString vaultPath = folder + QStringLiteral("/vault.dat");
+    QVERIFY(WriteAll(vaultPath, "vault"));
+    const QFile::Permissions readAndEnter =
+        QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    // An ordinary user must be able to reach the folder, and must not be able to write there.
+    QVERIFY(QFile::setPermissions(FRoot->path(), readAndEnter | QFile::WriteOwner));
+    QVERIFY(QFile::setPermissions(folder, asOrdinaryUser ? readAndEnter | QFile::WriteOwner : readAndEnter));
+
+    if (asOrdinaryUser) {
+        OtherProgram other(vaultPath, true);
+        QCOMPARE(other.Outcome(), QStringLiteral("unavailable"));
+    } else {
+        VaultLock mine(vaultPath);
+        QCOMPARE(mine.Acquire(), VaultLock::Outcome::Unavailable);
+    }
+    QVERIFY2(!QFile::exists(vaultPath + QStringLiteral(".lock")), "nothing is created in a read-only folder");
+    QVERIFY(QFile::setPermissions(folder, readAndEnter | QFile::WriteOwner));
+}
+
+QTEST_GUILESS_MAIN(tst_VaultLock)
+#include "tst_VaultLock.moc"
