@@ -6,6 +6,7 @@
 #include "ImportDocument.h"
 #include "PassphraseInput.h"
 #include "ScopedWipe.h"
+#include "WriterLock.h"
 #include "uVaultStore.h"
 
 namespace {
@@ -65,6 +66,9 @@ ExitCode RunImport(const QString &vaultPath, const QString &documentPath) {
     if (!ReadImportDocument(documentPath, jsonText, errorText))
         return Fail(errorText);
     if (!ToCanonicalEntryDocument(documentPath, jsonText, errorText))
+        return Fail(errorText);
+    VaultLock lock(vaultPath);
+    if (!TakeWriterLock(lock, errorText))
         return Fail(errorText);
     QString passphrase;
     if (!ReadPassphrase(passphrase, errorText))

@@ -2,7 +2,7 @@
 // the file paths, the entry table and every control. Creating it runs the whole
 // start-up (settings, language, passphrase, unlock); it is shown only when StartupOk.
 // Its methods are spread over files by concern (MainForm<Concern>.cpp): surface, layout,
-// language, grid, lifecycle, passphrase, vault and settings.
+// language, grid, lifecycle, lock, passphrase, vault and settings.
 #pragma once
 
 #include "TEntryTable.h"
@@ -15,6 +15,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class QComboBox;
 class QLabel;
@@ -25,6 +26,7 @@ class TEntryGrid;
 class TPaintBox;
 class TPanel;
 class TSpeedButton;
+class VaultLock;
 
 class TMainForm : public QWidget {
     Q_OBJECT
@@ -67,6 +69,8 @@ private:
     // Lifecycle, passphrase, vault and settings.
     void FormCreate();
     void FormDestroy();
+    // False when another program has the vault open; that was shown to the user.
+    [[nodiscard]] bool TakeVaultLock();
     [[nodiscard]] bool PromptMasterPassword();
     [[nodiscard]] bool UnlockVault();
     bool ChangeMasterPassword();
@@ -125,6 +129,8 @@ private:
     QString FVaultPath;
     QString FSettingsPath;
     QString FMasterPassword;
+    std::unique_ptr<VaultLock> FVaultLock;
+    bool FVaultInUse = false; // another program has the vault: this one touches no file
     bool FPendingEditChange = false;
     int FPendingEditRow = -1;
     TEntryTable FEntries;

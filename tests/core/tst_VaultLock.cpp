@@ -1,6 +1,7 @@
 // The vault's lock as other programs meet it: one holder at a time, a lock left by a
 // program that died taken over, a holder on another computer named, and no lock at all
 // where none can be made.
+#include "LockHolderProcess.h"
 #include "TestFiles.h"
 #include "VaultLock.h"
 
@@ -22,46 +23,11 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Another program on this computer taking the vault's lock (VaultLockChild.cpp).
-class OtherProgram {
+// Another program on this computer taking the vault's lock.
+class OtherProgram : public LockHolderProcess {
 public:
-    // Holds a lock it gets until End, or for holdMilliseconds when that is given.
-    explicit OtherProgram(const QString &vaultPath, bool asOrdinaryUser = false, int holdMilliseconds = 0) {
-        QStringList arguments{QStringLiteral(VAULT_LOCK_CHILD), vaultPath};
-        if (holdMilliseconds > 0)
-            arguments << QString::number(holdMilliseconds);
-        if (asOrdinaryUser)
-            FProcess.start(QStringLiteral("setpriv"),
-                           QStringList{"--reuid=65534", "--regid=65534", "--clear-groups"} + arguments);
-        else
-            FProcess.start(arguments.first(), arguments.mid(1));
-    }
-    ~OtherProgram() {
-        FProcess.kill();
-        FProcess.waitForFinished();
-    }
-    OtherProgram(const OtherProgram &) = delete;
-    OtherProgram &operator=(const OtherProgram &) = delete;
-
-    // What came of its attempt: "held", "busy <computer>" or "unavailable".
-    [[nodiscard]] QString Outcome() {
-        while (!FProcess.canReadLine() && FProcess.waitForReadyRead(10'000)) {
-        }
-        return QString::fromLocal8Bit(FProcess.readLine()).trimmed();
-    }
-    // Lets go of the lock and ends normally.
-    [[nodiscard]] bool End() {
-        FProcess.closeWriteChannel();
-        return FProcess.waitForFinished(10'000) && FProcess.exitCode() == 0;
-    }
-    // Ends without a chance to clean up.
-    [[nodiscard]] bool Die() {
-        FProcess.kill();
-        return FProcess.waitForFinished(10'000);
-    }
-
-private:
-    QProcess FProcess;
+    explicit OtherProgram(const QString &vaultPath, bool asOrdinaryUser = false, int holdMilliseconds = 0)
+        : LockHolderProcess(QStringLiteral(VAULT_LOCK_CHILD), vaultPath, asOrdinaryUser, holdMilliseconds) {}
 };
 
 // A process id that no process on this computer has any more.
