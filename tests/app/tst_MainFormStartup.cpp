@@ -31,6 +31,7 @@ private slots:
     void existingVault();
     void storedLanguageAndPlacement();
     void unexpectedFailureIsReported();
+    void settingsWriteFailureAtExitIsReported();
 };
 
 void tst_MainFormStartup::firstRun_data() {
@@ -187,6 +188,25 @@ void tst_MainFormStartup::unexpectedFailureIsReported() {
     QCOMPARE(answerer.Seen().size(), 1); // the error box, and no passphrase prompt after it
     QVERIFY2(answerer.Seen().first().contains(QStringLiteral("logo60.png")), qPrintable(answerer.Seen().first()));
     QVERIFY2(QFile::exists(folder.SettingsPath()), "settings are written also after a failed start-up");
+}
+
+void tst_MainFormStartup::settingsWriteFailureAtExitIsReported() {
+    VaultFolder folder;
+    const QByteArray settings = "[ui]\r\nlanguage=de\r\n";
+    folder.WriteFile(QStringLiteral("settings.ini"), settings);
+    QVERIFY(QFile::setPermissions(folder.SettingsPath(), QFile::ReadOwner));
+    ModalAnswerer answerer({A::Escape(), A::Enter()});
+    {
+        TMainForm form(folder.Path());
+        QVERIFY(!form.StartupOk());
+    }
+    // Reported by the standard error box; the program goes on to its end.
+    QCOMPARE(answerer.Seen().size(), 2);
+    const QString report = answerer.Seen().last();
+    QVERIFY2(report.startsWith(QStringLiteral("Keyhaven: ")) && report.contains(folder.SettingsPath()),
+             qPrintable(report));
+    QCOMPARE(folder.VaultBytes(), QByteArray());
+    QCOMPARE(ReadAll(folder.SettingsPath()), settings);
 }
 
 QTEST_MAIN(tst_MainFormStartup)
