@@ -7,6 +7,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -30,6 +32,7 @@ private slots:
     void existingVault_data();
     void existingVault();
     void storedLanguageAndPlacement();
+    void hostileWindowSizeFitsTheDesktop();
     void unexpectedFailureIsReported();
     void settingsWriteFailureAtExitIsReported();
 };
@@ -162,19 +165,33 @@ void tst_MainFormStartup::existingVault() {
 void tst_MainFormStartup::storedLanguageAndPlacement() {
     VaultFolder folder;
     folder.WriteFile(QStringLiteral("settings.ini"),
-                     "[ui]\r\nlanguage= FR \r\n[window]\r\nleft=40\r\ntop=30\r\nwidth=1000\r\nheight=560\r\n"
+                     "[ui]\r\nlanguage= FR \r\n[window]\r\nleft=40\r\ntop=30\r\nwidth=900\r\nheight=560\r\n"
                      "maximized=0\r\n[other]\r\nkept=yes\r\n");
     ModalAnswerer answerer({ModalAnswerer::Escape()});
     {
         TMainForm form(folder.Path());
-        QCOMPARE(form.geometry(), QRect(40, 30, 1000, 560));
+        QCOMPARE(form.geometry(), QRect(40, 30, 900, 560));
     }
     QFile settings(folder.SettingsPath());
     QVERIFY(settings.open(QIODevice::ReadOnly));
     const QByteArray written = settings.readAll();
     QVERIFY2(written.contains("language=en"), written.constData()); // an unknown code falls back to English
-    QVERIFY(written.contains("width=1000"));
+    QVERIFY(written.contains("width=900"));
     QVERIFY(written.contains("[other]\r\nkept=yes"));
+}
+
+void tst_MainFormStartup::hostileWindowSizeFitsTheDesktop() {
+    VaultFolder folder;
+    folder.WriteFile(QStringLiteral("settings.ini"),
+                     "[window]\r\nleft=0\r\ntop=0\r\nwidth=2147483647\r\nheight=2147483647\r\n");
+    ModalAnswerer answerer({A::Escape()});
+    TMainForm form(folder.Path());
+    QRect desktop;
+    for (const QScreen *screen : QGuiApplication::screens())
+        desktop |= screen->geometry();
+    // As large as the desktop, or as the window's minimum size where that is larger.
+    QCOMPARE(form.size(), desktop.size().expandedTo(QSize(TMainForm::MinimumWidth, TMainForm::MinimumHeight)));
+    QCOMPARE(form.pos(), desktop.topLeft());
 }
 
 void tst_MainFormStartup::unexpectedFailureIsReported() {
