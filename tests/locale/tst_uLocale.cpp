@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <grp.h>
@@ -48,6 +49,8 @@ private slots:
     void failedAttemptDropsPreviousCatalog();
     void folderNamedLikeCatalogSkipped();
     void unreadableCandidateReachesCaller();
+    void catalogOutsideTheProgramMustBeOwned_data();
+    void catalogOutsideTheProgramMustBeOwned();
     void lookup_data();
     void lookup();
     void noCatalogShowsKeys();
@@ -158,6 +161,43 @@ void TestLocale::unreadableCandidateReachesCaller() {
     QCOMPARE(waitpid(child, &status, 0), child);
     QVERIFY(WIFEXITED(status));
     QCOMPARE(WEXITSTATUS(status), 0);
+}
+
+void TestLocale::catalogOutsideTheProgramMustBeOwned_data() {
+    QTest::addColumn<QString>("place"); // "up": three levels up; "src": KeyhavenSrc; "linked": a link to outside
+    QTest::addColumn<uint>("owner");
+    QTest::addColumn<QString>("expectedTitle");
+
+    const uint otherUser = 65534;
+    QTest::newRow("three levels up, root's") << "up" << 0u << "found";
+    QTest::newRow("three levels up, another user's") << "up" << otherUser << "appTitle";
+    QTest::newRow("inside the program's folder, another user's") << "src" << otherUser << "found";
+    QTest::newRow("linked from inside to outside, another user's") << "linked" << otherUser << "appTitle";
+    QTest::newRow("linked from inside to outside, root's") << "linked" << 0u << "found";
+}
+
+void TestLocale::catalogOutsideTheProgramMustBeOwned() {
+    QFETCH(QString, place);
+    QFETCH(uint, owner);
+    QFETCH(QString, expectedTitle);
+    if (geteuid() != 0)
+        QSKIP("needs root to give a file to another user");
+
+    QTemporaryDir top;
+    const QString appDir = top.filePath("a/b/c");
+    QVERIFY(QDir().mkpath(appDir));
+    QString catalog = top.filePath("languages.json");
+    if (place == "src") {
+        catalog = appDir + "/KeyhavenSrc/languages.json";
+    } else if (place == "linked") {
+        catalog = top.filePath("elsewhere/languages.json");
+        QVERIFY(QFile::link(top.filePath("elsewhere"), appDir + "/KeyhavenSrc"));
+    }
+    writeFile(catalog, catalogNamed("found"));
+    QCOMPARE(chown(QFile::encodeName(catalog).constData(), owner, owner), 0);
+
+    QCOMPARE(LoadLanguageCatalog(appDir), expectedTitle != "appTitle");
+    QCOMPARE(Translate("appTitle"), expectedTitle);
 }
 
 void TestLocale::lookup_data() {
