@@ -1,7 +1,8 @@
 // The vault's lock file over QLockFile.
 #include "VaultLock.h"
 
-#include <QDir>
+#include "ResolveSymlinks.h"
+
 #include <QFileInfo>
 #include <QSysInfo>
 
@@ -18,13 +19,11 @@ bool FolderIsReadOnly(const QString &lockPath) {
 }
 
 QString LockPathFor(const QString &vaultPath) {
-    const QFileInfo vault(vaultPath);
-    QString resolved = vault.canonicalFilePath();
-    if (resolved.isEmpty()) {
-        // No vault yet (a first run): the lock goes beside the file the first save creates.
-        const QString folder = QFileInfo(vault.absolutePath()).canonicalFilePath();
-        resolved = QDir(folder.isEmpty() ? vault.absolutePath() : folder).filePath(vault.fileName());
-    }
+    QString failureReason;
+    // A chain of links that cannot be followed names no vault that can be opened or
+    // saved; its lock stays beside the name given.
+    const QString resolved =
+        ResolveSymlinks(vaultPath, failureReason).value_or(QFileInfo(vaultPath).absoluteFilePath());
     return resolved + QStringLiteral(".lock");
 }
 

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int MinimumPassphraseLength = 10;
-
 // Asks for a passphrase with masked input; false when the user cancelled.
 bool AskPassphrase(const QString &captionKey, const QString &promptKey, QString &passphrase) {
     return ShowInputDialog(Translate(captionKey), Translate(promptKey), passphrase, true);
@@ -28,7 +26,7 @@ bool AskNewPassphrase(const QString &captionKey, QString &chosen) {
     QString first;
     if (!AskPassphrase(captionKey, QStringLiteral("enterNewMaster"), first))
         return false;
-    if (first.size() < MinimumPassphraseLength) {
+    if (first.size() < VaultMinPassphraseLength) {
         WipeText(first);
         ShowKeyedMessage(captionKey, QStringLiteral("passphraseTooShort"));
         return false;
@@ -74,7 +72,7 @@ bool TMainForm::UnlockVault() {
     QString jsonText;
     QString errorText;
     VaultLoadFailure failure = VaultLoadFailure::None;
-    bool opened = LoadVaultFile(FVaultPath, FMasterPassword, jsonText, errorText, failure);
+    bool opened = LoadVaultFile(FVaultPath, FMasterPassword, jsonText, errorText, &failure);
     QString problem;
     // A vault that decrypts to something other than an entry document is refused: opening
     // it empty would let the next save overwrite the entries.

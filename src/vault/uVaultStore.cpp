@@ -49,7 +49,7 @@ void DeriveKeys(const QString &passphrase, const QByteArray &salt, qint32 iterat
 }
 
 // Checks the layout and the MAC, in this order, and only then decrypts.
-QString DecodeVault(const QByteArray &bytes, const QString &passphrase) {
+QByteArray DecodeVault(const QByteArray &bytes, const QString &passphrase) {
     if (bytes.size() < VaultMinFileSize)
         Fail("Vault file is too small.");
     if (bytes.first(4) != QByteArrayView(VaultMagic))
@@ -76,14 +76,10 @@ QString DecodeVault(const QByteArray &bytes, const QString &passphrase) {
     if (!ConstantTimeEquals(storedMac, HmacSha256(keys.mac, ConcatBytes(header, ciphertext))))
         throw MacMismatch(QStringLiteral("Wrong master password or vault modified."));
 
-    QByteArray plaintext = AesCbcDecrypt(keys.encryption, iv, ciphertext);
-    ScopedWipe wipePlaintext(plaintext);
-    return QString::fromUtf8(plaintext);
+    return AesCbcDecrypt(keys.encryption, iv, ciphertext);
 }
 
-QByteArray EncodeVault(const QString &passphrase, const QString &jsonText) {
-    QByteArray plaintext = jsonText.toUtf8();
-    ScopedWipe wipePlaintext(plaintext);
+QByteArray EncodeVault(const QString &passphrase, const QByteArray &plaintext) {
     QByteArray salt(VaultSaltSize, Qt::Uninitialized);
     FillRandomBytes(salt);
     QByteArray iv(VaultIvSize, Qt::Uninitialized);
@@ -108,41 +104,51 @@ QByteArray EncodeVault(const QString &passphrase, const QString &jsonText) {
 
 } // namespace
 
-bool LoadVaultFile(const QString &fileName, const QString &passphrase, QString &jsonText, QString &errorText) {
-    VaultLoadFailure failure = VaultLoadFailure::None;
-    return LoadVaultFile(fileName, passphrase, jsonText, errorText, failure);
-}
-
-bool LoadVaultFile(const QString &fileName, const QString &passphrase, QString &jsonText, QString &errorText,
-                   VaultLoadFailure &failure) {
-    jsonText.clear();
+bool LoadVaultBytes(const QString &fileName, const QString &passphrase, QByteArray &document, QString &errorText,
+                    VaultLoadFailure *failure) {
+    WipeBytes(document);
     errorText.clear();
-    failure = VaultLoadFailure::None;
+    VaultLoadFailure kind = VaultLoadFailure::None;
     try {
-        if (!VaultFileExists(fileName)) {
-            jsonText = QStringLiteral("[]"); // first run: nothing saved yet
-            return true;
-        }
-        jsonText = DecodeVault(ReadWholeFileOrRaise(fileName, ReadFailureText), passphrase);
-        return true;
+        if (!VaultFileExists(fileName))
+            document = QByteArrayLiteral("[]"); // first run: nothing saved yet
+        else
+            document = DecodeVault(ReadWholeFileOrRaise(fileName, ReadFailureText), passphrase);
     } catch (const MacMismatch &mismatch) {
         errorText = mismatch.Message();
-        failure = VaultLoadFailure::MacMismatch;
+        kind = VaultLoadFailure::MacMismatch;
     } catch (const AppException &unreadable) {
         errorText = unreadable.Message();
-        failure = VaultLoadFailure::Unreadable;
+        kind = VaultLoadFailure::Unreadable;
     }
-    jsonText.clear();
-    return false;
+    if (failure)
+        *failure = kind;
+    return kind == VaultLoadFailure::None;
 }
 
-bool SaveVaultFile(const QString &fileName, const QString &passphrase, const QString &jsonText, QString &errorText) {
+bool SaveVaultBytes(const QString &fileName, const QString &passphrase, const QByteArray &document,
+                    QString &errorText) {
     errorText.clear();
     try {
-        WriteFileAtomically(fileName, EncodeVault(passphrase, jsonText));
+        WriteFileAtomically(fileName, EncodeVault(passphrase, document));
         return true;
     } catch (const AppException &failure) {
         errorText = failure.Message();
         return false;
     }
+}
+
+bool LoadVaultFile(const QString &fileName, const QString &passphrase, QString &jsonText, QString &errorText,
+                   VaultLoadFailure *failure) {
+    QByteArray document;
+    ScopedWipe wipeDocument(document);
+    const bool loaded = LoadVaultBytes(fileName, passphrase, document, errorText, failure);
+    jsonText = loaded ? QString::fromUtf8(document) : QString();
+    return loaded;
+}
+
+bool SaveVaultFile(const QString &fileName, const QString &passphrase, const QString &jsonText, QString &errorText) {
+    QByteArray document = jsonText.toUtf8();
+    ScopedWipe wipeDocument(document);
+    return SaveVaultBytes(fileName, passphrase, document, errorText);
 }

@@ -30,7 +30,9 @@ public:
 
     [[nodiscard]] QByteArray VaultBytes() const { return ReadAll(VaultPath()); }
 
-    void WriteFile(const QString &name, const QByteArray &bytes) const { QVERIFY(WriteAll(FDir.filePath(name), bytes)); }
+    void WriteFile(const QString &name, const QByteArray &bytes) const {
+        QVERIFY(WriteAll(FDir.filePath(name), bytes));
+    }
 
     void SetVaultReadOnly(bool readOnly) const {
         const QFile::Permissions readable = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;

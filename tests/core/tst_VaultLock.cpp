@@ -72,14 +72,13 @@ void tst_VaultLock::init() {
 void tst_VaultLock::lockSitsBesideTheFileFinallyNamed_data() {
     QTest::addColumn<QString>("named");    // the path the program is given
     QTest::addColumn<QString>("lockFile"); // where its lock goes
-    QTest::newRow("the vault itself") << "vault.dat"
-                                      << "vault.dat.lock";
-    QTest::newRow("a chain of two links") << "link2"
-                                          << "real/vault.dat.lock";
-    QTest::newRow("a folder reached through a link") << "linked-folder/vault.dat"
-                                                     << "real/vault.dat.lock";
-    QTest::newRow("no vault yet") << "real/new.dat"
-                                  << "real/new.dat.lock";
+    QTest::newRow("the vault itself") << QStringLiteral("vault.dat") << QStringLiteral("vault.dat.lock");
+    QTest::newRow("a chain of two links") << QStringLiteral("link2") << QStringLiteral("real/vault.dat.lock");
+    QTest::newRow("a folder reached through a link")
+        << QStringLiteral("linked-folder/vault.dat") << QStringLiteral("real/vault.dat.lock");
+    QTest::newRow("no vault yet") << QStringLiteral("real/new.dat") << QStringLiteral("real/new.dat.lock");
+    QTest::newRow("a link to a vault not saved yet")
+        << QStringLiteral("pending") << QStringLiteral("real/new.dat.lock");
 }
 
 void tst_VaultLock::lockSitsBesideTheFileFinallyNamed() {
@@ -91,6 +90,7 @@ void tst_VaultLock::lockSitsBesideTheFileFinallyNamed() {
     QVERIFY(QFile::link(QStringLiteral("real/vault.dat"), root.filePath(QStringLiteral("link1"))));
     QVERIFY(QFile::link(QStringLiteral("link1"), root.filePath(QStringLiteral("link2"))));
     QVERIFY(QFile::link(QStringLiteral("real"), root.filePath(QStringLiteral("linked-folder"))));
+    QVERIFY(QFile::link(QStringLiteral("real/new.dat"), root.filePath(QStringLiteral("pending"))));
 
     const QString canonicalRoot = QFileInfo(FRoot->path()).canonicalFilePath();
     QCOMPARE(VaultLock(root.filePath(named)).LockPath(), canonicalRoot + u'/' + lockFile);

@@ -2,8 +2,8 @@
 // writes that change only the key they set.
 #include "AppException.h"
 #include "IniFile.h"
-
 #include "TestFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -25,7 +25,7 @@ const QByteArray ReadFixture = "top=outside any section\n"
                                "extra=from the second ui section\n";
 } // namespace
 
-class TestIniFile : public QObject {
+class tst_IniFile : public QObject {
     Q_OBJECT
 
 private slots:
@@ -37,10 +37,10 @@ private slots:
     void writeFailureThrows();
 
 private:
-    QTemporaryDir dir;
+    QTemporaryDir FDir;
 };
 
-void TestIniFile::readsValues_data() {
+void tst_IniFile::readsValues_data() {
     QTest::addColumn<QString>("section");
     QTest::addColumn<QString>("key");
     QTest::addColumn<bool>("present");
@@ -66,13 +66,13 @@ void TestIniFile::readsValues_data() {
                                      << "left" << false << "";
 }
 
-void TestIniFile::readsValues() {
+void tst_IniFile::readsValues() {
     QFETCH(QString, section);
     QFETCH(QString, key);
     QFETCH(bool, present);
     QFETCH(QString, value);
 
-    const QString path = dir.filePath("read.ini");
+    const QString path = FDir.filePath("read.ini");
     QVERIFY(WriteAll(path, ReadFixture));
     const auto read = IniFile::Load(path).Value(section, key);
     QCOMPARE(read.has_value(), present);
@@ -80,7 +80,7 @@ void TestIniFile::readsValues() {
         QCOMPARE(*read, value);
 }
 
-void TestIniFile::writesOnlyTheKeyItSets_data() {
+void tst_IniFile::writesOnlyTheKeyItSets_data() {
     QTest::addColumn<QByteArray>("before");
     QTest::addColumn<QString>("section");
     QTest::addColumn<QString>("key");
@@ -109,13 +109,13 @@ void TestIniFile::writesOnlyTheKeyItSets_data() {
         << "language" << QByteArray("[x]\nname=\xE9t\xE9\n[ui]\nlanguage=NEW\n");
 }
 
-void TestIniFile::writesOnlyTheKeyItSets() {
+void tst_IniFile::writesOnlyTheKeyItSets() {
     QFETCH(QByteArray, before);
     QFETCH(QString, section);
     QFETCH(QString, key);
     QFETCH(QByteArray, after);
 
-    const QString path = dir.filePath("write.ini");
+    const QString path = FDir.filePath("write.ini");
     QVERIFY(WriteAll(path, before));
     IniFile ini = IniFile::Load(path);
     ini.SetValue(section, key, "NEW");
@@ -124,8 +124,8 @@ void TestIniFile::writesOnlyTheKeyItSets() {
     QCOMPARE(IniFile::Load(path).Value(section, key), QString("NEW"));
 }
 
-void TestIniFile::createsMissingFile() {
-    const QString path = dir.filePath("new.ini");
+void tst_IniFile::createsMissingFile() {
+    const QString path = FDir.filePath("new.ini");
     QVERIFY(!QFile::exists(path));
     IniFile ini = IniFile::Load(path);
     QVERIFY(!ini.Value("ui", "language").has_value());
@@ -136,17 +136,17 @@ void TestIniFile::createsMissingFile() {
     QCOMPARE(ReadAll(path), QByteArray("[ui]\nlanguage=de\ntheme=dark\n[window]\nleft=10\n"));
 }
 
-void TestIniFile::writeFailureThrows() {
+void tst_IniFile::writeFailureThrows() {
     IniFile ini;
     ini.SetValue("ui", "language", "de");
-    QVERIFY_THROWS_EXCEPTION(AppException, ini.Save(dir.filePath("no-such-folder/settings.ini")));
+    QVERIFY_THROWS_EXCEPTION(AppException, ini.Save(FDir.filePath("no-such-folder/settings.ini")));
 
     // A folder in the way of the file: the write fails and the folder stays.
-    const QString blocked = dir.filePath("blocked.ini");
+    const QString blocked = FDir.filePath("blocked.ini");
     QVERIFY(QDir().mkpath(blocked));
     QVERIFY_THROWS_EXCEPTION(AppException, ini.Save(blocked));
     QVERIFY(QFileInfo(blocked).isDir());
 }
 
-QTEST_GUILESS_MAIN(TestIniFile)
+QTEST_GUILESS_MAIN(tst_IniFile)
 #include "tst_IniFile.moc"

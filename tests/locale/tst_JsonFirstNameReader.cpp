@@ -7,7 +7,7 @@
 #include <QJsonObject>
 #include <QTest>
 
-class TestJsonFirstNameReader : public QObject {
+class tst_JsonFirstNameReader : public QObject {
     Q_OBJECT
 
 private slots:
@@ -22,7 +22,7 @@ private slots:
     void deepNestingRefusedWithoutCrash();
 };
 
-void TestJsonFirstNameReader::agreesWithQtOnValidText_data() {
+void tst_JsonFirstNameReader::agreesWithQtOnValidText_data() {
     QTest::addColumn<QByteArray>("json");
 
     QTest::newRow("empty object") << QByteArray("{}");
@@ -36,7 +36,7 @@ void TestJsonFirstNameReader::agreesWithQtOnValidText_data() {
     QTest::newRow("all whitespace kinds") << QByteArray("\t\r\n {\n\"k\"\t:\r\"v\" } \n");
 }
 
-void TestJsonFirstNameReader::agreesWithQtOnValidText() {
+void tst_JsonFirstNameReader::agreesWithQtOnValidText() {
     QFETCH(QByteArray, json);
     QJsonParseError error;
     const QJsonDocument expected = QJsonDocument::fromJson(json, &error);
@@ -50,7 +50,7 @@ void TestJsonFirstNameReader::agreesWithQtOnValidText() {
         QCOMPARE(parsed->toArray(), expected.array());
 }
 
-void TestJsonFirstNameReader::readsScalarRoots_data() {
+void tst_JsonFirstNameReader::readsScalarRoots_data() {
     QTest::addColumn<QString>("json");
     QTest::addColumn<QJsonValue>("value");
 
@@ -60,7 +60,7 @@ void TestJsonFirstNameReader::readsScalarRoots_data() {
     QTest::newRow("null") << "null" << QJsonValue(QJsonValue::Null);
 }
 
-void TestJsonFirstNameReader::readsScalarRoots() {
+void tst_JsonFirstNameReader::readsScalarRoots() {
     QFETCH(QString, json);
     QFETCH(QJsonValue, value);
     const auto parsed = JsonFirstNameReader::Parse(json);
@@ -68,7 +68,7 @@ void TestJsonFirstNameReader::readsScalarRoots() {
     QCOMPARE(*parsed, value);
 }
 
-void TestJsonFirstNameReader::refusesInvalidText_data() {
+void tst_JsonFirstNameReader::refusesInvalidText_data() {
     QTest::addColumn<QString>("json");
 
     QTest::newRow("empty") << "";
@@ -97,12 +97,12 @@ void TestJsonFirstNameReader::refusesInvalidText_data() {
     QTest::newRow("comment") << "{} // note";
 }
 
-void TestJsonFirstNameReader::refusesInvalidText() {
+void tst_JsonFirstNameReader::refusesInvalidText() {
     QFETCH(QString, json);
     QVERIFY(!JsonFirstNameReader::Parse(json).has_value());
 }
 
-void TestJsonFirstNameReader::keepsFirstOfDuplicateNames() {
+void tst_JsonFirstNameReader::keepsFirstOfDuplicateNames() {
     const auto parsed = JsonFirstNameReader::Parse(
         uR"({"en": {"ok": "first", "ok": "second"}, "x": 1, "en": {"ok": "other table"}, "x": 2})");
     QVERIFY(parsed.has_value());
@@ -112,7 +112,7 @@ void TestJsonFirstNameReader::keepsFirstOfDuplicateNames() {
     QCOMPARE(root.value("x"), QJsonValue(1));
 }
 
-void TestJsonFirstNameReader::manyNamesKeepFirstOfEach() {
+void tst_JsonFirstNameReader::manyNamesKeepFirstOfEach() {
     // 200,000 names in scrambled order, some not ASCII, then a second text for some of
     // them: the object is the one Qt reads from the names without their repetitions.
     const int count = 200'000;
@@ -135,12 +135,12 @@ void TestJsonFirstNameReader::manyNamesKeepFirstOfEach() {
     QCOMPARE(parsed->toObject(), expected.object());
 }
 
-void TestJsonFirstNameReader::deepNestingRefusedWithoutCrash() {
+void tst_JsonFirstNameReader::deepNestingRefusedWithoutCrash() {
     const int depth = 100000;
     QVERIFY(!JsonFirstNameReader::Parse(QString(depth, u'[') + QString(depth, u']')).has_value());
     const int usable = 100;
     QVERIFY(JsonFirstNameReader::Parse(QString(usable, u'[') + QString(usable, u']')).has_value());
 }
 
-QTEST_GUILESS_MAIN(TestJsonFirstNameReader)
+QTEST_GUILESS_MAIN(tst_JsonFirstNameReader)
 #include "tst_JsonFirstNameReader.moc"

@@ -1,0 +1,45 @@
+// Fuzzes the vault reader with whole files: the layout checks, the key derivation and
+// the MAC check. The seed vault was made by `keyhaven-vault import` under SeedPassphrase,
+// so the seed itself also passes the MAC check and covers the decryption.
+#include "FuzzInputFile.h"
+#include "uVaultStore.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+const QString SeedPassphrase = QStringLiteral("fuzz-passphrase");
+// The stored iteration count follows the four-byte magic and the version byte.
+constexpr qsizetype IterationCountOffset = 5;
+
+// Key derivation runs as many rounds as the file asks for, up to the reader's ceiling
+// (about 80 unlocks). Counts above the shipped one only lengthen the same loop, so such
+// inputs are set aside rather than slowing every run that mutates them; counts above the
+// ceiling stay in, as the reader refuses them before deriving.
+bool WorthReading(const QByteArray &bytes) {
+    if (bytes.size() < VaultMinFileSize)
+        return true;
+    const qint32 iterations = ReadInt32BE(bytes, IterationCountOffset);
+    return iterations <= VaultKdfIterations || iterations > VaultMaxKdfIterations;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    static const FuzzInputFile input(QStringLiteral("vault.dat"));
+    const QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+    if (!WorthReading(bytes))
+        return -1; // keeps the input out of the corpus
+
+    QString jsonText;
+    QString errorText;
+    const bool loaded = LoadVaultFile(input.Write(data, size), SeedPassphrase, jsonText, errorText);
+    // Every refusal must carry its reason, and only a refusal.
+    if (loaded == !errorText.isEmpty()) {
+        std::fprintf(stderr, "LoadVaultFile returned %d with the error text \"%s\"\n", loaded, qPrintable(errorText));
+        std::abort();
+    }
+    return 0;
+}
