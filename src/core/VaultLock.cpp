@@ -3,13 +3,26 @@
 
 #include "ResolveSymlinks.h"
 
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
+#include <QThread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr QFileDevice::Permissions AnyWriteBit =
     QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+// QLockFile writes the holder's name right after creating the file: one that still names
+// nobody after this long was left by a program that died in between.
+constexpr qint64 AbandonedAfterMilliseconds = 1000;
+constexpr unsigned long RetryMilliseconds = 100;
 
 // Root may create files in a folder without any write bit; the vault's folder is then
 // treated as read-only for everybody, as the saves treat it.
@@ -27,6 +40,21 @@ QString LockPathFor(const QString &vaultPath) {
     return resolved + QStringLiteral(".lock");
 }
 
+// Removes the lock file when no process holds the system lock that every QLockFile
+// holder keeps on it, and it is still the file that was checked.
+void RemoveUnheldLockFile(const QString &lockPath) {
+    const QByteArray path = QFile::encodeName(lockPath);
+    const int fd = open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat checked {};
+    struct stat current {};
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &checked) == 0 && stat(path.constData(), &current) == 0 &&
+        checked.st_dev == current.st_dev && checked.st_ino == current.st_ino)
+        unlink(path.constData());
+    close(fd);
+}
+
 } // namespace
 
 VaultLock::VaultLock(const QString &vaultPath) : FLockPath(LockPathFor(vaultPath)), FLockFile(FLockPath) {
@@ -37,11 +65,32 @@ VaultLock::VaultLock(const QString &vaultPath) : FLockPath(LockPathFor(vaultPath
 VaultLock::Outcome VaultLock::Acquire(std::chrono::milliseconds wait) {
     if (FolderIsReadOnly(FLockPath))
         return Outcome::Unavailable;
-    if (FLockFile.tryLock(wait))
-        return Outcome::Held;
-    // Anything but a lock held elsewhere (no permission, a full disk) means no lock can
-    // be made here; a save in such a folder fails with a reason of its own.
-    return FLockFile.error() == QLockFile::LockFailedError ? Outcome::Busy : Outcome::Unavailable;
+    const QDeadlineTimer deadline(wait);
+    for (;;) {
+        RemoveAbandonedLock();
+        if (FLockFile.tryLock())
+            return Outcome::Held;
+        // Anything but a lock held elsewhere (no permission, a full disk) means no lock
+        // can be made here; a save in such a folder fails with a reason of its own.
+        if (FLockFile.error() != QLockFile::LockFailedError)
+            return Outcome::Unavailable;
+        if (deadline.hasExpired())
+            return Outcome::Busy;
+        QThread::msleep(std::min<qint64>(RetryMilliseconds, deadline.remainingTime()));
+    }
+}
+
+void VaultLock::RemoveAbandonedLock() const {
+    // QLockFile itself takes over a lock whose holder no longer runs, but never one that
+    // names no holder at all.
+    qint64 pid = 0;
+    QString hostName;
+    QString appName;
+    const QFileInfo lockFile(FLockPath);
+    if (!lockFile.exists() || FLockFile.getLockInfo(&pid, &hostName, &appName) ||
+        lockFile.lastModified().msecsTo(QDateTime::currentDateTime()) < AbandonedAfterMilliseconds)
+        return;
+    RemoveUnheldLockFile(FLockPath);
 }
 
 QString VaultLock::HolderComputer() const {

@@ -52,6 +52,8 @@ private slots:
     void lockOfAProgramThatDiedIsTakenOver();
     void lockWrittenByAnother_data();
     void lockWrittenByAnother();
+    void lockFileNamingNobody_data();
+    void lockFileNamingNobody();
     void readOnlyFolderGoesWithoutLock_data();
     void readOnlyFolderGoesWithoutLock();
 
@@ -164,6 +166,47 @@ void tst_VaultLock::lockWrittenByAnother() {
     QCOMPARE(mine.Acquire(), outcome);
     if (outcome == VaultLock::Outcome::Busy)
         QCOMPARE(mine.HolderComputer(), holderComputer);
+}
+
+void tst_VaultLock::lockFileNamingNobody_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("ageSeconds");
+    QTest::addColumn<bool>("heldBySomeone"); // a running process holds the file's system lock
+    QTest::addColumn<VaultLock::Outcome>("outcome");
+
+    // What a program killed between creating the lock file and writing into it leaves.
+    QTest::newRow("empty, left a while ago") << QByteArray() << 5 << false << VaultLock::Outcome::Held;
+    QTest::newRow("unreadable, left a while ago") << QByteArray("\n\n") << 5 << false << VaultLock::Outcome::Held;
+    // Its holder may still be about to write its name.
+    QTest::newRow("empty, just made") << QByteArray() << 0 << false << VaultLock::Outcome::Busy;
+    QTest::newRow("empty, held by a running process") << QByteArray() << 5 << true << VaultLock::Outcome::Busy;
+}
+
+void tst_VaultLock::lockFileNamingNobody() {
+    QFETCH(QByteArray, content);
+    QFETCH(int, ageSeconds);
+    QFETCH(bool, heldBySomeone);
+    QFETCH(VaultLock::Outcome, outcome);
+    QVERIFY(WriteAll(FLockPath, content));
+    QFile lockFile(FLockPath);
+    QVERIFY(lockFile.open(QIODevice::ReadWrite));
+    QVERIFY(lockFile.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFileDevice::FileModificationTime));
+    lockFile.close();
+    QProcess holder;
+    if (heldBySomeone) {
+        // flock(1) holds the file's system lock, as every QLockFile holder does.
+        holder.start(QStringLiteral("flock"), {FLockPath, QStringLiteral("-c"), QStringLiteral("echo held; cat")});
+        QVERIFY(holder.waitForReadyRead(10'000));
+    }
+
+    VaultLock mine(FVaultPath);
+    QCOMPARE(mine.Acquire(), outcome);
+    if (outcome == VaultLock::Outcome::Held)
+        QVERIFY(ReadAll(FLockPath).startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'));
+    else
+        QCOMPARE(ReadAll(FLockPath), content);
+    holder.closeWriteChannel();
+    holder.waitForFinished();
 }
 
 void tst_VaultLock::readOnlyFolderGoesWithoutLock_data() {
