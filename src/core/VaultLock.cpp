@@ -40,8 +40,14 @@ QString LockPathFor(const QString &vaultPath) {
     return resolved + QStringLiteral(".lock");
 }
 
+// An empty name is what QLockFile itself reads as this computer.
+bool IsThisComputer(const QString &hostName) {
+    return hostName.isEmpty() || hostName == QSysInfo::machineHostName();
+}
+
 // Removes the lock file when no process holds the system lock that every QLockFile
-// holder keeps on it, and it is still the file that was checked.
+// holder keeps on it from creating the file to letting it go, and it is still the file
+// that was checked.
 void RemoveUnheldLockFile(const QString &lockPath) {
     const QByteArray path = QFile::encodeName(lockPath);
     const int fd = open(path.constData(), O_RDONLY | O_CLOEXEC);
@@ -81,14 +87,17 @@ VaultLock::Outcome VaultLock::Acquire(std::chrono::milliseconds wait) {
 }
 
 void VaultLock::RemoveAbandonedLock() const {
-    // QLockFile itself takes over a lock whose holder no longer runs, but never one that
-    // names no holder at all.
+    const QFileInfo lockFile(FLockPath);
+    if (!lockFile.exists())
+        return;
     qint64 pid = 0;
     QString hostName;
     QString appName;
-    const QFileInfo lockFile(FLockPath);
-    if (!lockFile.exists() || FLockFile.getLockInfo(&pid, &hostName, &appName) ||
-        lockFile.lastModified().msecsTo(QDateTime::currentDateTime()) < AbandonedAfterMilliseconds)
+    // A holder elsewhere may hold its system lock where this computer cannot see it.
+    // A file that names nobody may belong to a holder about to write its name.
+    if (FLockFile.getLockInfo(&pid, &hostName, &appName)
+            ? !IsThisComputer(hostName)
+            : lockFile.lastModified().msecsTo(QDateTime::currentDateTime()) < AbandonedAfterMilliseconds)
         return;
     RemoveUnheldLockFile(FLockPath);
 }
@@ -97,8 +106,7 @@ QString VaultLock::HolderComputer() const {
     qint64 pid = 0;
     QString hostName;
     QString appName;
-    if (!FLockFile.getLockInfo(&pid, &hostName, &appName))
+    if (!FLockFile.getLockInfo(&pid, &hostName, &appName) || IsThisComputer(hostName))
         return {};
-    // An empty name is what QLockFile itself reads as this computer.
-    return hostName.isEmpty() || hostName == QSysInfo::machineHostName() ? QString() : hostName;
+    return hostName;
 }

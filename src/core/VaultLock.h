@@ -20,9 +20,9 @@ public:
     explicit VaultLock(const QString &vaultPath);
 
     // Takes the lock, waiting up to wait for another holder to let it go. A lock left by
-    // a program that no longer runs on this computer is taken over, as is a lock file
-    // that names no holder and that no process holds; a running holder is never declared
-    // stale, however long it has held the lock. Released when this object goes.
+    // a program that no longer runs on this computer is taken over, also one that names
+    // no holder; a running holder is never declared stale, however long it has held the
+    // lock. Released when this object goes.
     [[nodiscard]] Outcome Acquire(std::chrono::milliseconds wait = std::chrono::milliseconds::zero());
 
     [[nodiscard]] const QString &LockPath() const { return FLockPath; }
@@ -32,8 +32,10 @@ public:
     [[nodiscard]] QString HolderComputer() const;
 
 private:
-    // A lock file that names no holder is what a program killed between creating it and
-    // writing into it leaves: removed once it is old enough and nobody holds it.
+    // Removes a lock file that no program on this computer holds any more: one that names
+    // a holder here, or one that names no holder (a program killed between creating it
+    // and writing into it) and is old enough. Done here rather than by QLockFile, whose
+    // own removal leaves a second lock file behind when it is killed part-way.
     void RemoveAbandonedLock() const;
 
     QString FLockPath;
