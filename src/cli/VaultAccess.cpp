@@ -5,6 +5,7 @@
 #include "ScopedWipe.h"
 #include "TEntryTable.h"
 #include "WipeText.h"
+#include "WriterLock.h"
 #include "uVaultStore.h"
 
 namespace {
@@ -57,6 +58,8 @@ WritableVault::~WritableVault() {
 }
 
 bool WritableVault::OpenForWriting(PassphraseReader &reader, QString &errorText) {
+    if (!TakeWriterLock(FLock, errorText))
+        return false;
     FExists = VaultFileExists(FPath);
     if (!FExists)
         return true;

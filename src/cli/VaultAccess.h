@@ -3,6 +3,7 @@
 #pragma once
 
 #include "PassphraseReader.h"
+#include "VaultLock.h"
 
 #include <QByteArray>
 #include <QString>
@@ -21,14 +22,16 @@ class TEntryTable;
 // A vault as a command that writes holds it. Secrets are wiped when it goes.
 class WritableVault {
 public:
-    explicit WritableVault(const QString &path) : FPath(path) {}
+    explicit WritableVault(const QString &path) : FPath(path), FLock(path) {}
     ~WritableVault();
     WritableVault(const WritableVault &) = delete;
     WritableVault &operator=(const WritableVault &) = delete;
 
-    // Every command that writes starts here, before it reads anything of the vault. An
-    // existing vault is opened with the passphrase asked for now, and nothing is written
-    // when that fails; a missing one is left for the command to create.
+    // Every command that writes starts here, before it reads anything of the vault: the
+    // vault's lock is taken and kept until this object goes, and refused while another
+    // program holds it. An existing vault is then opened with the passphrase asked for
+    // now, and nothing is written when that fails; a missing one is left for the command
+    // to create.
     [[nodiscard]] bool OpenForWriting(PassphraseReader &reader, QString &errorText);
     [[nodiscard]] bool Exists() const { return FExists; }
     // An existing vault's document exactly as stored.
@@ -43,6 +46,7 @@ private:
     bool FExists = false;
     QByteArray FStoredDocument;
     QString FPassphrase;
+    VaultLock FLock;
 };
 
 [[nodiscard]] QString MissingVaultText(const QString &vaultPath);

@@ -4,12 +4,39 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <algorithm>
+#include <numeric>
+#include <utility>
+#include <vector>
+
 namespace {
 // Guards the recursion against hostile files; a catalog is two levels deep.
 constexpr int MaxDepth = 512;
 
 bool IsDigit(QChar c) {
     return c >= u'0' && c <= u'9';
+}
+
+// QJsonObject keeps its members sorted by name: inserting in that order appends each one,
+// where inserting in file order moves half the object on every insert, which made a
+// catalog of many names take quadratic time. Of equal names the first in the file sorts
+// first, and only that one is taken.
+QJsonObject ObjectOfFirstMembers(const std::vector<std::pair<QString, QJsonValue>> &members) {
+    std::vector<std::size_t> order(members.size());
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    std::sort(order.begin(), order.end(), [&members](std::size_t left, std::size_t right) {
+        const int byName = QString::compare(members[left].first, members[right].first);
+        return byName < 0 || (byName == 0 && left < right);
+    });
+    QJsonObject object;
+    const QString *previousName = nullptr;
+    for (const std::size_t index : order) {
+        const auto &[name, value] = members[index];
+        if (!previousName || name != *previousName)
+            object.insert(name, value);
+        previousName = &name;
+    }
+    return object;
 }
 
 int HexValue(QChar c) {
@@ -68,34 +95,31 @@ bool JsonFirstNameReader::ReadValue(QJsonValue &out, int depth) {
 }
 
 bool JsonFirstNameReader::ReadObject(QJsonValue &out, int depth) {
-    QJsonObject object;
+    std::vector<std::pair<QString, QJsonValue>> members;
     FPos++; // '{'
     SkipWhitespace();
-    if (Take(u'}')) {
-        out = object;
-        return true;
+    if (!Take(u'}')) {
+        for (;;) {
+            QString name;
+            QJsonValue member;
+            SkipWhitespace();
+            if (!ReadString(name))
+                return false;
+            SkipWhitespace();
+            if (!Take(u':'))
+                return false;
+            SkipWhitespace();
+            if (!ReadValue(member, depth))
+                return false;
+            members.emplace_back(std::move(name), std::move(member));
+            SkipWhitespace();
+            if (Take(u'}'))
+                break;
+            if (!Take(u','))
+                return false;
+        }
     }
-    for (;;) {
-        QString name;
-        QJsonValue member;
-        SkipWhitespace();
-        if (!ReadString(name))
-            return false;
-        SkipWhitespace();
-        if (!Take(u':'))
-            return false;
-        SkipWhitespace();
-        if (!ReadValue(member, depth))
-            return false;
-        if (!object.contains(name))
-            object.insert(name, member);
-        SkipWhitespace();
-        if (Take(u'}'))
-            break;
-        if (!Take(u','))
-            return false;
-    }
-    out = object;
+    out = ObjectOfFirstMembers(members);
     return true;
 }
 

@@ -23,4 +23,6 @@ struct WindowPlacementDecision {
 // Restores only a window larger than 400 x 300 with a left edge of at least 0 that
 // overlaps desktop (the bounding rectangle of all screens) by more than 50 pixels in
 // both directions; maximizes only a restored window whose maximized value is exactly 1.
+// A restored window wider or taller than the desktop is made as wide or as tall as the
+// desktop, and keeps overlapping it.
 [[nodiscard]] WindowPlacementDecision DecideWindowPlacement(const StoredWindowPlacement &stored, const QRect &desktop);

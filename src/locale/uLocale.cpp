@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <array>
 #include <optional>
+#include <unistd.h>
 
 namespace {
 const QString EnglishCode = QStringLiteral("en");
@@ -68,6 +69,23 @@ constexpr std::array<AboutLines, 7> AboutTexts{{
      u"Vault file: vault.dat"},
 }};
 
+// True when the file, with its links followed, lies inside the folder or below it.
+bool LiesInside(const QString &path, const QString &folder) {
+    const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
+    const QString canonicalPath = QFileInfo(path).canonicalFilePath();
+    return !canonicalFolder.isEmpty() && canonicalPath.startsWith(canonicalFolder + u'/');
+}
+
+// A catalog outside the program's folder may sit where others can write (three levels up
+// may well be /tmp or /home): there it is trusted only when it belongs to this user or to
+// root, as the program's own files do.
+bool MayServeAsCatalog(const QString &path, const QString &appDir) {
+    if (LiesInside(path, appDir))
+        return true;
+    const uint owner = QFileInfo(path).ownerId();
+    return owner == 0 || owner == uint(geteuid());
+}
+
 const AboutLines &AboutLinesFor(const QString &code) {
     for (const AboutLines &lines : AboutTexts) {
         if (lines.FCode == nullptr || code == QStringView(lines.FCode))
@@ -85,8 +103,10 @@ bool LoadLanguageCatalog(const QString &appDir) {
         appDir + QStringLiteral("/../../../") + fileName,
         appDir + QStringLiteral("/KeyhavenSrc/") + fileName,
     };
+    // A skipped candidate leaves no catalog behind, as a failed attempt does.
+    State().FCatalog.reset();
     for (const QString &path : candidates) {
-        if (TryLoadCatalog(path))
+        if (MayServeAsCatalog(path, appDir) && TryLoadCatalog(path))
             return true;
     }
     return false;

@@ -8,9 +8,10 @@
 
 // Loads the catalog from the first usable candidate: languages.json in appDir, three
 // levels above appDir, then in the folder KeyhavenSrc of appDir. Unusable candidates
-// (missing, not JSON, root not an object) are skipped silently. Returns whether a
-// catalog was loaded; without one every text shows its key. Throws AppException when a
-// candidate exists but cannot be read.
+// (missing, not JSON, root not an object, or outside appDir and owned by neither this
+// user nor root) are skipped silently. Returns whether a catalog was loaded; without one
+// every text shows its key. Throws AppException when a candidate exists but cannot be
+// read.
 bool LoadLanguageCatalog(const QString &appDir = QCoreApplication::applicationDirPath());
 
 // One candidate file: drops the current catalog, then takes the file's root object as

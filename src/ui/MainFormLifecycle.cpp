@@ -4,6 +4,7 @@
 
 #include "TEntryGrid.h"
 #include "TPaintBox.h"
+#include "VaultLock.h"
 #include "WipeText.h"
 #include "uLocale.h"
 #include "uTheme.h"
@@ -73,6 +74,9 @@ void TMainForm::FormCreate() {
     FillLanguageList();
     LoadSettings();
     ChooseStartupLanguage();
+    // After the language is chosen, so that a refusal is in the user's language.
+    if (!TakeVaultLock())
+        return;
 
     SetupEntryGrid();
 
@@ -95,7 +99,9 @@ void TMainForm::FormDestroy() {
     tmrAutoLock->stop();
     // Wipe first: the settings write below may fail, and the passphrase must go anyway.
     WipeText(FMasterPassword);
-    SaveSettings();
+    // The program that has the vault open owns settings.ini too.
+    if (!FVaultInUse)
+        SaveSettings();
 }
 
 void TMainForm::resizeEvent(QResizeEvent *event) {

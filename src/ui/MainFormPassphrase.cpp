@@ -71,17 +71,29 @@ bool TMainForm::PromptMasterPassword() {
 bool TMainForm::UnlockVault() {
     QString jsonText;
     QString errorText;
-    // A vault that decrypts to something other than an entry document is refused like a
-    // wrong passphrase: opening it empty would let the next save overwrite the entries.
-    const bool opened =
-        LoadVaultFile(FVaultPath, FMasterPassword, jsonText, errorText) && LoadEntriesFromJson(FEntries, jsonText);
-    WipeText(jsonText);
-    if (!opened) {
-        ShowKeyedMessage(QStringLiteral("appTitle"), QStringLiteral("wrongCurrentMaster"));
-        return false;
+    VaultLoadFailure failure = VaultLoadFailure::None;
+    bool opened = LoadVaultFile(FVaultPath, FMasterPassword, jsonText, errorText, &failure);
+    QString problem;
+    // A vault that decrypts to something other than an entry document is refused: opening
+    // it empty would let the next save overwrite the entries.
+    if (opened && !LoadEntriesFromJson(FEntries, jsonText, &problem)) {
+        opened = false;
+        failure = VaultLoadFailure::Unreadable;
+        errorText = QStringLiteral("The vault holds no entry document: %1.").arg(problem);
     }
-    grdEntries->update();
-    return true;
+    WipeText(jsonText);
+    if (opened) {
+        grdEntries->update();
+        return true;
+    }
+    // Only a failed MAC check can be a wrong passphrase; a damaged file says so, or its
+    // owner would keep retyping a right passphrase.
+    if (failure == VaultLoadFailure::MacMismatch)
+        ShowKeyedMessage(QStringLiteral("appTitle"), QStringLiteral("wrongCurrentMaster"));
+    else
+        ShowMessageDialog(Translate(QStringLiteral("appTitle")),
+                          Translate(QStringLiteral("vaultUnreadable")) + u'\n' + errorText);
+    return false;
 }
 
 void TMainForm::btnChangeMasterClick() {

@@ -2,7 +2,7 @@
 // the file paths, the entry table and every control. Creating it runs the whole
 // start-up (settings, language, passphrase, unlock); it is shown only when StartupOk.
 // Its methods are spread over files by concern (MainForm<Concern>.cpp): surface, layout,
-// frame, toolbar, language, language menu, grid, lifecycle, passphrase, vault and
+// frame, toolbar, language, language menu, grid, lifecycle, lock, passphrase, vault and
 // settings.
 #pragma once
 
@@ -19,6 +19,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <memory>
 
 class QCloseEvent;
 class QComboBox;
@@ -35,6 +36,7 @@ class TOwnerDrawList;
 class TPaintBox;
 class TPanel;
 class TSpeedButton;
+class VaultLock;
 
 class TMainForm : public QWidget {
     Q_OBJECT
@@ -81,6 +83,8 @@ private:
     // Lifecycle, passphrase, vault and settings.
     void FormCreate();
     void FormDestroy();
+    // False when another program has the vault open; that was shown to the user.
+    [[nodiscard]] bool TakeVaultLock();
     [[nodiscard]] bool PromptMasterPassword();
     [[nodiscard]] bool UnlockVault();
     bool ChangeMasterPassword();
@@ -234,6 +238,8 @@ private:
     // The window position read from settings.ini, if there was one.
     std::optional<QPoint> FStoredPosition;
     QString FMasterPassword;
+    std::unique_ptr<VaultLock> FVaultLock;
+    bool FVaultInUse = false; // another program has the vault: this one touches no file
     bool FPendingEditChange = false;
     int FPendingEditRow = -1;
     bool FSkipMouseUpAfterDblClick = false;

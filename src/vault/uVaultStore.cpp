@@ -22,6 +22,12 @@ const QString ReadFailureText = QStringLiteral("Cannot read file \"%1\": %2");
     throw AppException(QString::fromLatin1(message));
 }
 
+// The one failure that a right passphrase over an intact file never meets.
+class MacMismatch : public AppException {
+public:
+    using AppException::AppException;
+};
+
 // The AES key and the HMAC key, wiped when they go out of scope.
 struct VaultKeys {
     QByteArray encryption;
@@ -68,7 +74,7 @@ QByteArray DecodeVault(const QByteArray &bytes, const QString &passphrase) {
     VaultKeys keys;
     DeriveKeys(passphrase, salt, iterations, keys);
     if (!ConstantTimeEquals(storedMac, HmacSha256(keys.mac, ConcatBytes(header, ciphertext))))
-        Fail("Wrong master password or vault modified.");
+        throw MacMismatch(QStringLiteral("Wrong master password or vault modified."));
 
     return AesCbcDecrypt(keys.encryption, iv, ciphertext);
 }
@@ -98,20 +104,26 @@ QByteArray EncodeVault(const QString &passphrase, const QByteArray &plaintext) {
 
 } // namespace
 
-bool LoadVaultBytes(const QString &fileName, const QString &passphrase, QByteArray &document, QString &errorText) {
+bool LoadVaultBytes(const QString &fileName, const QString &passphrase, QByteArray &document, QString &errorText,
+                    VaultLoadFailure *failure) {
     WipeBytes(document);
     errorText.clear();
+    VaultLoadFailure kind = VaultLoadFailure::None;
     try {
-        if (!VaultFileExists(fileName)) {
+        if (!VaultFileExists(fileName))
             document = QByteArrayLiteral("[]"); // first run: nothing saved yet
-            return true;
-        }
-        document = DecodeVault(ReadWholeFileOrRaise(fileName, ReadFailureText), passphrase);
-        return true;
-    } catch (const AppException &failure) {
-        errorText = failure.Message();
-        return false;
+        else
+            document = DecodeVault(ReadWholeFileOrRaise(fileName, ReadFailureText), passphrase);
+    } catch (const MacMismatch &mismatch) {
+        errorText = mismatch.Message();
+        kind = VaultLoadFailure::MacMismatch;
+    } catch (const AppException &unreadable) {
+        errorText = unreadable.Message();
+        kind = VaultLoadFailure::Unreadable;
     }
+    if (failure)
+        *failure = kind;
+    return kind == VaultLoadFailure::None;
 }
 
 bool SaveVaultBytes(const QString &fileName, const QString &passphrase, const QByteArray &document,
@@ -126,10 +138,11 @@ bool SaveVaultBytes(const QString &fileName, const QString &passphrase, const QB
     }
 }
 
-bool LoadVaultFile(const QString &fileName, const QString &passphrase, QString &jsonText, QString &errorText) {
+bool LoadVaultFile(const QString &fileName, const QString &passphrase, QString &jsonText, QString &errorText,
+                   VaultLoadFailure *failure) {
     QByteArray document;
     ScopedWipe wipeDocument(document);
-    const bool loaded = LoadVaultBytes(fileName, passphrase, document, errorText);
+    const bool loaded = LoadVaultBytes(fileName, passphrase, document, errorText, failure);
     jsonText = loaded ? QString::fromUtf8(document) : QString();
     return loaded;
 }

@@ -50,16 +50,23 @@ inline constexpr int VaultMinPassphraseLength = 10;
 
 // --- Codec ---
 
+// Why a vault could not be opened. The MAC check refuses a wrong passphrase and a changed
+// file alike; anything else (too small, a length mismatch, an unsupported format, version
+// or iteration count, a read error, a failed decryption) is a file that cannot be read
+// as a vault, whatever the passphrase.
+enum class VaultLoadFailure { None, MacMismatch, Unreadable };
+
 // Reads, checks and decrypts the vault; the document comes back exactly as stored, with
-// no decoding. A missing file is a first run: true with "[]".
+// no decoding. A missing file is a first run: true with "[]". When failure is given, it
+// tells which kind of failure the error text describes.
 [[nodiscard]] bool LoadVaultBytes(const QString &fileName, const QString &passphrase, QByteArray &document,
-                                  QString &errorText);
+                                  QString &errorText, VaultLoadFailure *failure = nullptr);
 // Encrypts the bytes as they are under the passphrase and replaces the vault as a whole.
 [[nodiscard]] bool SaveVaultBytes(const QString &fileName, const QString &passphrase, const QByteArray &document,
                                   QString &errorText);
 // LoadVaultBytes with the document decoded from UTF-8.
 [[nodiscard]] bool LoadVaultFile(const QString &fileName, const QString &passphrase, QString &jsonText,
-                                 QString &errorText);
+                                 QString &errorText, VaultLoadFailure *failure = nullptr);
 // SaveVaultBytes with the text encoded as UTF-8.
 [[nodiscard]] bool SaveVaultFile(const QString &fileName, const QString &passphrase, const QString &jsonText,
                                  QString &errorText);

@@ -9,19 +9,20 @@
 
 #include <QFile>
 #include <QImage>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 
 using Steps = QList<ModalAnswerer::Step>;
+using A = ModalAnswerer;
 
 namespace {
 
 const QString Passphrase = QStringLiteral("correct horse");
 const QString OneEntry =
     QStringLiteral(R"([{"Name":"mail","Login":"ann","Password":"pw1","UpdatedAt":"2026-01-02 03:04:05"}])");
-
-// What vault.dat holds at start-up: a vault of the row's document, that vault with one
-// byte changed, or no bytes at all.
-enum class VaultContent { Intact, Damaged, Empty };
 
 } // namespace
 
@@ -34,10 +35,12 @@ private slots:
     void existingVault_data();
     void existingVault();
     void storedLanguageAndPlacement();
+    void hostileWindowSizeFitsTheDesktop();
     void unexpectedFailureIsReported();
     void userFilesInDataFolder_data();
     void userFilesInDataFolder();
     void dataFolderFailureIsReported();
+    void settingsWriteFailureAtExitIsReported();
 };
 
 void tst_MainFormStartup::firstRun_data() {
@@ -47,7 +50,6 @@ void tst_MainFormStartup::firstRun_data() {
 
     const QString askNew = QStringLiteral("appTitle: enterNewMaster");
     const QString askRepeat = QStringLiteral("appTitle: repeatNewMaster");
-    using A = ModalAnswerer;
     QTest::newRow("ten characters") << Steps{A::Type("abcdefghij"), A::Type("abcdefghij")}
                                     << QStringList{askNew, askRepeat} << true;
     QTest::newRow("ten spaces") << Steps{A::Type(QString(10, ' ')), A::Type(QString(10, ' '))}
@@ -83,49 +85,72 @@ void tst_MainFormStartup::firstRun() {
 }
 
 void tst_MainFormStartup::existingVault_data() {
-    QTest::addColumn<VaultContent>("content");
-    QTest::addColumn<QString>("document");
+    QTest::addColumn<QByteArray>("fileBytes"); // empty: the vault file is a link to fileLink
+    QTest::addColumn<QString>("fileLink");
     QTest::addColumn<Steps>("answers");
-    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QStringList>("shown"); // "{vault}" stands for the vault's path
     QTest::addColumn<bool>("startupOk");
+
+    QTemporaryDir scratch;
+    const QString scratchVault = scratch.filePath(QStringLiteral("vault.dat"));
+    const auto vaultOf = [&](const QString &document) {
+        QString error;
+        return SaveVaultFile(scratchVault, Passphrase, document, error) ? ReadAll(scratchVault) : QByteArray();
+    };
+    const QByteArray valid = vaultOf(OneEntry);
+    const auto changed = [&](qsizetype offset, char value) {
+        QByteArray bytes = valid;
+        bytes[offset] = value;
+        return bytes;
+    };
 
     const QString askCurrent = QStringLiteral("appTitle: enterCurrentMaster");
     const QString refused = QStringLiteral("appTitle: wrongCurrentMaster");
-    using A = ModalAnswerer;
-    const VaultContent intact = VaultContent::Intact;
-    QTest::newRow("right passphrase") << intact << OneEntry << Steps{A::Type(Passphrase)} << QStringList{askCurrent}
+    const QString unreadable = QStringLiteral("appTitle: vaultUnreadable\n");
+    const Steps rightThenOk{A::Type(Passphrase), A::Enter()};
+    QTest::newRow("right passphrase") << valid << QString() << Steps{A::Type(Passphrase)} << QStringList{askCurrent}
                                       << true;
-    QTest::newRow("wrong passphrase") << intact << OneEntry << Steps{A::Type("correct horsE"), A::Enter()}
+    QTest::newRow("wrong passphrase") << valid << QString() << Steps{A::Type("correct horsE"), A::Enter()}
                                       << QStringList{askCurrent, refused} << false;
-    QTest::newRow("empty passphrase") << intact << OneEntry << Steps{A::Enter(), A::Enter()}
+    QTest::newRow("empty passphrase") << valid << QString() << Steps{A::Enter(), A::Enter()}
                                       << QStringList{askCurrent, refused} << false;
-    QTest::newRow("cancelled") << intact << OneEntry << Steps{A::Escape()} << QStringList{askCurrent} << false;
-    QTest::newRow("zero-byte vault") << VaultContent::Empty << QString() << Steps{A::Type(Passphrase), A::Enter()}
-                                     << QStringList{askCurrent, refused} << false;
-    QTest::newRow("damaged vault") << VaultContent::Damaged << OneEntry << Steps{A::Type(Passphrase), A::Enter()}
-                                   << QStringList{askCurrent, refused} << false;
+    QTest::newRow("cancelled") << valid << QString() << Steps{A::Escape()} << QStringList{askCurrent} << false;
+    QTest::newRow("changed ciphertext byte")
+        << changed(50, char(valid[50] ^ 0x01)) << QString() << rightThenOk << QStringList{askCurrent, refused} << false;
+    // Files that no passphrase opens are named as damaged, with the reason.
+    QTest::newRow("zero-byte vault") << QByteArray("", 0) << QString() << rightThenOk
+                                     << QStringList{askCurrent, unreadable + "Vault file is too small."} << false;
+    QTest::newRow("cut short") << valid.chopped(16) << QString() << rightThenOk
+                               << QStringList{askCurrent, unreadable + "Vault file length mismatch."} << false;
+    QTest::newRow("another format") << changed(3, '1') << QString() << rightThenOk
+                                    << QStringList{askCurrent, unreadable + "Unsupported vault format."} << false;
+    QTest::newRow("another version") << changed(4, '\3') << QString() << rightThenOk
+                                     << QStringList{askCurrent, unreadable + "Unsupported vault version."} << false;
+    QTest::newRow("iteration count out of range")
+        << changed(5, '\x7f') << QString() << rightThenOk
+        << QStringList{askCurrent, unreadable + "Unsupported vault iteration count."} << false;
+    // Reading it fails with an I/O error, as a failing disk does, also for root.
+    QTest::newRow("read error") << QByteArray() << QStringLiteral("/proc/self/mem") << rightThenOk
+                                << QStringList{askCurrent,
+                                               unreadable + "Cannot read file \"{vault}\": Input/output error"}
+                                << false;
     QTest::newRow("decrypts to something other than entries")
-        << intact << QStringLiteral(R"({"Name":"x"})") << Steps{A::Type(Passphrase), A::Enter()}
-        << QStringList{askCurrent, refused} << false;
+        << vaultOf(QStringLiteral(R"({"Name":"x"})")) << QString() << rightThenOk
+        << QStringList{askCurrent, unreadable + "The vault holds no entry document: not a JSON array."} << false;
 }
 
 void tst_MainFormStartup::existingVault() {
-    QFETCH(VaultContent, content);
-    QFETCH(QString, document);
+    QFETCH(QByteArray, fileBytes);
+    QFETCH(QString, fileLink);
     QFETCH(Steps, answers);
     QFETCH(QStringList, shown);
     QFETCH(bool, startupOk);
     VaultFolder folder;
-    if (content == VaultContent::Empty)
-        folder.WriteFile(QStringLiteral("vault.dat"), QByteArray());
+    if (fileLink.isEmpty())
+        folder.WriteFile(QStringLiteral("vault.dat"), fileBytes);
     else
-        folder.WriteVault(Passphrase, document);
-    if (content == VaultContent::Damaged) {
-        QByteArray bytes = folder.VaultBytes();
-        bytes[50] = char(bytes[50] ^ 0x01);
-        folder.WriteFile(QStringLiteral("vault.dat"), bytes);
-    }
-    const QByteArray before = folder.VaultBytes();
+        QVERIFY(QFile::link(fileLink, folder.VaultPath()));
+    shown.replaceInStrings(QStringLiteral("{vault}"), folder.VaultPath());
 
     ModalAnswerer answerer(answers);
     {
@@ -137,25 +162,42 @@ void tst_MainFormStartup::existingVault() {
             QCOMPARE(form.Entries().PasswordForRow(1), QStringLiteral("pw1"));
         }
     }
-    QCOMPARE(folder.VaultBytes(), before);
+    if (fileLink.isEmpty())
+        QCOMPARE(folder.VaultBytes(), fileBytes);
+    else
+        QCOMPARE(QFileInfo(folder.VaultPath()).symLinkTarget(), fileLink);
 }
 
 void tst_MainFormStartup::storedLanguageAndPlacement() {
     VaultFolder folder;
     folder.WriteFile(QStringLiteral("settings.ini"),
-                     "[ui]\r\nlanguage= FR \r\n[window]\r\nleft=40\r\ntop=30\r\nwidth=1000\r\nheight=560\r\n"
+                     "[ui]\r\nlanguage= FR \r\n[window]\r\nleft=40\r\ntop=30\r\nwidth=900\r\nheight=560\r\n"
                      "maximized=0\r\n[other]\r\nkept=yes\r\n");
     ModalAnswerer answerer({ModalAnswerer::Escape()});
     {
         TMainForm form(folder.Path(), folder.Path());
-        QCOMPARE(form.geometry(), QRect(40, 30, 1000, 560));
+        QCOMPARE(form.geometry(), QRect(40, 30, 900, 560));
     }
     QFile settings(folder.SettingsPath());
     QVERIFY(settings.open(QIODevice::ReadOnly));
     const QByteArray written = settings.readAll();
     QVERIFY2(written.contains("language=en"), written.constData()); // an unknown code falls back to English
-    QVERIFY(written.contains("width=1000"));
+    QVERIFY(written.contains("width=900"));
     QVERIFY(written.contains("[other]\r\nkept=yes"));
+}
+
+void tst_MainFormStartup::hostileWindowSizeFitsTheDesktop() {
+    VaultFolder folder;
+    folder.WriteFile(QStringLiteral("settings.ini"),
+                     "[window]\r\nleft=0\r\ntop=0\r\nwidth=2147483647\r\nheight=2147483647\r\n");
+    ModalAnswerer answerer({A::Escape()});
+    TMainForm form(folder.Path(), folder.Path());
+    QRect desktop;
+    for (const QScreen *screen : QGuiApplication::screens())
+        desktop |= screen->geometry();
+    // As large as the desktop, or as the window's minimum size where that is larger.
+    QCOMPARE(form.size(), desktop.size().expandedTo(QSize(TMainForm::MinimumWidth, TMainForm::MinimumHeight)));
+    QCOMPARE(form.pos(), desktop.topLeft());
 }
 
 void tst_MainFormStartup::unexpectedFailureIsReported() {
@@ -233,6 +275,25 @@ void tst_MainFormStartup::dataFolderFailureIsReported() {
     QCOMPARE(answerer.Seen(), QStringList{QStringLiteral(
                                   "Keyhaven: Could not create the data folder \"/home/ann/.local/share/keyhaven\": "
                                   "Permission denied")});
+}
+
+void tst_MainFormStartup::settingsWriteFailureAtExitIsReported() {
+    VaultFolder folder;
+    const QByteArray settings = "[ui]\r\nlanguage=de\r\n";
+    folder.WriteFile(QStringLiteral("settings.ini"), settings);
+    QVERIFY(QFile::setPermissions(folder.SettingsPath(), QFile::ReadOwner));
+    ModalAnswerer answerer({A::Escape(), A::Enter()});
+    {
+        TMainForm form(folder.Path(), folder.Path());
+        QVERIFY(!form.StartupOk());
+    }
+    // Reported by the standard error box; the program goes on to its end.
+    QCOMPARE(answerer.Seen().size(), 2);
+    const QString report = answerer.Seen().last();
+    QVERIFY2(report.startsWith(QStringLiteral("Keyhaven: ")) && report.contains(folder.SettingsPath()),
+             qPrintable(report));
+    QCOMPARE(folder.VaultBytes(), QByteArray());
+    QCOMPARE(ReadAll(folder.SettingsPath()), settings);
 }
 
 QTEST_MAIN(tst_MainFormStartup)

@@ -18,6 +18,7 @@ private slots:
     void refusesInvalidText_data();
     void refusesInvalidText();
     void keepsFirstOfDuplicateNames();
+    void manyNamesKeepFirstOfEach();
     void deepNestingRefusedWithoutCrash();
 };
 
@@ -109,6 +110,29 @@ void tst_JsonFirstNameReader::keepsFirstOfDuplicateNames() {
     QCOMPARE(root.size(), 2);
     QCOMPARE(root.value("en").toObject().value("ok"), QJsonValue("first"));
     QCOMPARE(root.value("x"), QJsonValue(1));
+}
+
+void tst_JsonFirstNameReader::manyNamesKeepFirstOfEach() {
+    // 200,000 names in scrambled order, some not ASCII, then a second text for some of
+    // them: the object is the one Qt reads from the names without their repetitions.
+    const int count = 200'000;
+    const QStringList stems{QStringLiteral("key"), QStringLiteral("ключ"), QStringLiteral("鍵")};
+    QString unique;
+    QString repeated;
+    for (int i = 0; i < count; ++i) {
+        const int number = int((qint64(i) * 7919) % count);
+        const QString name = stems[number % stems.size()] + QString::number(number);
+        unique += QStringLiteral("\"%1\":\"text %2\",").arg(name).arg(number);
+        if (number % 97 == 0)
+            repeated += QStringLiteral("\"%1\":\"repeated\",").arg(name);
+    }
+    unique.chop(1);
+    const QJsonDocument expected = QJsonDocument::fromJson(QStringLiteral("{%1}").arg(unique).toUtf8());
+    QCOMPARE(expected.object().size(), count);
+
+    const auto parsed = JsonFirstNameReader::Parse(QStringLiteral("{%1,%2}").arg(unique, repeated.chopped(1)));
+    QVERIFY(parsed.has_value());
+    QCOMPARE(parsed->toObject(), expected.object());
 }
 
 void tst_JsonFirstNameReader::deepNestingRefusedWithoutCrash() {

@@ -36,6 +36,8 @@ private slots:
     void saveOnAFullDiskKeepsOldFile();
     void placementRules_data();
     void placementRules();
+    void restoredWindowFitsTheDesktop_data();
+    void restoredWindowFitsTheDesktop();
 
 private:
     QTemporaryDir FDir;
@@ -214,7 +216,6 @@ void tst_SettingsFile::placementRules_data() {
     QTest::newRow("maximized 2") << Placement(100, 100, 900, 600, 2) << screen << true << false;
     QTest::newRow("maximized 1 with a rejected rectangle")
         << Placement(100, 100, 400, 600, 1) << screen << false << false;
-    QTest::newRow("sizes near the integer limit") << Placement(100, 100, huge, huge) << screen << true << false;
     QTest::newRow("left near the integer limit") << Placement(huge, 100, huge, 600) << screen << false << false;
 }
 
@@ -229,6 +230,35 @@ void tst_SettingsFile::placementRules() {
     QCOMPARE(decision.FMaximize, maximize);
     if (restore)
         QCOMPARE(decision.FBounds, QRect(stored.FLeft, stored.FTop, stored.FWidth, stored.FHeight));
+}
+
+void tst_SettingsFile::restoredWindowFitsTheDesktop_data() {
+    QTest::addColumn<StoredWindowPlacement>("stored");
+    QTest::addColumn<QRect>("desktop");
+    QTest::addColumn<QRect>("bounds");
+
+    const QRect screen(0, 0, 1920, 1080);
+    const QRect twoScreens(-1280, 0, 3200, 1080);
+    const int huge = std::numeric_limits<int>::max();
+    QTest::newRow("fits: kept as stored") << Placement(100, 100, 900, 600) << screen << QRect(100, 100, 900, 600);
+    QTest::newRow("as large as the desktop") << Placement(0, 0, 1920, 1080) << screen << QRect(0, 0, 1920, 1080);
+    QTest::newRow("width at the integer limit") << Placement(0, 0, huge, 600) << screen << QRect(0, 0, 1920, 600);
+    QTest::newRow("both sizes at the integer limit")
+        << Placement(100, 100, huge, huge) << screen << QRect(100, 100, 1920, 1080);
+    QTest::newRow("wider than two screens") << Placement(0, 0, 5000, 800) << twoScreens << QRect(0, 0, 3200, 800);
+    // Far above the desktop, reaching into it only by its height: moved down so that it
+    // still overlaps by 51 pixels once shrunk.
+    QTest::newRow("tall, top far above the desktop")
+        << Placement(100, -huge + 1000, 900, huge) << screen << QRect(100, 51 - 1080, 900, 1080);
+}
+
+void tst_SettingsFile::restoredWindowFitsTheDesktop() {
+    QFETCH(StoredWindowPlacement, stored);
+    QFETCH(QRect, desktop);
+    QFETCH(QRect, bounds);
+    const WindowPlacementDecision decision = DecideWindowPlacement(stored, desktop);
+    QVERIFY(decision.FRestore);
+    QCOMPARE(decision.FBounds, bounds);
 }
 
 QTEST_GUILESS_MAIN(tst_SettingsFile)

@@ -40,6 +40,10 @@ const QStringList TextKeys{
     "ok",
     "cancel",
     "dataFolderFailed",
+    "vaultUnreadable",
+    "vaultInUse",
+    "vaultInUseComputer",
+    "vaultInUseFile",
 };
 
 } // namespace
@@ -60,7 +64,7 @@ private:
 };
 
 void tst_ShippedCatalog::initTestCase() {
-    QCOMPARE(TextKeys.size(), 27);
+    QCOMPARE(TextKeys.size(), 31);
     FSource = ReadAll(QStringLiteral(KEYHAVEN_SOURCE_CATALOG));
     QVERIFY(!FSource.isEmpty());
     const auto root = JsonFirstNameReader::Parse(QString::fromUtf8(FSource));

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <grp.h>
@@ -55,6 +56,8 @@ private slots:
     void failedAttemptDropsPreviousCatalog();
     void folderNamedLikeCatalogSkipped();
     void unreadableCandidateReachesCaller();
+    void catalogOutsideTheProgramMustBeOwned_data();
+    void catalogOutsideTheProgramMustBeOwned();
     void lookup_data();
     void lookup();
     void noCatalogShowsKeys();
@@ -170,6 +173,41 @@ void tst_uLocale::unreadableCandidateReachesCaller() {
     QCOMPARE(waitpid(child, &status, 0), child);
     QVERIFY(WIFEXITED(status));
     QCOMPARE(WEXITSTATUS(status), 0);
+}
+
+void tst_uLocale::catalogOutsideTheProgramMustBeOwned_data() {
+    QTest::addColumn<QString>("catalog");       // relative to the folder three levels up
+    QTest::addColumn<bool>("linkSourceFolder"); // KeyhavenSrc is a link to the folder "elsewhere"
+    QTest::addColumn<uint>("owner");
+    QTest::addColumn<QString>("title");
+
+    const uint otherUser = 65534;
+    const QString elsewhere = QStringLiteral("elsewhere/languages.json");
+    QTest::newRow("three levels up, root's") << ThreeUp << false << 0u << "found";
+    QTest::newRow("three levels up, another user's") << ThreeUp << false << otherUser << "appTitle";
+    QTest::newRow("inside the program's folder, another user's") << SourceFolder << false << otherUser << "found";
+    QTest::newRow("linked from inside to outside, another user's") << elsewhere << true << otherUser << "appTitle";
+    QTest::newRow("linked from inside to outside, root's") << elsewhere << true << 0u << "found";
+}
+
+void tst_uLocale::catalogOutsideTheProgramMustBeOwned() {
+    QFETCH(QString, catalog);
+    QFETCH(bool, linkSourceFolder);
+    QFETCH(uint, owner);
+    QFETCH(QString, title);
+    if (geteuid() != 0)
+        QSKIP("needs root to give a file to another user");
+
+    QTemporaryDir top;
+    const QString appDir = top.filePath("a/b/c");
+    QVERIFY(QDir().mkpath(appDir));
+    if (linkSourceFolder)
+        QVERIFY(QFile::link(top.filePath("elsewhere"), appDir + "/KeyhavenSrc"));
+    WriteFileAndFolders(top.filePath(catalog), CatalogNamed("found"));
+    QCOMPARE(chown(QFile::encodeName(top.filePath(catalog)).constData(), owner, owner), 0);
+
+    QCOMPARE(LoadLanguageCatalog(appDir), title != "appTitle");
+    QCOMPARE(Translate("appTitle"), title);
 }
 
 void tst_uLocale::lookup_data() {

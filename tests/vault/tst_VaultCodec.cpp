@@ -17,14 +17,24 @@ struct LoadResult {
     bool FOk = false;
     QString FJson;
     QString FError;
+    VaultLoadFailure FFailure = VaultLoadFailure::None;
 };
 
 LoadResult Load(const QString &path, const QString &passphrase) {
     LoadResult result;
     result.FJson = QStringLiteral("stale");
     result.FError = QStringLiteral("stale");
-    result.FOk = LoadVaultFile(path, passphrase, result.FJson, result.FError);
+    result.FFailure = VaultLoadFailure::MacMismatch;
+    result.FOk = LoadVaultFile(path, passphrase, result.FJson, result.FError, &result.FFailure);
     return result;
+}
+
+const QString MacFailure = QStringLiteral("Wrong master password or vault modified.");
+
+// Only the MAC check may read as a wrong passphrase; every other refusal names a file
+// that no passphrase opens.
+VaultLoadFailure FailureFor(const QString &message) {
+    return message == MacFailure ? VaultLoadFailure::MacMismatch : VaultLoadFailure::Unreadable;
 }
 
 QByteArray WithInt32At(QByteArray bytes, int offset, qint32 value) {
@@ -65,6 +75,7 @@ private slots:
     void anyChangedByteIsRefused_data();
     void anyChangedByteIsRefused();
     void ciphertextOfPartialBlockIsRefused();
+    void readErrorIsUnreadable();
 
 private:
     std::unique_ptr<QTemporaryDir> FFolder;
@@ -82,6 +93,7 @@ void tst_VaultCodec::missingFileIsFirstRun() {
     QVERIFY(loaded.FOk);
     QCOMPARE(loaded.FJson, QStringLiteral("[]"));
     QCOMPARE(loaded.FError, QString());
+    QCOMPARE(loaded.FFailure, VaultLoadFailure::None);
     QVERIFY(!QFile::exists(FVaultPath));
 }
 
@@ -222,7 +234,7 @@ void tst_VaultCodec::refusals_data() {
     const QString version = QStringLiteral("Unsupported vault version.");
     const QString length = QStringLiteral("Vault file length mismatch.");
     const QString count = QStringLiteral("Unsupported vault iteration count.");
-    const QString mac = QStringLiteral("Wrong master password or vault modified.");
+    const QString mac = MacFailure;
 
     QTest::newRow("empty file") << QByteArray() << Passphrase << tooSmall;
     QTest::newRow("76 bytes") << valid.first(76) << Passphrase << tooSmall;
@@ -266,6 +278,7 @@ void tst_VaultCodec::refusals() {
     const LoadResult loaded = Load(FVaultPath, passphrase);
     QVERIFY(!loaded.FOk);
     QCOMPARE(loaded.FError, message);
+    QCOMPARE(loaded.FFailure, FailureFor(message));
     QCOMPARE(loaded.FJson, QString());
 }
 
@@ -275,7 +288,7 @@ void tst_VaultCodec::anyChangedByteIsRefused_data() {
     QTest::addColumn<int>("mask");
     QTest::addColumn<QString>("message");
 
-    const QString mac = QStringLiteral("Wrong master password or vault modified.");
+    const QString mac = MacFailure;
     const int macStart = 45 + TamperedCiphertextSize;
     QTest::newRow("magic") << 0 << 3 << 0x01 << "Unsupported vault format.";
     QTest::newRow("version") << 4 << 4 << 0x01 << "Unsupported vault version.";
@@ -311,6 +324,7 @@ void tst_VaultCodec::anyChangedByteIsRefused() {
         const LoadResult loaded = Load(FVaultPath, Passphrase);
         QVERIFY2(!loaded.FOk, qPrintable(QStringLiteral("offset %1 accepted").arg(offset)));
         QCOMPARE(loaded.FError, message);
+        QCOMPARE(loaded.FFailure, FailureFor(message));
         QCOMPARE(loaded.FJson, QString());
     }
 }
@@ -325,6 +339,17 @@ void tst_VaultCodec::ciphertextOfPartialBlockIsRefused() {
                  .match(loaded.FError)
                  .hasMatch(),
              qPrintable(loaded.FError));
+    QCOMPARE(loaded.FFailure, VaultLoadFailure::Unreadable);
+}
+
+void tst_VaultCodec::readErrorIsUnreadable() {
+    // A file that opens but fails every read, as a failing disk does; root reads any
+    // file whatever its permission bits.
+    QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), FVaultPath));
+    const LoadResult loaded = Load(FVaultPath, Passphrase);
+    QVERIFY(!loaded.FOk);
+    QCOMPARE(loaded.FError, QStringLiteral("Cannot read file \"%1\": Input/output error").arg(FVaultPath));
+    QCOMPARE(loaded.FFailure, VaultLoadFailure::Unreadable);
 }
 
 QTEST_GUILESS_MAIN(tst_VaultCodec)

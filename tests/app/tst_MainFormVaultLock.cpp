@@ -1,0 +1,173 @@
+// The window's hold on the vault: a second window or an import while one window has the
+// vault open are refused and change nothing, a lock left by a program that died is
+// taken over, a holder on another computer is named, and a read-only folder opens
+// without a lock.
+#include "LockHolderProcess.h"
+#include "ModalAnswerer.h"
+#include "VaultFolder.h"
+#include "uMainForm.h"
+#include "uTheme.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTest>
+
+#include <memory>
+
+using Steps = QList<ModalAnswerer::Step>;
+using A = ModalAnswerer;
+
+namespace {
+
+const QString Passphrase = QStringLiteral("correct horse");
+const QString OneEntry =
+    QStringLiteral(R"([{"Name":"mail","Login":"ann","Password":"pw1","UpdatedAt":"2026-01-02 03:04:05"}])");
+const QByteArray ImportedDocument =
+    R"([{"Name":"bank","Login":"bob","Password":"pw2","UpdatedAt":"2026-01-02 03:04:06"}])";
+const QByteArray Settings = "[ui]\r\nlanguage=de\r\n";
+
+struct CommandResult {
+    int exitCode = -1;
+    QString errorOutput;
+};
+
+// keyhaven-vault import of ImportedDocument into the folder's vault.
+CommandResult Import(const VaultFolder &folder) {
+    const QString document = folder.Path() + QStringLiteral("/document.json");
+    folder.WriteFile(QStringLiteral("document.json"), ImportedDocument);
+    QProcess process;
+    process.start(QStringLiteral(KEYHAVEN_VAULT_EXE), {QStringLiteral("import"), folder.VaultPath(), document});
+    process.write(Passphrase.toUtf8() + '\n');
+    process.closeWriteChannel();
+    if (!process.waitForFinished(60'000) || process.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
+}
+
+} // namespace
+
+class tst_MainFormVaultLock : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { RegisterThemeFonts(); }
+    void refusedWhileHeld_data();
+    void refusedWhileHeld();
+    void importRefusedWhileWindowHolds();
+    void lockOfAProgramThatDiedIsTakenOver();
+    void readOnlyFolderOpensWithoutLock();
+
+private:
+    ModalAnswerer FAnswerer;
+};
+
+void tst_MainFormVaultLock::refusedWhileHeld_data() {
+    QTest::addColumn<QString>("holder");
+    QTest::addColumn<bool>("firstRun");
+    QTest::addColumn<QString>("computerLine"); // the message's line naming the computer, if any
+
+    QTest::newRow("another window") << "window" << false << QString();
+    QTest::newRow("another program") << "program" << false << QString();
+    QTest::newRow("another program, first run") << "program" << true << QString();
+    QTest::newRow("a program on another computer") << "desk-7" << false << "\nvaultInUseComputer desk-7";
+}
+
+void tst_MainFormVaultLock::refusedWhileHeld() {
+    QFETCH(QString, holder);
+    QFETCH(bool, firstRun);
+    QFETCH(QString, computerLine);
+    VaultFolder folder;
+    if (!firstRun)
+        folder.WriteVault(Passphrase, OneEntry);
+    folder.WriteFile(QStringLiteral("settings.ini"), Settings);
+    const QString lockPath = QFileInfo(folder.Path()).canonicalFilePath() + QStringLiteral("/vault.dat.lock");
+
+    std::unique_ptr<TMainForm> firstWindow;
+    std::unique_ptr<LockHolderProcess> program;
+    if (holder == QStringLiteral("window")) {
+        FAnswerer.SetSteps({A::Type(Passphrase)});
+        firstWindow = std::make_unique<TMainForm>(folder.Path(), folder.Path());
+        QVERIFY(firstWindow->StartupOk());
+    } else if (holder == QStringLiteral("program")) {
+        program = std::make_unique<LockHolderProcess>(QStringLiteral(VAULT_LOCK_CHILD), folder.VaultPath());
+        QCOMPARE(program->Outcome(), QStringLiteral("held"));
+    } else {
+        folder.WriteFile(QStringLiteral("vault.dat.lock"), "4242\nkeyhaven\n" + holder.toUtf8() + "\n");
+    }
+    const QByteArray vaultBefore = folder.VaultBytes();
+    const QByteArray lockBefore = ReadAll(lockPath);
+
+    FAnswerer.SetSteps({A::Enter()});
+    {
+        TMainForm second(folder.Path(), folder.Path());
+        QVERIFY(!second.StartupOk());
+    }
+    // The one message, and no prompt before or after it.
+    QCOMPARE(FAnswerer.Seen(), QStringList{"appTitle: vaultInUse" + computerLine + "\nvaultInUseFile " + lockPath});
+    QCOMPARE(folder.VaultBytes(), vaultBefore);
+    QCOMPARE(ReadAll(folder.SettingsPath()), Settings);
+    QCOMPARE(ReadAll(lockPath), lockBefore);
+}
+
+void tst_MainFormVaultLock::importRefusedWhileWindowHolds() {
+    VaultFolder folder;
+    folder.WriteVault(Passphrase, OneEntry);
+    const QString lockPath = QFileInfo(folder.Path()).canonicalFilePath() + QStringLiteral("/vault.dat.lock");
+    FAnswerer.SetSteps({A::Type(Passphrase)});
+    auto window = std::make_unique<TMainForm>(folder.Path(), folder.Path());
+    QVERIFY(window->StartupOk());
+    const QByteArray before = folder.VaultBytes();
+
+    const CommandResult refused = Import(folder);
+    QCOMPARE(refused.exitCode, 1);
+    QCOMPARE(refused.errorOutput,
+             QStringLiteral("The vault is in use by another program (lock file \"%1\").\n").arg(lockPath));
+    QCOMPARE(folder.VaultBytes(), before);
+
+    // Once the window has gone, the same import goes through.
+    window.reset();
+    QVERIFY2(!QFile::exists(lockPath), "the window lets go of the vault when it goes");
+    const CommandResult imported = Import(folder);
+    QCOMPARE(imported.exitCode, 0);
+    QCOMPARE(folder.ReadVault(Passphrase), QString::fromUtf8(ImportedDocument));
+}
+
+void tst_MainFormVaultLock::lockOfAProgramThatDiedIsTakenOver() {
+    VaultFolder folder;
+    folder.WriteVault(Passphrase, OneEntry);
+    const QString lockPath = QFileInfo(folder.Path()).canonicalFilePath() + QStringLiteral("/vault.dat.lock");
+    {
+        LockHolderProcess crashed(QStringLiteral(VAULT_LOCK_CHILD), folder.VaultPath());
+        QCOMPARE(crashed.Outcome(), QStringLiteral("held"));
+        QVERIFY(crashed.Die());
+    }
+    QVERIFY(QFile::exists(lockPath));
+
+    FAnswerer.SetSteps({A::Type(Passphrase)});
+    TMainForm window(folder.Path(), folder.Path());
+    QVERIFY(window.StartupOk());
+    QCOMPARE(FAnswerer.Seen(), QStringList{"appTitle: enterCurrentMaster"}); // silently
+    QVERIFY(ReadAll(lockPath).startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'));
+}
+
+void tst_MainFormVaultLock::readOnlyFolderOpensWithoutLock() {
+    VaultFolder folder;
+    folder.WriteVault(Passphrase, OneEntry);
+    const QFile::Permissions readAndEnter = QFile::ReadOwner | QFile::ExeOwner;
+    QVERIFY(QFile::setPermissions(folder.Path(), readAndEnter));
+
+    // The settings cannot be written at the end either; that is reported as always.
+    FAnswerer.SetSteps({A::Type(Passphrase), A::Enter()});
+    {
+        TMainForm window(folder.Path(), folder.Path());
+        QVERIFY(window.StartupOk());
+        QCOMPARE(window.Entries().Cell(0, 1), QStringLiteral("mail"));
+        QVERIFY(!QFile::exists(folder.Path() + QStringLiteral("/vault.dat.lock")));
+    }
+    QCOMPARE(FAnswerer.Seen().size(), 2);
+    QVERIFY2(FAnswerer.Seen().last().contains(QStringLiteral("settings.ini")), qPrintable(FAnswerer.Seen().last()));
+    QVERIFY(QFile::setPermissions(folder.Path(), readAndEnter | QFile::WriteOwner));
+}
+
+QTEST_MAIN(tst_MainFormVaultLock)
+#include "tst_MainFormVaultLock.moc"
