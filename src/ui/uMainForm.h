@@ -18,8 +18,8 @@
 
 #include <array>
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 
 class QCloseEvent;
 class QComboBox;

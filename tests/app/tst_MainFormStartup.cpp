@@ -8,9 +8,9 @@
 #include "uTheme.h"
 
 #include <QFile>
-#include <QImage>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
