@@ -9,6 +9,7 @@ packages=(
   fonts-noto-core fonts-noto-cjk fontconfig
   xvfb xdotool xauth
   clang-format git
+  strace
   clang-14 libclang-rt-14-dev llvm-14
 )
 

@@ -1,28 +1,108 @@
 // Parsing keyhaven-vault's arguments and running the chosen command.
 #include "CommandLine.h"
 
-#include "ConsoleOutput.h"
+#include "CommandResult.h"
 #include "VaultCommands.h"
+
+#include <QFile>
 
 namespace {
 
-const char *const UsageLine = "usage: keyhaven-vault verify VAULT | export VAULT | import VAULT DOCUMENT";
+const QByteArray Usage = "usage: keyhaven-vault COMMAND ARGUMENTS\n"
+                         "  verify VAULT            check the vault and that it holds an entry document; print OK\n"
+                         "  export VAULT            print the stored entry document, byte for byte\n"
+                         "  import VAULT DOCUMENT   store the entries of DOCUMENT in VAULT (created if missing)\n"
+                         "  passwd VAULT            change the master passphrase\n"
+                         "  list VAULT              print Site and Login of every entry, separated by a tab\n"
+                         "  show VAULT SITE         print the password of the first entry whose Site is SITE\n"
+                         "Passphrases are asked for on the terminal, or read one line each from standard input.\n";
+
+enum class Command { Verify, Export, Import, Passwd, List, Show };
+
+struct CommandForm {
+    const char *name;
+    Command command;
+    qsizetype operandCount;
+};
+
+constexpr CommandForm CommandForms[] = {
+    {"verify", Command::Verify, 1}, {"export", Command::Export, 1}, {"import", Command::Import, 2},
+    {"passwd", Command::Passwd, 1}, {"list", Command::List, 1},     {"show", Command::Show, 2},
+};
+
+// The bytes with every one outside printable ASCII written as \xHH, so a message can
+// name an argument whatever it holds.
+QString PrintableBytes(const QByteArray &bytes) {
+    QString printable;
+    for (const char byte : bytes) {
+        const auto code = static_cast<unsigned char>(byte);
+        if (code >= 0x20 && code < 0x7F)
+            printable += QLatin1Char(byte);
+        else
+            printable += QStringLiteral("\\x") + QString::number(code, 16).toUpper().rightJustified(2, u'0');
+    }
+    return printable;
+}
+
+// A file name as the file functions take it. Qt's decoding turns every byte that is not
+// UTF-8 into U+FFFD, so two such names would name one file: those are refused.
+bool DecodePath(Console &console, const QByteArray &bytes, QString &path) {
+    path = QFile::decodeName(bytes);
+    if (QFile::encodeName(path) == bytes)
+        return true;
+    console.PrintError(
+        QStringLiteral("Cannot use the file name \"%1\": it is not valid UTF-8.").arg(PrintableBytes(bytes)));
+    return false;
+}
+
+bool DecodeText(Console &console, const QByteArray &bytes, QString &text) {
+    text = QString::fromUtf8(bytes);
+    if (text.toUtf8() == bytes)
+        return true;
+    console.PrintError(QStringLiteral("Cannot use \"%1\": it is not valid UTF-8.").arg(PrintableBytes(bytes)));
+    return false;
+}
+
+const CommandForm *FindForm(const QList<QByteArray> &arguments) {
+    for (const CommandForm &form : CommandForms) {
+        if (arguments.value(0) == form.name && arguments.size() - 1 == form.operandCount)
+            return &form;
+    }
+    return nullptr;
+}
 
 } // namespace
 
-ExitCode RunCommandLine(const QStringList &arguments) {
-    const QString command = arguments.value(0);
-    const qsizetype operands = arguments.size() - 1;
-    if (command == QLatin1String("verify") && operands == 1)
-        return RunVerify(arguments[1]);
-    if (command == QLatin1String("export") && operands == 1)
-        return RunExport(arguments[1]);
-    if (command == QLatin1String("import") && operands == 2)
-        return RunImport(arguments[1], arguments[2]);
-    if ((command == QLatin1String("--help") || command == QLatin1String("-h")) && operands == 0) {
-        // Asked for: the usage line is the result.
-        return WriteResult(QByteArray(UsageLine) + '\n') ? ExitSuccess : ExitFailure;
+ExitCode RunCommandLine(const QList<QByteArray> &arguments, Console &console) {
+    if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h"))
+        return Succeed(console, Usage); // asked for: the usage is the result
+    const CommandForm *form = FindForm(arguments);
+    if (!form) {
+        console.WriteError(Usage);
+        return ExitUsage;
     }
-    PrintError(QString::fromLatin1(UsageLine));
+    QString vaultPath;
+    QString second; // the document's path, or the Site
+    if (!DecodePath(console, arguments[1], vaultPath))
+        return ExitUsage;
+    if (form->command == Command::Import && !DecodePath(console, arguments[2], second))
+        return ExitUsage;
+    if (form->command == Command::Show && !DecodeText(console, arguments[2], second))
+        return ExitUsage;
+
+    switch (form->command) {
+    case Command::Verify:
+        return RunVerify(console, vaultPath);
+    case Command::Export:
+        return RunExport(console, vaultPath);
+    case Command::Import:
+        return RunImport(console, vaultPath, second);
+    case Command::Passwd:
+        return RunPasswd(console, vaultPath);
+    case Command::List:
+        return RunList(console, vaultPath);
+    case Command::Show:
+        return RunShow(console, vaultPath, second);
+    }
     return ExitUsage;
 }

@@ -1,14 +1,28 @@
-// The commands of keyhaven-vault, each returning its exit status.
+// The commands of keyhaven-vault, each returning its exit status. Passphrases come from
+// the console's input; results go to its output, reasons for a failure to its errors.
 #pragma once
 
+#include "Console.h"
 #include "ExitCode.h"
 
 #include <QString>
 
-// Checks layout and MAC; prints "OK".
-[[nodiscard]] ExitCode RunVerify(const QString &vaultPath);
-// Prints the decrypted entry document exactly as stored.
-[[nodiscard]] ExitCode RunExport(const QString &vaultPath);
-// Writes the entries of the document file into the vault (created or replaced), in the
-// form the program writes; anything but an entry document is refused.
-[[nodiscard]] ExitCode RunImport(const QString &vaultPath, const QString &documentPath);
+// --- Reading commands ---
+
+// Checks layout, MAC and that the vault holds an entry document; prints "OK".
+[[nodiscard]] ExitCode RunVerify(Console &console, const QString &vaultPath);
+// Prints the decrypted entry document byte for byte as stored.
+[[nodiscard]] ExitCode RunExport(Console &console, const QString &vaultPath);
+// Prints Site and Login of each entry (see ListEntries).
+[[nodiscard]] ExitCode RunList(Console &console, const QString &vaultPath);
+// Prints the password of the first entry whose Site matches site, then a line feed.
+[[nodiscard]] ExitCode RunShow(Console &console, const QString &vaultPath, const QString &site);
+
+// --- Writing commands ---
+
+// Writes the entries of the document file into the vault, in the form the program
+// writes; anything but an entry document is refused. An existing vault keeps its
+// passphrase, which must open it first; a new one gets a new passphrase.
+[[nodiscard]] ExitCode RunImport(Console &console, const QString &vaultPath, const QString &documentPath);
+// Rewrites an existing vault's stored document under a new passphrase.
+[[nodiscard]] ExitCode RunPasswd(Console &console, const QString &vaultPath);

@@ -1,11 +1,16 @@
 // keyhaven-vault: the command-line companion for scripting and backups.
 #include "CommandLine.h"
+#include "StandardConsole.h"
+#include "HardenProcess.h"
 
-#include <QStringList>
+#include <QByteArray>
+#include <QList>
 
 int main(int argc, char *argv[]) {
-    QStringList arguments;
+    HardenProcess();
+    QList<QByteArray> arguments;
     for (int i = 1; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
-    return RunCommandLine(arguments);
+        arguments.append(QByteArray(argv[i]));
+    StandardConsole console;
+    return RunCommandLine(arguments, console);
 }

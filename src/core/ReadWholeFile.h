@@ -4,11 +4,17 @@
 #include <QByteArray>
 #include <QString>
 
+#include <limits>
 #include <optional>
 
-// The file's bytes; nothing when it cannot be opened or read, with the system's
-// reason in failureReason. Whatever was read before a failure is wiped.
-[[nodiscard]] std::optional<QByteArray> ReadWholeFile(const QString &path, QString &failureReason);
+// Far beyond any file; the default limit of a read that sets none.
+inline constexpr qint64 NoFileSizeLimit = std::numeric_limits<qint64>::max() / 4;
+
+// The file's bytes; nothing when it cannot be opened or read or holds more than
+// sizeLimit bytes, with the reason in failureReason. A pipe or a device is read until
+// it ends or passes the limit. Whatever was read before a failure is wiped.
+[[nodiscard]] std::optional<QByteArray> ReadWholeFile(const QString &path, QString &failureReason,
+                                                      qint64 sizeLimit = NoFileSizeLimit);
 
 // The file's bytes, or AppException with failureText, whose %1 is the path and %2 the
 // system's reason, so each caller keeps its own wording.

@@ -17,6 +17,10 @@ inline void WipeBytes(QByteArray &buffer) {
     buffer.clear();
 }
 
+// Resizes the buffer to size bytes, keeping its content; when the buffer must move to
+// grow, its old copy is wiped first, so growing never leaves a secret behind.
+void ResizeSecret(QByteArray &buffer, qsizetype size);
+
 class ScopedWipe {
 public:
     explicit ScopedWipe(QByteArray &buffer) : FTarget(buffer) {}

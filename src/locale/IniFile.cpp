@@ -9,7 +9,7 @@
 namespace {
 const QByteArray Utf8ByteOrderMark = "\xEF\xBB\xBF";
 
-QByteArray withoutTerminator(const QByteArray &line) {
+QByteArray WithoutTerminator(const QByteArray &line) {
     QByteArray content = line;
     if (content.endsWith('\n'))
         content.chop(1);
@@ -18,114 +18,114 @@ QByteArray withoutTerminator(const QByteArray &line) {
     return content;
 }
 
-bool sameName(const QByteArray &a, const QByteArray &b) {
+bool SameName(const QByteArray &a, const QByteArray &b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 // The name of a "[name]" line, or nothing for other lines.
-std::optional<QByteArray> sectionName(const QByteArray &content) {
+std::optional<QByteArray> SectionName(const QByteArray &content) {
     if (!content.startsWith('['))
         return std::nullopt;
     const qsizetype close = content.indexOf(']');
     return content.mid(1, close < 0 ? -1 : close - 1).trimmed();
 }
 
-QByteArray unquoted(const QByteArray &value) {
+QByteArray Unquoted(const QByteArray &value) {
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
         return value.mid(1, value.size() - 2);
     return value;
 }
 } // namespace
 
-IniFile IniFile::load(const QString &path) {
+IniFile IniFile::Load(const QString &path) {
     IniFile ini;
     if (!QFileInfo(path).isFile())
         return ini;
     QByteArray data = ReadWholeFileOrRaise(path, QStringLiteral("Cannot read %1: %2"));
 
     if (data.startsWith(Utf8ByteOrderMark)) {
-        ini.byteOrderMark = Utf8ByteOrderMark;
+        ini.FByteOrderMark = Utf8ByteOrderMark;
         data.remove(0, Utf8ByteOrderMark.size());
     }
     qsizetype start = 0;
     while (start < data.size()) {
         const qsizetype end = data.indexOf('\n', start);
         const qsizetype next = end < 0 ? data.size() : end + 1;
-        ini.lines.append(data.mid(start, next - start));
+        ini.FLines.append(data.mid(start, next - start));
         start = next;
     }
     // New lines follow the file's own convention.
-    if (!ini.lines.isEmpty() && ini.lines.front().endsWith("\r\n"))
-        ini.newLine = "\r\n";
+    if (!ini.FLines.isEmpty() && ini.FLines.front().endsWith("\r\n"))
+        ini.FNewLine = "\r\n";
     return ini;
 }
 
-std::optional<QString> IniFile::value(const QString &section, const QString &key) const {
-    const auto span = findSection(section.toUtf8());
+std::optional<QString> IniFile::Value(const QString &section, const QString &key) const {
+    const auto span = FindSection(section.toUtf8());
     if (!span)
         return std::nullopt;
-    const auto entry = findKey(*span, key.toUtf8());
+    const auto entry = FindKey(*span, key.toUtf8());
     if (!entry)
         return std::nullopt;
-    return QString::fromUtf8(unquoted(entry->value));
+    return QString::fromUtf8(Unquoted(entry->FValue));
 }
 
-void IniFile::setValue(const QString &section, const QString &key, const QString &value) {
+void IniFile::SetValue(const QString &section, const QString &key, const QString &value) {
     const QByteArray line = key.toUtf8() + '=' + value.toUtf8();
-    const auto span = findSection(section.toUtf8());
+    const auto span = FindSection(section.toUtf8());
     if (!span) {
-        insertLine(lines.size(), '[' + section.toUtf8() + ']');
-        insertLine(lines.size(), line);
+        InsertLine(FLines.size(), '[' + section.toUtf8() + ']');
+        InsertLine(FLines.size(), line);
         return;
     }
-    if (const auto entry = findKey(*span, key.toUtf8())) {
-        lines[entry->line] = line + terminatorOf(entry->line);
+    if (const auto entry = FindKey(*span, key.toUtf8())) {
+        FLines[entry->FLine] = line + TerminatorOf(entry->FLine);
         return;
     }
-    insertLine(span->lastLine + 1, line);
+    InsertLine(span->FLastLine + 1, line);
 }
 
-void IniFile::save(const QString &path) const {
-    WriteFileAtomically(path, byteOrderMark + lines.join());
+void IniFile::Save(const QString &path) const {
+    WriteFileAtomically(path, FByteOrderMark + FLines.join());
 }
 
-std::optional<IniFile::SectionSpan> IniFile::findSection(const QByteArray &section) const {
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const auto name = sectionName(withoutTerminator(lines[i]).trimmed());
-        if (!name || !sameName(*name, section))
+std::optional<IniFile::SectionSpan> IniFile::FindSection(const QByteArray &section) const {
+    for (qsizetype i = 0; i < FLines.size(); ++i) {
+        const auto name = SectionName(WithoutTerminator(FLines[i]).trimmed());
+        if (!name || !SameName(*name, section))
             continue;
         SectionSpan span{i, i};
-        for (qsizetype j = i + 1; j < lines.size(); ++j) {
-            const QByteArray content = withoutTerminator(lines[j]).trimmed();
-            if (sectionName(content))
+        for (qsizetype j = i + 1; j < FLines.size(); ++j) {
+            const QByteArray content = WithoutTerminator(FLines[j]).trimmed();
+            if (SectionName(content))
                 break;
             if (!content.isEmpty())
-                span.lastLine = j;
+                span.FLastLine = j;
         }
         return span;
     }
     return std::nullopt;
 }
 
-std::optional<IniFile::Entry> IniFile::findKey(const SectionSpan &span, const QByteArray &key) const {
-    for (qsizetype i = span.header + 1; i <= span.lastLine; ++i) {
-        const QByteArray content = withoutTerminator(lines[i]);
+std::optional<IniFile::Entry> IniFile::FindKey(const SectionSpan &span, const QByteArray &key) const {
+    for (qsizetype i = span.FHeader + 1; i <= span.FLastLine; ++i) {
+        const QByteArray content = WithoutTerminator(FLines[i]);
         const qsizetype equals = content.indexOf('=');
-        if (equals >= 0 && sameName(content.left(equals).trimmed(), key))
+        if (equals >= 0 && SameName(content.left(equals).trimmed(), key))
             return Entry{i, content.mid(equals + 1).trimmed()};
     }
     return std::nullopt;
 }
 
-void IniFile::insertLine(qsizetype index, const QByteArray &content) {
+void IniFile::InsertLine(qsizetype index, const QByteArray &content) {
     // The line before the new one may be the file's last, without a terminator yet.
-    if (index > 0 && terminatorOf(index - 1).isEmpty())
-        lines[index - 1] += newLine;
-    lines.insert(index, content + newLine);
+    if (index > 0 && TerminatorOf(index - 1).isEmpty())
+        FLines[index - 1] += FNewLine;
+    FLines.insert(index, content + FNewLine);
 }
 
-QByteArray IniFile::terminatorOf(qsizetype index) const {
-    const QByteArray &line = lines[index];
+QByteArray IniFile::TerminatorOf(qsizetype index) const {
+    const QByteArray &line = FLines[index];
     if (line.endsWith("\r\n"))
         return "\r\n";
     if (line.endsWith('\n'))

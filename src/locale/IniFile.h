@@ -12,37 +12,37 @@ class IniFile {
 public:
     // The file at path; a missing file gives an empty document. Throws AppException when
     // the file exists but cannot be read.
-    [[nodiscard]] static IniFile load(const QString &path);
+    [[nodiscard]] static IniFile Load(const QString &path);
 
     // The value of key in section (both compared without ASCII case), trimmed and without
     // one pair of enclosing quotes; nothing when absent. The first matching section and
     // key win, as with the platform's profile files.
-    [[nodiscard]] std::optional<QString> value(const QString &section, const QString &key) const;
+    [[nodiscard]] std::optional<QString> Value(const QString &section, const QString &key) const;
 
     // Replaces the key's line in place, or adds the key at the end of its section, or
     // adds the section at the end of the file.
-    void setValue(const QString &section, const QString &key, const QString &value);
+    void SetValue(const QString &section, const QString &key, const QString &value);
 
     // Writes the document through a temporary file, so a failed write leaves the old
     // file as it was. Throws AppException on failure.
-    void save(const QString &path) const;
+    void Save(const QString &path) const;
 
 private:
     struct Entry {
-        qsizetype line;
-        QByteArray value;
+        qsizetype FLine;
+        QByteArray FValue;
     };
     struct SectionSpan {
-        qsizetype header;   // index of the [section] line
-        qsizetype lastLine; // index of the section's last non-blank line
+        qsizetype FHeader;   // index of the [section] line
+        qsizetype FLastLine; // index of the section's last non-blank line
     };
 
-    [[nodiscard]] std::optional<SectionSpan> findSection(const QByteArray &section) const;
-    [[nodiscard]] std::optional<Entry> findKey(const SectionSpan &span, const QByteArray &key) const;
-    void insertLine(qsizetype index, const QByteArray &content);
-    [[nodiscard]] QByteArray terminatorOf(qsizetype index) const;
+    [[nodiscard]] std::optional<SectionSpan> FindSection(const QByteArray &section) const;
+    [[nodiscard]] std::optional<Entry> FindKey(const SectionSpan &span, const QByteArray &key) const;
+    void InsertLine(qsizetype index, const QByteArray &content);
+    [[nodiscard]] QByteArray TerminatorOf(qsizetype index) const;
 
-    QByteArray byteOrderMark;
-    QList<QByteArray> lines; // each with its own line terminator, if it had one
-    QByteArray newLine = "\n";
+    QByteArray FByteOrderMark;
+    QList<QByteArray> FLines; // each with its own line terminator, if it had one
+    QByteArray FNewLine = "\n";
 };

@@ -8,12 +8,12 @@ namespace {
 // Guards the recursion against hostile files; a catalog is two levels deep.
 constexpr int MaxDepth = 512;
 
-bool isDigit(QChar c) {
+bool IsDigit(QChar c) {
     return c >= u'0' && c <= u'9';
 }
 
-int hexValue(QChar c) {
-    if (isDigit(c))
+int HexValue(QChar c) {
+    if (IsDigit(c))
         return c.unicode() - u'0';
     if (c >= u'a' && c <= u'f')
         return c.unicode() - u'a' + 10;
@@ -23,116 +23,116 @@ int hexValue(QChar c) {
 }
 } // namespace
 
-std::optional<QJsonValue> JsonFirstNameReader::parse(QStringView text) {
+std::optional<QJsonValue> JsonFirstNameReader::Parse(QStringView text) {
     JsonFirstNameReader reader(text);
     QJsonValue value;
-    reader.skipWhitespace();
-    if (!reader.readValue(value, 0))
+    reader.SkipWhitespace();
+    if (!reader.ReadValue(value, 0))
         return std::nullopt;
-    reader.skipWhitespace();
-    if (!reader.atEnd())
+    reader.SkipWhitespace();
+    if (!reader.AtEnd())
         return std::nullopt;
     return value;
 }
 
-bool JsonFirstNameReader::readValue(QJsonValue &out, int depth) {
+bool JsonFirstNameReader::ReadValue(QJsonValue &out, int depth) {
     if (depth > MaxDepth)
         return false;
-    const QChar c = peek();
+    const QChar c = Peek();
     if (c == u'{')
-        return readObject(out, depth + 1);
+        return ReadObject(out, depth + 1);
     if (c == u'[')
-        return readArray(out, depth + 1);
+        return ReadArray(out, depth + 1);
     if (c == u'"') {
         QString s;
-        if (!readString(s))
+        if (!ReadString(s))
             return false;
         out = s;
         return true;
     }
-    if (c == u'-' || isDigit(c))
-        return readNumber(out);
-    if (readWord(u"true")) {
+    if (c == u'-' || IsDigit(c))
+        return ReadNumber(out);
+    if (ReadWord(u"true")) {
         out = true;
         return true;
     }
-    if (readWord(u"false")) {
+    if (ReadWord(u"false")) {
         out = false;
         return true;
     }
-    if (readWord(u"null")) {
+    if (ReadWord(u"null")) {
         out = QJsonValue(QJsonValue::Null);
         return true;
     }
     return false;
 }
 
-bool JsonFirstNameReader::readObject(QJsonValue &out, int depth) {
+bool JsonFirstNameReader::ReadObject(QJsonValue &out, int depth) {
     QJsonObject object;
-    pos++; // '{'
-    skipWhitespace();
-    if (take(u'}')) {
+    FPos++; // '{'
+    SkipWhitespace();
+    if (Take(u'}')) {
         out = object;
         return true;
     }
     for (;;) {
         QString name;
         QJsonValue member;
-        skipWhitespace();
-        if (!readString(name))
+        SkipWhitespace();
+        if (!ReadString(name))
             return false;
-        skipWhitespace();
-        if (!take(u':'))
+        SkipWhitespace();
+        if (!Take(u':'))
             return false;
-        skipWhitespace();
-        if (!readValue(member, depth))
+        SkipWhitespace();
+        if (!ReadValue(member, depth))
             return false;
         if (!object.contains(name))
             object.insert(name, member);
-        skipWhitespace();
-        if (take(u'}'))
+        SkipWhitespace();
+        if (Take(u'}'))
             break;
-        if (!take(u','))
+        if (!Take(u','))
             return false;
     }
     out = object;
     return true;
 }
 
-bool JsonFirstNameReader::readArray(QJsonValue &out, int depth) {
+bool JsonFirstNameReader::ReadArray(QJsonValue &out, int depth) {
     QJsonArray array;
-    pos++; // '['
-    skipWhitespace();
-    if (take(u']')) {
+    FPos++; // '['
+    SkipWhitespace();
+    if (Take(u']')) {
         out = array;
         return true;
     }
     for (;;) {
         QJsonValue element;
-        skipWhitespace();
-        if (!readValue(element, depth))
+        SkipWhitespace();
+        if (!ReadValue(element, depth))
             return false;
         array.append(element);
-        skipWhitespace();
-        if (take(u']'))
+        SkipWhitespace();
+        if (Take(u']'))
             break;
-        if (!take(u','))
+        if (!Take(u','))
             return false;
     }
     out = array;
     return true;
 }
 
-bool JsonFirstNameReader::readString(QString &out) {
-    if (!take(u'"'))
+bool JsonFirstNameReader::ReadString(QString &out) {
+    if (!Take(u'"'))
         return false;
     out.clear();
-    while (!atEnd()) {
-        const QChar c = text[pos++];
+    while (!AtEnd()) {
+        const QChar c = FText[FPos++];
         if (c == u'"')
             return true;
         if (c == u'\\') {
-            if (!readEscape(out))
+            if (!ReadEscape(out))
                 return false;
         } else if (c.unicode() < 0x20) {
             return false; // control characters must be escaped
@@ -143,10 +143,10 @@ bool JsonFirstNameReader::readString(QString &out) {
     return false; // unterminated
 }
 
-bool JsonFirstNameReader::readEscape(QString &out) {
-    if (atEnd())
+bool JsonFirstNameReader::ReadEscape(QString &out) {
+    if (AtEnd())
         return false;
-    const QChar c = text[pos++];
+    const QChar c = FText[FPos++];
     switch (c.unicode()) {
     case u'"':
     case u'\\':
@@ -169,11 +169,11 @@ bool JsonFirstNameReader::readEscape(QString &out) {
         out.append(u'\t');
         return true;
     case u'u': {
-        if (text.size() - pos < 4)
+        if (FText.size() - FPos < 4)
             return false;
         char16_t unit = 0;
         for (int i = 0; i < 4; ++i) {
-            const int digit = hexValue(text[pos++]);
+            const int digit = HexValue(FText[FPos++]);
             if (digit < 0)
                 return false;
             unit = char16_t(unit * 16 + digit);
@@ -187,51 +187,51 @@ bool JsonFirstNameReader::readEscape(QString &out) {
     }
 }
 
-bool JsonFirstNameReader::readNumber(QJsonValue &out) {
-    const qsizetype start = pos;
-    take(u'-');
+bool JsonFirstNameReader::ReadNumber(QJsonValue &out) {
+    const qsizetype start = FPos;
+    Take(u'-');
     // A leading zero stands alone; other integer parts start with 1 to 9.
-    if (!take(u'0') && !readDigits())
+    if (!Take(u'0') && !ReadDigits())
         return false;
-    if (take(u'.') && !readDigits())
+    if (Take(u'.') && !ReadDigits())
         return false;
-    if (peek() == u'e' || peek() == u'E') {
-        pos++;
-        if (!take(u'+'))
-            take(u'-');
-        if (!readDigits())
+    if (Peek() == u'e' || Peek() == u'E') {
+        FPos++;
+        if (!Take(u'+'))
+            Take(u'-');
+        if (!ReadDigits())
             return false;
     }
-    out = text.mid(start, pos - start).toString().toDouble();
+    out = FText.mid(start, FPos - start).toString().toDouble();
     return true;
 }
 
-bool JsonFirstNameReader::readDigits() {
-    const qsizetype start = pos;
-    while (isDigit(peek()))
-        pos++;
-    return pos > start;
+bool JsonFirstNameReader::ReadDigits() {
+    const qsizetype start = FPos;
+    while (IsDigit(Peek()))
+        FPos++;
+    return FPos > start;
 }
 
-bool JsonFirstNameReader::readWord(QStringView word) {
-    if (!text.mid(pos).startsWith(word))
+bool JsonFirstNameReader::ReadWord(QStringView word) {
+    if (!FText.mid(FPos).startsWith(word))
         return false;
-    pos += word.size();
+    FPos += word.size();
     return true;
 }
 
-bool JsonFirstNameReader::take(QChar expected) {
-    if (atEnd() || text[pos] != expected)
+bool JsonFirstNameReader::Take(QChar expected) {
+    if (AtEnd() || FText[FPos] != expected)
         return false;
-    pos++;
+    FPos++;
     return true;
 }
 
-void JsonFirstNameReader::skipWhitespace() {
-    while (!atEnd()) {
-        const QChar c = text[pos];
+void JsonFirstNameReader::SkipWhitespace() {
+    while (!AtEnd()) {
+        const QChar c = FText[FPos];
         if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r')
             return;
-        pos++;
+        FPos++;
     }
 }

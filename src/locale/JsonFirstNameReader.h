@@ -11,24 +11,24 @@ class JsonFirstNameReader {
 public:
     // The value of the whole text, or nothing on a syntax error, on text after the
     // value (whitespace aside) or on nesting deeper than a catalog ever needs.
-    [[nodiscard]] static std::optional<QJsonValue> parse(QStringView text);
+    [[nodiscard]] static std::optional<QJsonValue> Parse(QStringView text);
 
 private:
-    explicit JsonFirstNameReader(QStringView text) : text(text) {}
+    explicit JsonFirstNameReader(QStringView text) : FText(text) {}
 
-    [[nodiscard]] bool readValue(QJsonValue &out, int depth);
-    [[nodiscard]] bool readObject(QJsonValue &out, int depth);
-    [[nodiscard]] bool readArray(QJsonValue &out, int depth);
-    [[nodiscard]] bool readString(QString &out);
-    [[nodiscard]] bool readEscape(QString &out);
-    [[nodiscard]] bool readNumber(QJsonValue &out);
-    [[nodiscard]] bool readDigits();
-    [[nodiscard]] bool readWord(QStringView word);
-    bool take(QChar expected);
-    void skipWhitespace();
-    [[nodiscard]] bool atEnd() const { return pos >= text.size(); }
-    [[nodiscard]] QChar peek() const { return atEnd() ? QChar() : text[pos]; }
+    [[nodiscard]] bool ReadValue(QJsonValue &out, int depth);
+    [[nodiscard]] bool ReadObject(QJsonValue &out, int depth);
+    [[nodiscard]] bool ReadArray(QJsonValue &out, int depth);
+    [[nodiscard]] bool ReadString(QString &out);
+    [[nodiscard]] bool ReadEscape(QString &out);
+    [[nodiscard]] bool ReadNumber(QJsonValue &out);
+    [[nodiscard]] bool ReadDigits();
+    [[nodiscard]] bool ReadWord(QStringView word);
+    bool Take(QChar expected);
+    void SkipWhitespace();
+    [[nodiscard]] bool AtEnd() const { return FPos >= FText.size(); }
+    [[nodiscard]] QChar Peek() const { return AtEnd() ? QChar() : FText[FPos]; }
 
-    QStringView text;
-    qsizetype pos = 0;
+    QStringView FText;
+    qsizetype FPos = 0;
 };

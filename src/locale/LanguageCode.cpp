@@ -2,7 +2,7 @@
 #include "LanguageCode.h"
 
 namespace {
-bool isBlankOrControl(QChar c) {
+bool IsBlankOrControl(QChar c) {
     return c.unicode() <= u' ';
 }
 } // namespace
@@ -10,9 +10,9 @@ bool isBlankOrControl(QChar c) {
 QString NormalizedLanguageCode(const QString &code) {
     qsizetype first = 0;
     qsizetype end = code.size();
-    while (first < end && isBlankOrControl(code[first]))
+    while (first < end && IsBlankOrControl(code[first]))
         ++first;
-    while (end > first && isBlankOrControl(code[end - 1]))
+    while (end > first && IsBlankOrControl(code[end - 1]))
         --end;
     QString result = code.mid(first, end - first);
     for (QChar &c : result) {

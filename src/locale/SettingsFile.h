@@ -10,23 +10,23 @@
 #include <optional>
 
 struct StoredSettings {
-    QString language; // trimmed and in ASCII lower case; not checked against the known codes
-    StoredWindowPlacement window;
+    QString FLanguage; // trimmed and in ASCII lower case; not checked against the known codes
+    StoredWindowPlacement FWindow;
 };
 
 // The window's state as the settings keep it.
 struct WindowStateToSave {
-    QRect restoredBounds; // the normal (not maximized) rectangle
-    bool maximized = false;
+    QRect FRestoredBounds; // the normal (not maximized) rectangle
+    bool FMaximized = false;
 };
 
 class SettingsFile {
 public:
     // The stored settings, or nothing when there is no file at path. A missing language
     // reads as defaultLanguage; a file that cannot be read gives the defaults.
-    [[nodiscard]] static std::optional<StoredSettings> load(const QString &path, const QString &defaultLanguage);
+    [[nodiscard]] static std::optional<StoredSettings> Load(const QString &path, const QString &defaultLanguage);
 
     // Writes the language and, when given, the window state; creates the file when it
     // does not exist. Throws AppException when the file cannot be read or written.
-    static void save(const QString &path, const QString &language, const std::optional<WindowStateToSave> &window);
+    static void Save(const QString &path, const QString &language, const std::optional<WindowStateToSave> &window);
 };

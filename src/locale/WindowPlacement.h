@@ -7,17 +7,17 @@
 // The "window" section of settings.ini as read; -1 (0 for maximized) where a value was
 // missing or not an integer.
 struct StoredWindowPlacement {
-    int left = -1;
-    int top = -1;
-    int width = -1;
-    int height = -1;
-    int maximized = 0;
+    int FLeft = -1;
+    int FTop = -1;
+    int FWidth = -1;
+    int FHeight = -1;
+    int FMaximized = 0;
 };
 
 struct WindowPlacementDecision {
-    bool restore = false; // false: keep the default, centred placement
-    QRect bounds;         // the restored rectangle, when restore is set
-    bool maximize = false;
+    bool FRestore = false; // false: keep the default, centred placement
+    QRect FBounds;         // the restored rectangle, when FRestore is set
+    bool FMaximize = false;
 };
 
 // Restores only a window larger than 400 x 300 with a left edge of at least 0 that

@@ -15,18 +15,18 @@ namespace {
 const QString EnglishCode = QStringLiteral("en");
 
 struct LocaleState {
-    std::optional<QJsonObject> catalog;
-    QString currentCode = EnglishCode;
+    std::optional<QJsonObject> FCatalog;
+    QString FCurrentCode = EnglishCode;
 };
 
-LocaleState &state() {
+LocaleState &State() {
     static LocaleState instance;
     return instance;
 }
 
 // The text of key in the table of code, or nothing when there is no such table or the
 // table has no text for key. A member that is not a string is not a text.
-std::optional<QString> textInTable(const QJsonObject &catalog, const QString &code, const QString &key) {
+std::optional<QString> TextInTable(const QJsonObject &catalog, const QString &code, const QString &key) {
     const QJsonValue table = catalog.value(code);
     if (!table.isObject())
         return std::nullopt;
@@ -37,12 +37,12 @@ std::optional<QString> textInTable(const QJsonObject &catalog, const QString &co
 }
 
 struct AboutLines {
-    const char16_t *code;
-    const char16_t *author;
-    const char16_t *donation;
-    const char16_t *terms;
-    const char16_t *autoLock;
-    const char16_t *vaultFile;
+    const char16_t *FCode;
+    const char16_t *FAuthor;
+    const char16_t *FDonation;
+    const char16_t *FTerms;
+    const char16_t *FAutoLock;
+    const char16_t *FVaultFile;
 };
 
 // The English lines come last: they serve every code not listed before them.
@@ -68,9 +68,9 @@ constexpr std::array<AboutLines, 7> AboutTexts{{
      u"Vault file: vault.dat"},
 }};
 
-const AboutLines &aboutLinesFor(const QString &code) {
+const AboutLines &AboutLinesFor(const QString &code) {
     for (const AboutLines &lines : AboutTexts) {
-        if (lines.code == nullptr || code == QStringView(lines.code))
+        if (lines.FCode == nullptr || code == QStringView(lines.FCode))
             return lines;
     }
     return AboutTexts.back();
@@ -93,8 +93,8 @@ bool LoadLanguageCatalog(const QString &appDir) {
 }
 
 bool TryLoadCatalog(const QString &path) {
-    LocaleState &locale = state();
-    locale.catalog.reset();
+    LocaleState &locale = State();
+    locale.FCatalog.reset();
     if (!QFileInfo(path).isFile())
         return false;
 
@@ -102,20 +102,20 @@ bool TryLoadCatalog(const QString &path) {
 
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
-    const std::optional<QJsonValue> root = JsonFirstNameReader::parse(QString::fromUtf8(bytes));
+    const std::optional<QJsonValue> root = JsonFirstNameReader::Parse(QString::fromUtf8(bytes));
     if (!root || !root->isObject())
         return false;
-    locale.catalog = root->toObject();
+    locale.FCatalog = root->toObject();
     return true;
 }
 
 QString LookupText(const QString &key) {
-    const LocaleState &locale = state();
-    if (!locale.catalog)
+    const LocaleState &locale = State();
+    if (!locale.FCatalog)
         return {};
-    if (const auto text = textInTable(*locale.catalog, locale.currentCode, key))
+    if (const auto text = TextInTable(*locale.FCatalog, locale.FCurrentCode, key))
         return *text;
-    return textInTable(*locale.catalog, EnglishCode, key).value_or(QString());
+    return TextInTable(*locale.FCatalog, EnglishCode, key).value_or(QString());
 }
 
 QString Translate(const QString &key) {
@@ -125,20 +125,20 @@ QString Translate(const QString &key) {
 
 void SetCurrentLanguage(const QString &code) {
     const QString normalized = NormalizedLanguageCode(code);
-    state().currentCode = normalized.isEmpty() ? EnglishCode : normalized;
+    State().FCurrentCode = normalized.isEmpty() ? EnglishCode : normalized;
 }
 
 QString CurrentLanguage() {
-    return state().currentCode;
+    return State().FCurrentCode;
 }
 
 QString AboutText() {
-    const AboutLines &lines = aboutLinesFor(state().currentCode);
+    const AboutLines &lines = AboutLinesFor(State().FCurrentCode);
     const QStringList text{
-        QStringLiteral("Keyhaven"),          QString(),         QString::fromUtf16(lines.author),
-        QString::fromUtf16(lines.donation),  DonationAddress(), QString(),
-        QString::fromUtf16(lines.terms),     QString(),         QString::fromUtf16(lines.autoLock),
-        QString::fromUtf16(lines.vaultFile),
+        QStringLiteral("Keyhaven"),           QString(),         QString::fromUtf16(lines.FAuthor),
+        QString::fromUtf16(lines.FDonation),  DonationAddress(), QString(),
+        QString::fromUtf16(lines.FTerms),     QString(),         QString::fromUtf16(lines.FAutoLock),
+        QString::fromUtf16(lines.FVaultFile),
     };
     return text.join(QStringLiteral("\r\n"));
 }

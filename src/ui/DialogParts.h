@@ -1,7 +1,9 @@
 // Building blocks shared by the prompt dialog and the about window: labels, separator
-// lines, rounded buttons, the close box and the accent border, each placed at client
-// coordinates and painted by the dialog drawing functions of uAppDialog.
+// lines, pointer-aware paint boxes for buttons and close boxes, and the accent border,
+// each placed at client coordinates.
 #pragma once
+
+#include "TPaintBox.h"
 
 #include <QColor>
 #include <QFont>
@@ -10,7 +12,6 @@
 
 class QLabel;
 class QWidget;
-class TPaintBox;
 class TPanel;
 
 // A transparent plain-text label, top-left aligned, cut off at its bounds.
@@ -20,12 +21,16 @@ QLabel *CreateDialogLabel(QWidget *parent, const QRect &bounds, const QFont &fon
 // A one-pixel line: a panel without bevel or text in its own colour.
 TPanel *CreateSeparator(QWidget *parent, const QRect &bounds, const QColor &color);
 
-// A rounded button showing Translate(textKey), looked up at every paint; hot follows the
-// pointer. The caller connects its Clicked signal.
-TPaintBox *CreateDialogButton(QWidget *parent, const QRect &bounds, const QString &textKey, bool &hot);
+// A paint box with the hand cursor, for a button or a close box; its owner paints it and
+// connects its pointer signals.
+TPaintBox *CreateClickableBox(QWidget *parent, const QRect &bounds);
 
-// The close box at the top right; hot follows the pointer.
-TPaintBox *CreateCloseBox(QWidget *parent, const QRect &bounds, bool &hot);
+// Runs the receiver's enter and leave handlers as the pointer enters and leaves box.
+template <class TReceiver>
+void ConnectHover(TPaintBox *box, TReceiver *receiver, void (TReceiver::*enter)(), void (TReceiver::*leave)()) {
+    QObject::connect(box, &TPaintBox::mouseEntered, receiver, enter);
+    QObject::connect(box, &TPaintBox::mouseLeft, receiver, leave);
+}
 
 // The accent outline over the whole client area, behind every other control and
 // transparent for the mouse, so that presses reach the dialog underneath.

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int MinimumPassphraseLength = 10;
-
 // Asks for a passphrase with masked input; false when the user cancelled.
 bool AskPassphrase(const QString &captionKey, const QString &promptKey, QString &passphrase) {
     return ShowInputDialog(Translate(captionKey), Translate(promptKey), passphrase, true);
@@ -28,7 +26,7 @@ bool AskNewPassphrase(const QString &captionKey, QString &chosen) {
     QString first;
     if (!AskPassphrase(captionKey, QStringLiteral("enterNewMaster"), first))
         return false;
-    if (first.size() < MinimumPassphraseLength) {
+    if (first.size() < VaultMinPassphraseLength) {
         WipeText(first);
         ShowKeyedMessage(captionKey, QStringLiteral("passphraseTooShort"));
         return false;

@@ -21,15 +21,15 @@ QRect DesktopRect() {
 } // namespace
 
 void TMainForm::LoadSettings() {
-    const std::optional<StoredSettings> stored = SettingsFile::load(FSettingsPath, FLanguage);
+    const std::optional<StoredSettings> stored = SettingsFile::Load(FSettingsPath, FLanguage);
     if (!stored)
         return;
-    FLanguage = stored->language;
-    const WindowPlacementDecision placement = DecideWindowPlacement(stored->window, DesktopRect());
-    if (!placement.restore)
+    FLanguage = stored->FLanguage;
+    const WindowPlacementDecision placement = DecideWindowPlacement(stored->FWindow, DesktopRect());
+    if (!placement.FRestore)
         return;
-    setGeometry(placement.bounds);
-    if (placement.maximize)
+    setGeometry(placement.FBounds);
+    if (placement.FMaximize)
         setWindowState(windowState() | Qt::WindowMaximized);
 }
 
@@ -37,5 +37,5 @@ void TMainForm::SaveSettings() {
     // The restored rectangle is kept even while maximized, so the next run restores it
     // and maximizes over it.
     const QRect restored = normalGeometry().isValid() ? normalGeometry() : geometry();
-    SettingsFile::save(FSettingsPath, FLanguage.toLower(), WindowStateToSave{restored, isMaximized()});
+    SettingsFile::Save(FSettingsPath, FLanguage.toLower(), WindowStateToSave{restored, isMaximized()});
 }

@@ -1,6 +1,9 @@
 // Borderless, fixed-size dialog frame with a draggable top band; see TBorderlessDialog.h.
 #include "TBorderlessDialog.h"
 
+#include "DialogParts.h"
+#include "uTheme.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -13,12 +16,26 @@ bool TBorderlessDialog::IsDragPoint(QPoint client, const QRect &closeBox) {
     return client.y() < DragBandHeight && !closeBox.contains(client);
 }
 
-void TBorderlessDialog::SetClientSize(int width, int height) {
-    setFixedSize(width, height);
-}
+TBorderlessDialog::TFrameParts TBorderlessDialog::BuildFrame(QSize clientSize, const QString &caption, int titleHeight,
+                                                             int titlePoints, int separatorTop) {
+    // The window cannot be resized.
+    setFixedSize(clientSize);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, ThemePanel);
+    setPalette(background);
+    setAutoFillBackground(true);
+    setFont(ThemeFont(ThemeFace, 10));
 
-void TBorderlessDialog::SetCloseBox(QWidget *closeBox) {
-    FCloseBox = closeBox;
+    const int width = clientSize.width();
+    setWindowTitle(caption);
+    CreateDialogLabel(this, QRect(24, 18, width - 84, titleHeight), ThemeFont(ThemeFaceSemibold, titlePoints),
+                      ThemeText, caption, false);
+    TFrameParts parts;
+    parts.FCloseBox = CreateClickableBox(this, QRect(width - 36, 10, 28, 28));
+    FCloseBox = parts.FCloseBox;
+    CreateSeparator(this, QRect(24, separatorTop, width - 48, 1), ThemeLine);
+    parts.FBorder = CreateDialogBorder(this);
+    return parts;
 }
 
 QWidget *TBorderlessDialog::MainWindow() const {

@@ -7,8 +7,10 @@
 #include <QDialog>
 #include <QPoint>
 #include <QPointer>
+#include <QSize>
 
 class QKeyEvent;
+class TPaintBox;
 
 class TBorderlessDialog : public QDialog {
     Q_OBJECT
@@ -21,9 +23,20 @@ public:
 protected:
     explicit TBorderlessDialog(QWidget *owner);
 
-    // Fixes the client size; the window cannot be resized.
-    void SetClientSize(int width, int height);
-    void SetCloseBox(QWidget *closeBox);
+    // The parts of the shared look that the dialog keeps.
+    struct TFrameParts {
+        TPaintBox *FCloseBox = nullptr;
+        TPaintBox *FBorder = nullptr;
+    };
+
+    // Builds the look every dialog of the program shares: the fixed client size, the
+    // ThemePanel background, "Segoe UI" 10 pt as default font, caption as window title
+    // and as a one-line "Segoe UI Semibold" title label at (24, 18), 84 pixels narrower
+    // than the client; the 28 x 28 close box at (client width - 36, 10) with the hand
+    // cursor, which the dialog paints and wires itself; a ThemeLine separator at
+    // separatorTop, 24 pixels in from both sides; and the accent border behind it all.
+    TFrameParts BuildFrame(QSize clientSize, const QString &caption, int titleHeight, int titlePoints,
+                           int separatorTop);
     // Centres on the owner, else on the active or visible main window, else on the screen.
     void CentreOnMainWindow();
     // Routes the keys of every control built so far through PreviewKey.

@@ -23,17 +23,17 @@ void TPaintBox::paintEvent(QPaintEvent *) {
 }
 
 void TPaintBox::enterEvent(QEnterEvent *) {
-    emit MouseEntered();
+    emit mouseEntered();
 }
 
 void TPaintBox::leaveEvent(QEvent *) {
-    emit MouseLeft();
+    emit mouseLeft();
 }
 
 void TPaintBox::mousePressEvent(QMouseEvent *event) {
     if (event->button() == Qt::LeftButton)
         FLeftPressed = true;
-    emit MouseDown(event);
+    emit mouseDown(event);
 }
 
 void TPaintBox::mouseReleaseEvent(QMouseEvent *event) {
@@ -42,5 +42,5 @@ void TPaintBox::mouseReleaseEvent(QMouseEvent *event) {
     const bool click = FLeftPressed && rect().contains(event->position().toPoint());
     FLeftPressed = false;
     if (click)
-        emit Clicked();
+        emit clicked();
 }

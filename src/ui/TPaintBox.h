@@ -19,11 +19,11 @@ public:
     void SetPaintHandler(TPaintHandler handler);
 
 signals:
-    void MouseEntered();
-    void MouseLeft();
-    void MouseDown(QMouseEvent *event);
+    void mouseEntered();
+    void mouseLeft();
+    void mouseDown(QMouseEvent *event);
     // A left press and release, both inside the box.
-    void Clicked();
+    void clicked();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

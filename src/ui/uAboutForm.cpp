@@ -3,6 +3,7 @@
 
 #include "DialogParts.h"
 #include "TPaintBox.h"
+#include "uAppDialog.h"
 #include "uLocale.h"
 #include "uTheme.h"
 
@@ -21,21 +22,16 @@ TAboutForm::TAboutForm(QWidget *owner) : TBorderlessDialog(owner) {
 }
 
 void TAboutForm::FormCreate() {
-    SetClientSize(ClientWidth, ClientHeight);
-    QPalette background = palette();
-    background.setColor(QPalette::Window, ThemePanel);
-    setPalette(background);
-    setAutoFillBackground(true);
-    setFont(ThemeFont(ThemeFace, 10));
-
-    const QString title = Translate(QStringLiteral("aboutTitle"));
-    setWindowTitle(title);
-    CreateDialogLabel(this, QRect(24, 18, ClientWidth - 84, 26), ThemeFont(ThemeFaceSemibold, 14), ThemeText, title,
-                      false);
-    FBtnClose = CreateCloseBox(this, QRect(ClientWidth - 36, 10, 28, 28), FBtnCloseHot);
-    connect(FBtnClose, &TPaintBox::Clicked, this, &QDialog::close);
-    SetCloseBox(FBtnClose);
-    CreateSeparator(this, QRect(24, 52, ClientWidth - 48, 1), ThemeLine);
+    FBtnHot = false;
+    FBtnCloseHot = false;
+    const TFrameParts frame =
+        BuildFrame(QSize(ClientWidth, ClientHeight), Translate(QStringLiteral("aboutTitle")), 26, 14, 52);
+    FBtnClose = frame.FCloseBox;
+    FBorder = frame.FBorder;
+    FBtnClose->SetPaintHandler(
+        [this](TPaintBox &box, TCanvas &canvas) { DrawCloseBox(canvas, box.size(), FBtnCloseHot); });
+    ConnectHover(FBtnClose, this, &TAboutForm::BtnCloseMouseEnter, &TAboutForm::BtnCloseMouseLeave);
+    connect(FBtnClose, &TPaintBox::clicked, this, &QDialog::close);
 
     FMemo = new QPlainTextEdit(this);
     FMemo->setGeometry(24, 64, ClientWidth - 48, ClientHeight - 147);
@@ -53,11 +49,13 @@ void TAboutForm::FormCreate() {
     // The built-in text separates its lines with CR LF; the memo wants bare line feeds.
     FMemo->setPlainText(AboutText().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 
-    FBtnOK = CreateDialogButton(
-        this, QRect((ClientWidth - ButtonWidth) / 2, ClientHeight - ButtonHeight - 24, ButtonWidth, ButtonHeight),
-        QStringLiteral("ok"), FBtnHot);
-    connect(FBtnOK, &TPaintBox::Clicked, this, &QDialog::close);
-    FBorder = CreateDialogBorder(this);
+    FBtnOK = CreateClickableBox(
+        this, QRect((ClientWidth - ButtonWidth) / 2, ClientHeight - ButtonHeight - 24, ButtonWidth, ButtonHeight));
+    FBtnOK->SetPaintHandler([this](TPaintBox &box, TCanvas &canvas) {
+        DrawDialogButton(canvas, box.size(), FBtnHot, Translate(QStringLiteral("ok")));
+    });
+    ConnectHover(FBtnOK, this, &TAboutForm::BtnOKMouseEnter, &TAboutForm::BtnOKMouseLeave);
+    connect(FBtnOK, &TPaintBox::clicked, this, &QDialog::close);
 
     FMemo->setObjectName(QStringLiteral("FMemo"));
     FBtnOK->setObjectName(QStringLiteral("FBtnOK"));
@@ -72,6 +70,26 @@ bool TAboutForm::PreviewKey(QKeyEvent *event) {
         return false;
     close();
     return true;
+}
+
+void TAboutForm::BtnOKMouseEnter() {
+    FBtnHot = true;
+    FBtnOK->update();
+}
+
+void TAboutForm::BtnOKMouseLeave() {
+    FBtnHot = false;
+    FBtnOK->update();
+}
+
+void TAboutForm::BtnCloseMouseEnter() {
+    FBtnCloseHot = true;
+    FBtnClose->update();
+}
+
+void TAboutForm::BtnCloseMouseLeave() {
+    FBtnCloseHot = false;
+    FBtnClose->update();
 }
 
 void ShowAboutForm(QWidget *owner) {

@@ -18,6 +18,10 @@ protected:
 
 private:
     void FormCreate();
+    void BtnOKMouseEnter();
+    void BtnOKMouseLeave();
+    void BtnCloseMouseEnter();
+    void BtnCloseMouseLeave();
 
     QPlainTextEdit *FMemo = nullptr;
     TPaintBox *FBtnOK = nullptr;

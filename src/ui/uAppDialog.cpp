@@ -5,10 +5,10 @@
 #include "TBulletMaskStyle.h"
 #include "TCanvas.h"
 #include "TPaintBox.h"
+#include "uLocale.h"
 #include "uTheme.h"
 
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 
 namespace {
@@ -21,58 +21,29 @@ constexpr int ButtonGap = 14;
 constexpr int BottomMargin = 24;
 } // namespace
 
-TAppDialog::TAppDialog(TDialogMode Mode, const QString &PromptText, bool Password)
-    : TBorderlessDialog(nullptr), FMode(Mode), FPromptText(PromptText), FPassword(Password) {}
+TAppDialog::TAppDialog(TDialogMode mode, const QString &promptText, bool password)
+    : TBorderlessDialog(nullptr), FMode(mode), FPromptText(promptText), FPassword(password) {}
 
-void TAppDialog::BuildDialog(const QString &Caption) {
+void TAppDialog::BuildDialog(const QString &caption) {
     FAccepted = false;
-    setWindowTitle(Caption);
-    QPalette background = palette();
-    background.setColor(QPalette::Window, ThemePanel);
-    setPalette(background);
-    setAutoFillBackground(true);
-    setFont(ThemeFont(ThemeFace, 10));
-
-    CreateDialogLabel(this, QRect(24, 18, 396, 24), ThemeFont(ThemeFaceSemibold, 13), ThemeText, Caption, false);
-    FBtnWinClose = CreateCloseBox(this, QRect(444, 10, 28, 28), FBtnWinCloseHot);
-    connect(FBtnWinClose, &TPaintBox::Clicked, this, &TAppDialog::CancelDialog);
-    SetCloseBox(FBtnWinClose);
-    CreateSeparator(this, QRect(24, 50, 432, 1), ThemeLine);
-
+    FBtnOKHot = false;
+    FBtnCancelHot = false;
+    FBtnWinCloseHot = false;
     const bool message = FMode == dmMessage;
+    const int clientHeight = message ? MessageClientHeight : InputClientHeight;
+    const TFrameParts frame = BuildFrame(QSize(ClientWidth, clientHeight), caption, 24, 13, 50);
+    FBtnWinClose = frame.FCloseBox;
+    FBorder = frame.FBorder;
+    FBtnWinClose->SetPaintHandler(
+        [this](TPaintBox &box, TCanvas &canvas) { DrawCloseBox(canvas, box.size(), FBtnWinCloseHot); });
+    ConnectHover(FBtnWinClose, this, &TAppDialog::BtnWinCloseMouseEnter, &TAppDialog::BtnWinCloseMouseLeave);
+    connect(FBtnWinClose, &TPaintBox::clicked, this, &TAppDialog::CancelDialog);
+
     CreateDialogLabel(this, QRect(24, 60, 432, message ? 52 : 20), ThemeFont(ThemeFace, 10),
                       message ? ThemeText : ThemeMutedText, FPromptText, true);
-
-    const int clientHeight = message ? MessageClientHeight : InputClientHeight;
-    SetClientSize(ClientWidth, clientHeight);
-    const int buttonTop = clientHeight - ButtonHeight - BottomMargin;
-    if (message) {
-        FBtnOK = CreateDialogButton(this, QRect((ClientWidth - ButtonWidth) / 2, buttonTop, ButtonWidth, ButtonHeight),
-                                    QStringLiteral("ok"), FBtnOKHot);
-    } else {
-        FEdit = new QLineEdit(this);
-        FEdit->setGeometry(24, 88, 432, 36);
-        FEdit->setFrame(false);
-        FEdit->setFont(ThemeFont(ThemeFace, 11));
-        SetFontColor(FEdit, ThemeText);
-        SetEditColor(FEdit, ThemeBackground);
-        if (FPassword) {
-            FEdit->setStyle(TBulletMaskStyle::Instance());
-            FEdit->setEchoMode(QLineEdit::Password);
-        }
-        CreateSeparator(this, QRect(24, 124, 432, 1), ThemeOutline);
-
-        const int okLeft = (ClientWidth - 2 * ButtonWidth - ButtonGap) / 2;
-        FBtnOK = CreateDialogButton(this, QRect(okLeft, buttonTop, ButtonWidth, ButtonHeight), QStringLiteral("ok"),
-                                    FBtnOKHot);
-        FBtnCancel =
-            CreateDialogButton(this, QRect(okLeft + ButtonWidth + ButtonGap, buttonTop, ButtonWidth, ButtonHeight),
-                               QStringLiteral("cancel"), FBtnCancelHot);
-        connect(FBtnCancel, &TPaintBox::Clicked, this, &TAppDialog::CancelDialog);
-        FEdit->setFocus();
-    }
-    connect(FBtnOK, &TPaintBox::Clicked, this, &TAppDialog::AcceptDialog);
-    FBorder = CreateDialogBorder(this);
+    if (!message)
+        BuildField();
+    BuildButtons(clientHeight);
 
     // Names let the program's tests find the parts of a running dialog.
     FBtnWinClose->setObjectName(QStringLiteral("FBtnWinClose"));
@@ -84,6 +55,43 @@ void TAppDialog::BuildDialog(const QString &Caption) {
 
     PreviewKeysOfControls();
     CentreOnMainWindow();
+}
+
+void TAppDialog::BuildField() {
+    FEdit = new QLineEdit(this);
+    FEdit->setGeometry(24, 88, 432, 36);
+    FEdit->setFrame(false);
+    FEdit->setFont(ThemeFont(ThemeFace, 11));
+    SetFontColor(FEdit, ThemeText);
+    SetEditColor(FEdit, ThemeBackground);
+    if (FPassword) {
+        FEdit->setStyle(TBulletMaskStyle::Instance());
+        FEdit->setEchoMode(QLineEdit::Password);
+    }
+    CreateSeparator(this, QRect(24, 124, 432, 1), ThemeOutline);
+    FEdit->setFocus();
+}
+
+void TAppDialog::BuildButtons(int clientHeight) {
+    const bool message = FMode == dmMessage;
+    const int top = clientHeight - ButtonHeight - BottomMargin;
+    // A message's OK is centred alone; OK and Cancel are centred as a pair.
+    const int okLeft = message ? (ClientWidth - ButtonWidth) / 2 : (ClientWidth - 2 * ButtonWidth - ButtonGap) / 2;
+    FBtnOK = CreateClickableBox(this, QRect(okLeft, top, ButtonWidth, ButtonHeight));
+    FBtnOK->SetPaintHandler([this](TPaintBox &box, TCanvas &canvas) {
+        DrawDialogButton(canvas, box.size(), FBtnOKHot, Translate(QStringLiteral("ok")));
+    });
+    ConnectHover(FBtnOK, this, &TAppDialog::BtnOKMouseEnter, &TAppDialog::BtnOKMouseLeave);
+    connect(FBtnOK, &TPaintBox::clicked, this, &TAppDialog::AcceptDialog);
+    if (message)
+        return;
+
+    FBtnCancel = CreateClickableBox(this, QRect(okLeft + ButtonWidth + ButtonGap, top, ButtonWidth, ButtonHeight));
+    FBtnCancel->SetPaintHandler([this](TPaintBox &box, TCanvas &canvas) {
+        DrawDialogButton(canvas, box.size(), FBtnCancelHot, Translate(QStringLiteral("cancel")));
+    });
+    ConnectHover(FBtnCancel, this, &TAppDialog::BtnCancelMouseEnter, &TAppDialog::BtnCancelMouseLeave);
+    connect(FBtnCancel, &TPaintBox::clicked, this, &TAppDialog::CancelDialog);
 }
 
 QString TAppDialog::FieldText() const {
@@ -123,48 +131,78 @@ void TAppDialog::CancelDialog() {
     done(QDialog::Rejected);
 }
 
-bool ShowInputDialog(const QString &Caption, const QString &Prompt, QString &Value, bool Password) {
-    TAppDialog dialog(dmInput, Prompt, Password);
-    dialog.BuildDialog(Caption);
-    if (!Value.isEmpty())
-        dialog.SetFieldText(Value);
+void TAppDialog::BtnOKMouseEnter() {
+    FBtnOKHot = true;
+    FBtnOK->update();
+}
+
+void TAppDialog::BtnOKMouseLeave() {
+    FBtnOKHot = false;
+    FBtnOK->update();
+}
+
+void TAppDialog::BtnCancelMouseEnter() {
+    FBtnCancelHot = true;
+    FBtnCancel->update();
+}
+
+void TAppDialog::BtnCancelMouseLeave() {
+    FBtnCancelHot = false;
+    FBtnCancel->update();
+}
+
+void TAppDialog::BtnWinCloseMouseEnter() {
+    FBtnWinCloseHot = true;
+    FBtnWinClose->update();
+}
+
+void TAppDialog::BtnWinCloseMouseLeave() {
+    FBtnWinCloseHot = false;
+    FBtnWinClose->update();
+}
+
+bool ShowInputDialog(const QString &caption, const QString &prompt, QString &value, bool password) {
+    TAppDialog dialog(dmInput, prompt, password);
+    dialog.BuildDialog(caption);
+    if (!value.isEmpty())
+        dialog.SetFieldText(value);
     dialog.exec();
     if (dialog.Accepted())
-        Value = dialog.FieldText();
+        value = dialog.FieldText();
     return dialog.Accepted();
 }
 
-void ShowMessageDialog(const QString &Caption, const QString &Text) {
-    TAppDialog dialog(dmMessage, Text, false);
-    dialog.BuildDialog(Caption);
+void ShowMessageDialog(const QString &caption, const QString &text) {
+    TAppDialog dialog(dmMessage, text, false);
+    dialog.BuildDialog(caption);
     dialog.exec();
 }
 
-void DrawDialogButton(TCanvas &Canvas, QSize Box, bool Hot, const QString &Text) {
-    Canvas.Brush.Color = Hot ? ThemeAccent : ThemeControl;
-    Canvas.Pen.Color = ThemeOutline;
-    Canvas.Pen.Width = 1;
+void DrawDialogButton(TCanvas &canvas, QSize box, bool hot, const QString &text) {
+    canvas.Brush.Color = hot ? ThemeAccent : ThemeControl;
+    canvas.Pen.Color = ThemeOutline;
+    canvas.Pen.Width = 1;
     // At 43 pixels of height the 50 x 50 corners round the ends fully.
-    Canvas.RoundRect(0, 0, Box.width(), Box.height(), 50, 50);
-    Canvas.Font = ThemeFont(ThemeFaceSemibold, 11);
-    Canvas.FontColor = ThemeText;
-    Canvas.TextRect(QRect(QPoint(0, 0), Box), Text, Qt::AlignCenter);
+    canvas.RoundRect(0, 0, box.width(), box.height(), 50, 50);
+    canvas.Font = ThemeFont(ThemeFaceSemibold, 11);
+    canvas.FontColor = ThemeText;
+    canvas.TextRect(QRect(QPoint(0, 0), box), text, Qt::AlignCenter);
 }
 
-void DrawCloseBox(TCanvas &Canvas, QSize Box, bool Hot) {
-    Canvas.Brush.Color = Hot ? ThemeAccent : ThemePanel;
-    Canvas.FillRect(0, 0, Box.width(), Box.height());
-    Canvas.Pen.Color = ThemeMutedText;
-    Canvas.Pen.Width = 1;
-    const int cx = Box.width() / 2;
-    const int cy = Box.height() / 2;
-    Canvas.Line(cx - 5, cy - 4, cx + 5, cy + 5);
-    Canvas.Line(cx + 5, cy - 4, cx - 5, cy + 5);
+void DrawCloseBox(TCanvas &canvas, QSize box, bool hot) {
+    canvas.Brush.Color = hot ? ThemeAccent : ThemePanel;
+    canvas.FillRect(0, 0, box.width(), box.height());
+    canvas.Pen.Color = ThemeMutedText;
+    canvas.Pen.Width = 1;
+    const int cx = box.width() / 2;
+    const int cy = box.height() / 2;
+    canvas.Line(cx - 5, cy - 4, cx + 5, cy + 5);
+    canvas.Line(cx + 5, cy - 4, cx - 5, cy + 5);
 }
 
-void DrawDialogBorder(TCanvas &Canvas, QSize Client) {
-    Canvas.Brush.Clear = true;
-    Canvas.Pen.Color = ThemeAccent;
-    Canvas.Pen.Width = 1;
-    Canvas.Rectangle(0, 0, Client.width(), Client.height());
+void DrawDialogBorder(TCanvas &canvas, QSize client) {
+    canvas.Brush.Clear = true;
+    canvas.Pen.Color = ThemeAccent;
+    canvas.Pen.Width = 1;
+    canvas.Rectangle(0, 0, client.width(), client.height());
 }

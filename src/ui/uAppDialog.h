@@ -8,7 +8,6 @@
 #include <QSize>
 #include <QString>
 
-class QLabel;
 class QLineEdit;
 class TCanvas;
 class TPaintBox;
@@ -18,12 +17,12 @@ enum TDialogMode { dmInput, dmMessage };
 class TAppDialog : public TBorderlessDialog {
     Q_OBJECT
 public:
-    // Created without an owner; PromptText is the prompt (dmInput) or the message
-    // (dmMessage); Password masks the field (dmInput only).
-    TAppDialog(TDialogMode Mode, const QString &PromptText, bool Password);
+    // Created without an owner; promptText is the prompt (dmInput) or the message
+    // (dmMessage); password masks the field (dmInput only).
+    TAppDialog(TDialogMode mode, const QString &promptText, bool password);
 
     // Creates and places every control; the dialog is then ready to run.
-    void BuildDialog(const QString &Caption);
+    void BuildDialog(const QString &caption);
 
     // The field's text (dmInput; empty in dmMessage).
     [[nodiscard]] QString FieldText() const;
@@ -36,8 +35,16 @@ protected:
     bool PreviewKey(QKeyEvent *event) override;
 
 private:
+    void BuildField();
+    void BuildButtons(int clientHeight);
     void AcceptDialog();
     void CancelDialog();
+    void BtnOKMouseEnter();
+    void BtnOKMouseLeave();
+    void BtnCancelMouseEnter();
+    void BtnCancelMouseLeave();
+    void BtnWinCloseMouseEnter();
+    void BtnWinCloseMouseLeave();
 
     TDialogMode FMode;
     QString FPromptText;
@@ -53,15 +60,15 @@ private:
     TPaintBox *FBorder = nullptr;
 };
 
-// Asks for one line of text. Value, when not empty, is the field's starting text.
+// Asks for one line of text. value, when not empty, is the field's starting text.
 // Returns true when the user accepted, and only then writes the field's text (possibly
-// empty) into Value. With Password every character shows as a bullet (U+2022).
-[[nodiscard]] bool ShowInputDialog(const QString &Caption, const QString &Prompt, QString &Value, bool Password);
+// empty) into value. With password every character shows as a bullet (U+2022).
+[[nodiscard]] bool ShowInputDialog(const QString &caption, const QString &prompt, QString &value, bool password);
 
-// Shows Text with an OK button; returns when the dialog closes, however it was closed.
-void ShowMessageDialog(const QString &Caption, const QString &Text);
+// Shows text with an OK button; returns when the dialog closes, however it was closed.
+void ShowMessageDialog(const QString &caption, const QString &text);
 
 // Painters shared with the about window; each paints a box of the given size from (0, 0).
-void DrawDialogButton(TCanvas &Canvas, QSize Box, bool Hot, const QString &Text);
-void DrawCloseBox(TCanvas &Canvas, QSize Box, bool Hot);
-void DrawDialogBorder(TCanvas &Canvas, QSize Client);
+void DrawDialogButton(TCanvas &canvas, QSize box, bool hot, const QString &text);
+void DrawCloseBox(TCanvas &canvas, QSize box, bool hot);
+void DrawDialogBorder(TCanvas &canvas, QSize client);

@@ -66,31 +66,31 @@ void SetEditColor(QWidget *control, const QColor &color) {
     control->setPalette(palette);
 }
 
-void ApplyTheme(QWidget *Form) {
-    QPalette palette = Form->palette();
+void ApplyTheme(QWidget *form) {
+    QPalette palette = form->palette();
     palette.setColor(QPalette::Window, ThemeBaseForm);
-    Form->setPalette(palette);
-    Form->setAutoFillBackground(true);
-    SetThemeFont(Form, ThemeFace);
-    ApplyThemeToControl(Form);
+    form->setPalette(palette);
+    form->setAutoFillBackground(true);
+    SetThemeFont(form, ThemeFace);
+    ApplyThemeToControl(form);
 }
 
-void ApplyThemeToControl(QWidget *Control) {
-    if (auto *panel = qobject_cast<TPanel *>(Control)) {
+void ApplyThemeToControl(QWidget *control) {
+    if (auto *panel = qobject_cast<TPanel *>(control)) {
         panel->SetParentBackground(false);
         panel->SetBevelRaised(false);
         panel->SetColor(PanelColorFor(panel->Align()));
-    } else if (qobject_cast<QPushButton *>(Control)) {
-        SetThemeFont(Control, ThemeFace);
-    } else if (auto *speedButton = qobject_cast<TSpeedButton *>(Control)) {
+    } else if (qobject_cast<QPushButton *>(control)) {
+        SetThemeFont(control, ThemeFace);
+    } else if (auto *speedButton = qobject_cast<TSpeedButton *>(control)) {
         SetThemeFont(speedButton, ThemeFaceSemibold);
         speedButton->SetFlat(true);
-    } else if (IsEditOrMemo(Control)) {
-        SetThemeFont(Control, ThemeFace);
-        SetEditColor(Control, ThemeBaseBottomPanel);
+    } else if (IsEditOrMemo(control)) {
+        SetThemeFont(control, ThemeFace);
+        SetEditColor(control, ThemeBaseBottomPanel);
     }
     // Only controls placed inside this one; windows it merely owns are left alone.
-    const QObjectList children = Control->children();
+    const QObjectList children = control->children();
     for (QObject *child : children) {
         auto *widget = qobject_cast<QWidget *>(child);
         if (widget && !widget->isWindow())

@@ -53,9 +53,9 @@ void SetEditColor(QWidget *control, const QColor &color);
 
 // Gives a form its base colour and its default font ("Segoe UI" 10 pt, ThemeText), then
 // themes every control on it.
-void ApplyTheme(QWidget *Form);
+void ApplyTheme(QWidget *form);
 
 // Gives one control its base look by its class (panels by their alignment, push buttons,
 // speed buttons, edits and memos; anything else keeps its look), then themes all of its
 // children depth first, in child order.
-void ApplyThemeToControl(QWidget *Control);
+void ApplyThemeToControl(QWidget *control);

@@ -43,7 +43,7 @@ void DeriveKeys(const QString &passphrase, const QByteArray &salt, qint32 iterat
 }
 
 // Checks the layout and the MAC, in this order, and only then decrypts.
-QString DecodeVault(const QByteArray &bytes, const QString &passphrase) {
+QByteArray DecodeVault(const QByteArray &bytes, const QString &passphrase) {
     if (bytes.size() < VaultMinFileSize)
         Fail("Vault file is too small.");
     if (bytes.first(4) != QByteArrayView(VaultMagic))
@@ -70,14 +70,10 @@ QString DecodeVault(const QByteArray &bytes, const QString &passphrase) {
     if (!ConstantTimeEquals(storedMac, HmacSha256(keys.mac, ConcatBytes(header, ciphertext))))
         Fail("Wrong master password or vault modified.");
 
-    QByteArray plaintext = AesCbcDecrypt(keys.encryption, iv, ciphertext);
-    ScopedWipe wipePlaintext(plaintext);
-    return QString::fromUtf8(plaintext);
+    return AesCbcDecrypt(keys.encryption, iv, ciphertext);
 }
 
-QByteArray EncodeVault(const QString &passphrase, const QString &jsonText) {
-    QByteArray plaintext = jsonText.toUtf8();
-    ScopedWipe wipePlaintext(plaintext);
+QByteArray EncodeVault(const QString &passphrase, const QByteArray &plaintext) {
     QByteArray salt(VaultSaltSize, Qt::Uninitialized);
     FillRandomBytes(salt);
     QByteArray iv(VaultIvSize, Qt::Uninitialized);
@@ -102,30 +98,44 @@ QByteArray EncodeVault(const QString &passphrase, const QString &jsonText) {
 
 } // namespace
 
-bool LoadVaultFile(const QString &fileName, const QString &passphrase, QString &jsonText, QString &errorText) {
-    jsonText.clear();
+bool LoadVaultBytes(const QString &fileName, const QString &passphrase, QByteArray &document, QString &errorText) {
+    WipeBytes(document);
     errorText.clear();
     try {
         if (!VaultFileExists(fileName)) {
-            jsonText = QStringLiteral("[]"); // first run: nothing saved yet
+            document = QByteArrayLiteral("[]"); // first run: nothing saved yet
             return true;
         }
-        jsonText = DecodeVault(ReadWholeFileOrRaise(fileName, ReadFailureText), passphrase);
+        document = DecodeVault(ReadWholeFileOrRaise(fileName, ReadFailureText), passphrase);
         return true;
     } catch (const AppException &failure) {
-        jsonText.clear();
         errorText = failure.Message();
         return false;
     }
 }
 
-bool SaveVaultFile(const QString &fileName, const QString &passphrase, const QString &jsonText, QString &errorText) {
+bool SaveVaultBytes(const QString &fileName, const QString &passphrase, const QByteArray &document,
+                    QString &errorText) {
     errorText.clear();
     try {
-        WriteFileAtomically(fileName, EncodeVault(passphrase, jsonText));
+        WriteFileAtomically(fileName, EncodeVault(passphrase, document));
         return true;
     } catch (const AppException &failure) {
         errorText = failure.Message();
         return false;
     }
+}
+
+bool LoadVaultFile(const QString &fileName, const QString &passphrase, QString &jsonText, QString &errorText) {
+    QByteArray document;
+    ScopedWipe wipeDocument(document);
+    const bool loaded = LoadVaultBytes(fileName, passphrase, document, errorText);
+    jsonText = loaded ? QString::fromUtf8(document) : QString();
+    return loaded;
+}
+
+bool SaveVaultFile(const QString &fileName, const QString &passphrase, const QString &jsonText, QString &errorText) {
+    QByteArray document = jsonText.toUtf8();
+    ScopedWipe wipeDocument(document);
+    return SaveVaultBytes(fileName, passphrase, document, errorText);
 }

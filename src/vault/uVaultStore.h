@@ -44,11 +44,22 @@ void CheckNtStatus(qint32 status, const QString &stepName);
 [[nodiscard]] QByteArray AesCbcDecrypt(const QByteArray &key, const QByteArray &iv, const QByteArray &ciphertext);
 [[nodiscard]] bool ConstantTimeEquals(const QByteArray &a, const QByteArray &b);
 
+// Passphrases shorter than this, in UTF-16 code units, are refused for a new vault or a
+// change of passphrase (a character outside the Basic Multilingual Plane counts as two).
+inline constexpr int VaultMinPassphraseLength = 10;
+
 // --- Codec ---
 
-// Reads, checks and decrypts the vault. A missing file is a first run: true with "[]".
+// Reads, checks and decrypts the vault; the document comes back exactly as stored, with
+// no decoding. A missing file is a first run: true with "[]".
+[[nodiscard]] bool LoadVaultBytes(const QString &fileName, const QString &passphrase, QByteArray &document,
+                                  QString &errorText);
+// Encrypts the bytes as they are under the passphrase and replaces the vault as a whole.
+[[nodiscard]] bool SaveVaultBytes(const QString &fileName, const QString &passphrase, const QByteArray &document,
+                                  QString &errorText);
+// LoadVaultBytes with the document decoded from UTF-8.
 [[nodiscard]] bool LoadVaultFile(const QString &fileName, const QString &passphrase, QString &jsonText,
                                  QString &errorText);
-// Encrypts the text under the passphrase and replaces the vault as a whole.
+// SaveVaultBytes with the text encoded as UTF-8.
 [[nodiscard]] bool SaveVaultFile(const QString &fileName, const QString &passphrase, const QString &jsonText,
                                  QString &errorText);

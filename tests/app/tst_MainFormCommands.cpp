@@ -1,5 +1,6 @@
 // The main window's commands once the vault is open: changing the master passphrase,
 // Save, Delete, Lock and the auto-lock, with what each leaves in the vault file.
+#include "FileSizeLimit.h"
 #include "ModalAnswerer.h"
 #include "TEntryGrid.h"
 #include "VaultFolder.h"
@@ -17,9 +18,9 @@ namespace {
 
 const QString Passphrase = QStringLiteral("correct horse");
 const QString NewPassphrase = QStringLiteral("battery staple");
-const QString TwoEntries = QStringLiteral(
-    R"([{"Name":"mail","Login":"ann","Password":"pw1","UpdatedAt":"2026-01-02 03:04:05"},)"
-    R"({"Name":"bank","Login":"bob","Password":"pw2","UpdatedAt":"2026-01-02 03:04:06"}])");
+const QString TwoEntries =
+    QStringLiteral(R"([{"Name":"mail","Login":"ann","Password":"pw1","UpdatedAt":"2026-01-02 03:04:05"},)"
+                   R"({"Name":"bank","Login":"bob","Password":"pw2","UpdatedAt":"2026-01-02 03:04:06"}])");
 const QString SecondEntryOnly =
     QStringLiteral(R"([{"Name":"bank","Login":"bob","Password":"pw2","UpdatedAt":"2026-01-02 03:04:06"}])");
 
@@ -35,6 +36,8 @@ private slots:
     void changeMasterWriteFailureKeepsOldPassphrase();
     void saveAndLock_data();
     void saveAndLock();
+    void saveOnAFullDiskKeepsVault_data();
+    void saveOnAFullDiskKeepsVault();
     void deleteClearsFocusedEntryAndSaves();
     void autoLock_data();
     void autoLock();
@@ -68,28 +71,32 @@ std::unique_ptr<TMainForm> tst_MainFormCommands::OpenVault() {
 void tst_MainFormCommands::changeMaster_data() {
     QTest::addColumn<Steps>("answers");
     QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<bool>("changed");
 
     const QString askCurrent = QStringLiteral("changeMaster: enterCurrentMaster");
     const QString askNew = QStringLiteral("changeMaster: enterNewMaster");
     const QString askRepeat = QStringLiteral("changeMaster: repeatNewMaster");
     QTest::newRow("changed") << Steps{A::Type(Passphrase), A::Type(NewPassphrase), A::Type(NewPassphrase), A::Enter()}
-                             << QStringList{askCurrent, askNew, askRepeat, "changeMaster: changeMasterDone"};
+                             << QStringList{askCurrent, askNew, askRepeat, "changeMaster: changeMasterDone"} << true;
     QTest::newRow("wrong current passphrase") << Steps{A::Type("correct horsE"), A::Enter()}
-                                              << QStringList{askCurrent, "changeMaster: wrongCurrentMaster"};
-    QTest::newRow("cancel current") << Steps{A::Escape()} << QStringList{askCurrent};
-    QTest::newRow("cancel new") << Steps{A::Type(Passphrase), A::Escape()} << QStringList{askCurrent, askNew};
+                                              << QStringList{askCurrent, "changeMaster: wrongCurrentMaster"} << false;
+    QTest::newRow("cancel current") << Steps{A::Escape()} << QStringList{askCurrent} << false;
+    QTest::newRow("cancel new") << Steps{A::Type(Passphrase), A::Escape()} << QStringList{askCurrent, askNew} << false;
     QTest::newRow("new too short") << Steps{A::Type(Passphrase), A::Type("short"), A::Enter()}
-                                   << QStringList{askCurrent, askNew, "changeMaster: passphraseTooShort"};
+                                   << QStringList{askCurrent, askNew, "changeMaster: passphraseTooShort"} << false;
     QTest::newRow("cancel repetition") << Steps{A::Type(Passphrase), A::Type(NewPassphrase), A::Escape()}
-                                       << QStringList{askCurrent, askNew, askRepeat};
-    QTest::newRow("repetition differs")
-        << Steps{A::Type(Passphrase), A::Type(NewPassphrase), A::Type("battery staplE"), A::Enter()}
-        << QStringList{askCurrent, askNew, askRepeat, "changeMaster: passphrasesMismatch"};
+                                       << QStringList{askCurrent, askNew, askRepeat} << false;
+    QTest::newRow("repetition differs") << Steps{A::Type(Passphrase), A::Type(NewPassphrase), A::Type("battery staplE"),
+                                                 A::Enter()}
+                                        << QStringList{askCurrent, askNew, askRepeat,
+                                                       "changeMaster: passphrasesMismatch"}
+                                        << false;
 }
 
 void tst_MainFormCommands::changeMaster() {
     QFETCH(Steps, answers);
     QFETCH(QStringList, shown);
+    QFETCH(bool, changed);
     auto form = OpenVault();
     form->btnDeleteClick(); // saves the table without its first entry
     const QByteArray before = FFolder->VaultBytes();
@@ -100,7 +107,7 @@ void tst_MainFormCommands::changeMaster() {
     form->btnChangeMasterClick();
     QCOMPARE(FAnswerer.Seen(), shown);
 
-    if (QTest::currentDataTag() == QByteArray("changed")) {
+    if (changed) {
         QVERIFY(FFolder->ReadVault(NewPassphrase).contains(QStringLiteral(R"("Name":"shop")")));
         QVERIFY(FFolder->ReadVault(Passphrase).startsWith(QStringLiteral("error: ")));
     } else {
@@ -164,6 +171,43 @@ void tst_MainFormCommands::saveAndLock() {
     }
 }
 
+void tst_MainFormCommands::saveOnAFullDiskKeepsVault_data() {
+    QTest::addColumn<int>("siteLength");
+    QTest::addColumn<int>("limit"); // bytes a file may reach, inside the new vault
+
+    // A buffering writer writes nothing below 16 KiB before its final commit, and part of
+    // the file above it.
+    QTest::newRow("vault below 16 KiB") << 8 * 1024 << 2 * 1024;
+    QTest::newRow("vault above 16 KiB") << 48 * 1024 << 24 * 1024;
+}
+
+void tst_MainFormCommands::saveOnAFullDiskKeepsVault() {
+    QFETCH(int, siteLength);
+    QFETCH(int, limit);
+    auto form = OpenVault();
+    form->Entries().SetCell(0, 3, QString(siteLength, 's'));
+    const QByteArray before = FFolder->VaultBytes();
+
+    FAnswerer.SetSteps({A::Enter()});
+    {
+        FileSizeLimit fullDisk(limit);
+        QVERIFY(fullDisk.IsApplied());
+        form->btnSaveClick();
+    }
+    QCOMPARE(FAnswerer.Seen(),
+             QStringList{QStringLiteral("appTitle: Save error: Cannot write file \"%1\": File too large")
+                             .arg(FFolder->VaultPath())});
+    QCOMPARE(FFolder->VaultBytes(), before);
+    // No temporary file beside the vault; the lock file is the window's while it runs.
+    QStringList names = QDir(FFolder->Path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    names.removeAll(QStringLiteral("vault.dat.lock"));
+    QCOMPARE(names, QStringList{"vault.dat"});
+
+    // With room again the same table is saved.
+    form->btnSaveClick();
+    QVERIFY(FFolder->ReadVault(Passphrase).contains(QString(siteLength, 's')));
+}
+
 void tst_MainFormCommands::deleteClearsFocusedEntryAndSaves() {
     auto form = OpenVault();
     TEntryGrid *grid = form->findChild<TEntryGrid *>(QStringLiteral("grdEntries"));
@@ -210,7 +254,7 @@ void tst_MainFormCommands::activityRestartsIdlePeriod() {
 void tst_MainFormCommands::autoLockCancelsOpenPrompt() {
     auto form = OpenVault();
     TMainForm *window = form.get();
-    FAnswerer.SetSteps({A::Run([&] {
+    FAnswerer.SetSteps({A::Run([&](QDialog *) {
         FNow = FNow.addSecs(300);
         window->tmrAutoLockTimer();
     })});

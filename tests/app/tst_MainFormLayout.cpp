@@ -22,26 +22,28 @@ private slots:
 
 void tst_MainFormLayout::layout_data() {
     QTest::addColumn<QSize>("windowSize");
-    QTest::addColumn<QSize>("logoSize"); // empty: no logo file
+    QTest::addColumn<bool>("withLogo"); // a logo60.png of logoSize beside the vault, shown at logo
+    QTest::addColumn<QSize>("logoSize");
     QTest::addColumn<QRect>("logo");
     QTest::addColumn<QRect>("card");
     QTest::addColumn<QRect>("table");
     QTest::addColumn<QList<int>>("columns");
 
-    QTest::newRow("minimum size, no logo") << QSize(900, 540) << QSize() << QRect() << QRect(16, 16, 868, 508)
+    QTest::newRow("minimum size, no logo") << QSize(900, 540) << false << QSize() << QRect() << QRect(16, 16, 868, 508)
                                            << QRect(34, 131, 832, 375) << QList<int>{275, 200, 175, 182};
-    QTest::newRow("200 x 100 logo") << QSize(900, 540) << QSize(200, 100) << QRect(18, 8, 120, 60)
+    QTest::newRow("200 x 100 logo") << QSize(900, 540) << true << QSize(200, 100) << QRect(18, 8, 120, 60)
                                     << QRect(16, 76, 868, 448) << QRect(34, 191, 832, 315)
                                     << QList<int>{275, 200, 175, 182};
-    QTest::newRow("logo one pixel wide") << QSize(900, 540) << QSize(1, 50) << QRect(18, 8, 1, 30)
+    QTest::newRow("logo one pixel wide") << QSize(900, 540) << true << QSize(1, 50) << QRect(18, 8, 1, 30)
                                          << QRect(16, 46, 868, 478) << QRect(34, 161, 832, 345)
                                          << QList<int>{275, 200, 175, 182};
-    QTest::newRow("table 1000 wide") << QSize(1068, 600) << QSize() << QRect() << QRect(16, 16, 1036, 568)
+    QTest::newRow("table 1000 wide") << QSize(1068, 600) << false << QSize() << QRect() << QRect(16, 16, 1036, 568)
                                      << QRect(34, 131, 1000, 435) << QList<int>{330, 240, 210, 220};
 }
 
 void tst_MainFormLayout::layout() {
     QFETCH(QSize, windowSize);
+    QFETCH(bool, withLogo);
     QFETCH(QSize, logoSize);
     QFETCH(QRect, logo);
     QFETCH(QRect, card);
@@ -49,7 +51,7 @@ void tst_MainFormLayout::layout() {
     QFETCH(QList<int>, columns);
 
     VaultFolder folder;
-    if (!logoSize.isEmpty()) {
+    if (withLogo) {
         QImage picture(logoSize, QImage::Format_ARGB32);
         picture.fill(Qt::red);
         QVERIFY(picture.save(QDir(folder.Path()).filePath(QStringLiteral("logo60.png"))));
@@ -62,8 +64,8 @@ void tst_MainFormLayout::layout() {
     QVERIFY(QTest::qWaitForWindowExposed(&form));
 
     auto *logoImage = form.findChild<QLabel *>(QStringLiteral("FLogoImages0"));
-    QCOMPARE(logoImage->isVisible(), !logoSize.isEmpty());
-    if (!logo.isEmpty())
+    QCOMPARE(logoImage->isVisible(), withLogo);
+    if (withLogo)
         QCOMPARE(logoImage->geometry(), logo);
     QCOMPARE(form.findChild<QWidget *>(QStringLiteral("FPreviewCard"))->geometry(), card);
     QCOMPARE(form.findChild<QWidget *>(QStringLiteral("FTableClipHost"))->geometry(), table);

@@ -16,6 +16,10 @@ const QString Passphrase = QStringLiteral("correct horse");
 const QString OneEntry =
     QStringLiteral(R"([{"Name":"mail","Login":"ann","Password":"pw1","UpdatedAt":"2026-01-02 03:04:05"}])");
 
+// What vault.dat holds at start-up: a vault of the row's document, that vault with one
+// byte changed, or no bytes at all.
+enum class VaultContent { Intact, Damaged, Empty };
+
 } // namespace
 
 class tst_MainFormStartup : public QObject {
@@ -43,16 +47,16 @@ void tst_MainFormStartup::firstRun_data() {
     QTest::newRow("ten spaces") << Steps{A::Type(QString(10, ' ')), A::Type(QString(10, ' '))}
                                 << QStringList{askNew, askRepeat} << true;
     const QString nineKeys = QString(9, QChar(0xD83D)).replace(QChar(0xD83D), QStringLiteral("\U0001F511"));
-    QTest::newRow("nine characters outside the BMP count as 18") << Steps{A::Type(nineKeys), A::Type(nineKeys)}
-                                                                 << QStringList{askNew, askRepeat} << true;
+    QTest::newRow("nine characters outside the BMP count as 18")
+        << Steps{A::Type(nineKeys), A::Type(nineKeys)} << QStringList{askNew, askRepeat} << true;
     QTest::newRow("nine characters") << Steps{A::Type("abcdefghi"), A::Enter()}
                                      << QStringList{askNew, "appTitle: passphraseTooShort"} << false;
     QTest::newRow("repetition differs in case")
         << Steps{A::Type("abcdefghij"), A::Type("ABCDEFGHIJ"), A::Enter()}
         << QStringList{askNew, askRepeat, "appTitle: passphrasesMismatch"} << false;
     QTest::newRow("cancel the first prompt") << Steps{A::Escape()} << QStringList{askNew} << false;
-    QTest::newRow("cancel the repetition") << Steps{A::Type("abcdefghij"), A::Escape()}
-                                           << QStringList{askNew, askRepeat} << false;
+    QTest::newRow("cancel the repetition")
+        << Steps{A::Type("abcdefghij"), A::Escape()} << QStringList{askNew, askRepeat} << false;
 }
 
 void tst_MainFormStartup::firstRun() {
@@ -73,7 +77,7 @@ void tst_MainFormStartup::firstRun() {
 }
 
 void tst_MainFormStartup::existingVault_data() {
-    QTest::addColumn<QByteArray>("fileBytes"); // empty: a valid vault holding OneEntry
+    QTest::addColumn<VaultContent>("content");
     QTest::addColumn<QString>("document");
     QTest::addColumn<Steps>("answers");
     QTest::addColumn<QStringList>("shown");
@@ -82,38 +86,38 @@ void tst_MainFormStartup::existingVault_data() {
     const QString askCurrent = QStringLiteral("appTitle: enterCurrentMaster");
     const QString refused = QStringLiteral("appTitle: wrongCurrentMaster");
     using A = ModalAnswerer;
-    QTest::newRow("right passphrase") << QByteArray() << OneEntry << Steps{A::Type(Passphrase)}
-                                      << QStringList{askCurrent} << true;
-    QTest::newRow("wrong passphrase") << QByteArray() << OneEntry << Steps{A::Type("correct horsE"), A::Enter()}
+    const VaultContent intact = VaultContent::Intact;
+    QTest::newRow("right passphrase") << intact << OneEntry << Steps{A::Type(Passphrase)} << QStringList{askCurrent}
+                                      << true;
+    QTest::newRow("wrong passphrase") << intact << OneEntry << Steps{A::Type("correct horsE"), A::Enter()}
                                       << QStringList{askCurrent, refused} << false;
-    QTest::newRow("empty passphrase") << QByteArray() << OneEntry << Steps{A::Enter(), A::Enter()}
+    QTest::newRow("empty passphrase") << intact << OneEntry << Steps{A::Enter(), A::Enter()}
                                       << QStringList{askCurrent, refused} << false;
-    QTest::newRow("cancelled") << QByteArray() << OneEntry << Steps{A::Escape()} << QStringList{askCurrent}
-                               << false;
-    QTest::newRow("zero-byte vault") << QByteArray("", 0) << QString() << Steps{A::Type(Passphrase), A::Enter()}
+    QTest::newRow("cancelled") << intact << OneEntry << Steps{A::Escape()} << QStringList{askCurrent} << false;
+    QTest::newRow("zero-byte vault") << VaultContent::Empty << QString() << Steps{A::Type(Passphrase), A::Enter()}
                                      << QStringList{askCurrent, refused} << false;
-    QTest::newRow("damaged vault") << QByteArray("damaged") << OneEntry << Steps{A::Type(Passphrase), A::Enter()}
+    QTest::newRow("damaged vault") << VaultContent::Damaged << OneEntry << Steps{A::Type(Passphrase), A::Enter()}
                                    << QStringList{askCurrent, refused} << false;
     QTest::newRow("decrypts to something other than entries")
-        << QByteArray() << QStringLiteral(R"({"Name":"x"})") << Steps{A::Type(Passphrase), A::Enter()}
+        << intact << QStringLiteral(R"({"Name":"x"})") << Steps{A::Type(Passphrase), A::Enter()}
         << QStringList{askCurrent, refused} << false;
 }
 
 void tst_MainFormStartup::existingVault() {
-    QFETCH(QByteArray, fileBytes);
+    QFETCH(VaultContent, content);
     QFETCH(QString, document);
     QFETCH(Steps, answers);
     QFETCH(QStringList, shown);
     QFETCH(bool, startupOk);
     VaultFolder folder;
-    if (!document.isEmpty())
+    if (content == VaultContent::Empty)
+        folder.WriteFile(QStringLiteral("vault.dat"), QByteArray());
+    else
         folder.WriteVault(Passphrase, document);
-    if (fileBytes == "damaged") {
+    if (content == VaultContent::Damaged) {
         QByteArray bytes = folder.VaultBytes();
         bytes[50] = char(bytes[50] ^ 0x01);
         folder.WriteFile(QStringLiteral("vault.dat"), bytes);
-    } else if (document.isEmpty()) {
-        folder.WriteFile(QStringLiteral("vault.dat"), fileBytes);
     }
     const QByteArray before = folder.VaultBytes();
 

@@ -1,38 +1,51 @@
-// keyhaven-vault as a script sees it: exit statuses, what goes to standard output
-// and standard error, the passphrase from standard input, and files left untouched
-// when a command fails.
-#include "EntryDocument.h"
-#include "TEntryTable.h"
+// keyhaven-vault as a separate process, as a shell and a person at a terminal use it:
+// exit statuses, the real standard streams and redirections, file names a shell passes
+// as bytes, and the passphrase prompt on a pseudo-terminal.
+#include "CliFixtures.h"
 #include "uVaultStore.h"
 
+#include "TestFiles.h"
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include "TestFiles.h"
+
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
-const QByteArray UsageLine = "usage: keyhaven-vault verify VAULT | export VAULT | import VAULT DOCUMENT\n";
-const QString Passphrase = QStringLiteral("correct horse battery");
-const QByteArray PassphraseLine = Passphrase.toUtf8() + '\n';
+const QString Program = QStringLiteral(KEYHAVEN_VAULT_EXE);
 
-struct CliRun {
+struct ProcessRun {
     int exitCode = -1;
     QByteArray out;
     QByteArray err;
 };
 
-// Runs the built program with the given bytes on standard input, then closes it.
-CliRun RunCli(const QStringList &arguments, const QByteArray &input) {
+// Runs the program with the bytes on standard input; prepare may redirect its streams.
+ProcessRun RunProcess(const QString &program, const QStringList &arguments, const QString &folder,
+                      const QByteArray &input, const std::function<void(QProcess &)> &prepare = {}) {
     QProcess process;
-    process.start(QStringLiteral(KEYHAVEN_VAULT_EXE), arguments);
-    CliRun run;
+    process.setWorkingDirectory(folder);
+    if (prepare)
+        prepare(process);
+    process.start(program, arguments);
+    ProcessRun run;
     if (!process.waitForStarted())
         return run;
     process.write(input);
     process.closeWriteChannel();
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
         return run;
     run.exitCode = process.exitCode();
     run.out = process.readAllStandardOutput();
@@ -40,338 +53,247 @@ CliRun RunCli(const QStringList &arguments, const QByteArray &input) {
     return run;
 }
 
-// An entry document of count entries "e01", "e02", ... in the form the program writes.
-QByteArray NumberedDocument(int count) {
-    QByteArrayList entries;
-    for (int index = 1; index <= count; ++index) {
-        const QByteArray number = QByteArray::number(index).rightJustified(2, '0');
-        entries << "{\"Name\":\"e" + number + "\",\"Login\":\"login" + number + "\",\"Password\":\"pw" + number +
-                       "\",\"UpdatedAt\":\"2024-05-01 13:05:09\"}";
+struct TerminalRun {
+    int exitCode = -1;
+    int signal = 0;
+    // What the terminal showed: prompts, messages and results, never a typed passphrase.
+    QByteArray screen;
+    bool echoOffAtEveryPrompt = true;
+    bool echoOnAtEnd = false;
+};
+
+// Runs the program on a new pseudo-terminal and types the answers, each followed by
+// Enter, once a prompt (text ending in ": ") shows.
+TerminalRun RunOnTerminal(const QStringList &arguments, const QByteArrayList &answers) {
+    QByteArrayList argumentBytes{QFile::encodeName(Program)};
+    for (const QString &argument : arguments)
+        argumentBytes << QFile::encodeName(argument);
+    std::vector<char *> argv;
+    for (QByteArray &argument : argumentBytes)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    TerminalRun run;
+    int terminal = -1;
+    const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (child < 0)
+        return run;
+    if (child == 0) {
+        execv(argv[0], argv.data());
+        _exit(127);
     }
-    return "[" + entries.join(',') + "]";
+    qsizetype answered = 0;
+    const QDeadlineTimer deadline(30000);
+    while (!deadline.hasExpired()) {
+        pollfd ready{terminal, POLLIN, 0};
+        if (poll(&ready, 1, static_cast<int>(deadline.remainingTime())) <= 0)
+            break;
+        char buffer[4096];
+        const ssize_t count = read(terminal, buffer, sizeof buffer);
+        if (count <= 0)
+            break; // the program closed the terminal
+        run.screen.append(buffer, count);
+        if (answered < answers.size() && run.screen.endsWith(": ")) {
+            termios settings{};
+            if (tcgetattr(terminal, &settings) != 0 || (settings.c_lflag & ECHO) != 0)
+                run.echoOffAtEveryPrompt = false;
+            const QByteArray typed = answers[answered++] + '\n';
+            if (write(terminal, typed.constData(), static_cast<size_t>(typed.size())) != typed.size())
+                break;
+        }
+    }
+    int status = 0;
+    if (waitpid(child, &status, WNOHANG) == 0) {
+        kill(child, SIGKILL); // waiting for an answer that never comes
+        waitpid(child, &status, 0);
+    }
+    termios settings{};
+    run.echoOnAtEnd = tcgetattr(terminal, &settings) == 0 && (settings.c_lflag & ECHO) != 0;
+    close(terminal);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    return run;
 }
 
 } // namespace
 
-class TestKeyhavenVaultCli : public QObject {
+class tst_KeyhavenVaultCli : public QObject {
     Q_OBJECT
 
 private slots:
     void init();
-    void cleanup();
-    void badArgumentsPrintUsage_data();
-    void badArgumentsPrintUsage();
-    void helpPrintsUsageAsResult();
-    void importVerifyExportRoundTrip_data();
-    void importVerifyExportRoundTrip();
-    void passphraseIsFirstLineOfInput_data();
-    void passphraseIsFirstLineOfInput();
-    void importReplacesVaultUnderNewPassphrase();
-    void vaultFailuresPrintCodecText_data();
-    void vaultFailuresPrintCodecText();
-    void missingVaultIsNotAFirstRun_data();
-    void missingVaultIsNotAFirstRun();
-    void failedImportWritesNothing_data();
-    void failedImportWritesNothing();
-    void importRefusesWhatIsNotAnEntryDocument_data();
-    void importRefusesWhatIsNotAnEntryDocument();
-    void importedVaultOpensWithEveryEntry();
+    void exitStatusesAndStreams_data();
+    void exitStatusesAndStreams();
+    void shellFormsFailSafe_data();
+    void shellFormsFailSafe();
+    void newVaultOnTerminal_data();
+    void newVaultOnTerminal();
+    void existingVaultOnTerminal_data();
+    void existingVaultOnTerminal();
 
 private:
-    std::unique_ptr<QTemporaryDir> folder;
-    QString vaultPath;
-    QString documentPath;
+    [[nodiscard]] QStringList FolderEntries() const {
+        return QDir(FFolder->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    std::unique_ptr<QTemporaryDir> FFolder;
+    QString FVaultPath;
+    QString FDocumentPath;
 };
 
-void TestKeyhavenVaultCli::init() {
-    folder = std::make_unique<QTemporaryDir>();
-    QVERIFY(folder->isValid());
-    vaultPath = folder->filePath("vault.dat");
-    documentPath = folder->filePath("entries.json");
+void tst_KeyhavenVaultCli::init() {
+    FFolder = std::make_unique<QTemporaryDir>();
+    QVERIFY(FFolder->isValid());
+    FVaultPath = FFolder->filePath("vault.dat");
+    FDocumentPath = FFolder->filePath("entries.json");
+    QVERIFY(WriteAll(FDocumentPath, NumberedDocument(2)));
 }
 
-void TestKeyhavenVaultCli::cleanup() {
-    QFile::setPermissions(vaultPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+void tst_KeyhavenVaultCli::exitStatusesAndStreams_data() {
+    QTest::addColumn<bool>("vaultExists");
+    QTest::addColumn<QStringList>("arguments"); // VAULT stands for the vault's path
+    QTest::addColumn<QString>("redirect");      // "stdout to /dev/full" or nothing
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("out"); // "USAGE" stands for the usage text
+    QTest::addColumn<QByteArray>("err"); // and %VAULT% for the vault's path
+
+    const QByteArray none;
+    QTest::newRow("help") << false << QStringList{"--help"} << QString() << 0 << QByteArray("USAGE") << none;
+    QTest::newRow("no arguments") << false << QStringList() << QString() << 2 << none << QByteArray("USAGE");
+    QTest::newRow("import into a new vault")
+        << false << QStringList{"import", "VAULT", "entries.json"} << QString() << 0 << none << none;
+    QTest::newRow("list") << true << QStringList{"list", "VAULT"} << QString() << 0
+                          << QByteArray("e01\tlogin01\ne02\tlogin02\n") << none;
+    QTest::newRow("show") << true << QStringList{"show", "VAULT", "E02"} << QString() << 0 << QByteArray("pw02\n")
+                          << none;
+    QTest::newRow("show, no such site") << true << QStringList{"show", "VAULT", "e3"} << QString() << 1 << none
+                                        << QByteArray("No entry has the Site \"e3\".\n");
+    QTest::newRow("verify a missing vault") << false << QStringList{"verify", "VAULT"} << QString() << 1 << none
+                                            << QByteArray("Vault file \"%VAULT%\" does not exist.\n");
+    QTest::newRow("export to a full disk") << true << QStringList{"export", "VAULT"} << "stdout to /dev/full" << 1
+                                           << none << QByteArray("Cannot write to standard output.\n");
+    QTest::newRow("import from /dev/zero")
+        << true << QStringList{"import", "VAULT", "/dev/zero"} << QString() << 1 << none
+        << QByteArray("Cannot read document \"/dev/zero\": the file is larger than 64 MiB\n");
 }
 
-void TestKeyhavenVaultCli::badArgumentsPrintUsage_data() {
-    QTest::addColumn<QStringList>("arguments");
-
-    QTest::newRow("nothing") << QStringList();
-    QTest::newRow("unknown command") << QStringList{"decrypt", "vault.dat"};
-    QTest::newRow("verify without vault") << QStringList{"verify"};
-    QTest::newRow("verify with two vaults") << QStringList{"verify", "a.dat", "b.dat"};
-    QTest::newRow("export with a document") << QStringList{"export", "a.dat", "b.json"};
-    QTest::newRow("import without document") << QStringList{"import", "a.dat"};
-    QTest::newRow("import with three operands") << QStringList{"import", "a.dat", "b.json", "c"};
-    QTest::newRow("command in upper case") << QStringList{"VERIFY", "a.dat"};
-    QTest::newRow("help with an operand") << QStringList{"--help", "verify"};
-}
-
-void TestKeyhavenVaultCli::badArgumentsPrintUsage() {
+void tst_KeyhavenVaultCli::exitStatusesAndStreams() {
+    QFETCH(bool, vaultExists);
     QFETCH(QStringList, arguments);
-    const CliRun run = RunCli(arguments, PassphraseLine);
-    QCOMPARE(run.exitCode, 2);
-    QCOMPARE(run.err, UsageLine);
-    QCOMPARE(run.out, QByteArray());
-}
-
-void TestKeyhavenVaultCli::helpPrintsUsageAsResult() {
-    const CliRun run = RunCli({"--help"}, QByteArray());
-    QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.out, UsageLine);
-    QCOMPARE(run.err, QByteArray());
-}
-
-void TestKeyhavenVaultCli::importVerifyExportRoundTrip_data() {
-    QTest::addColumn<QByteArray>("document");
-    QTest::addColumn<QByteArray>("exported");
-
-    const QByteArray entries = QStringLiteral("[{\"Name\":\"Почта\",\"Login\":\"я\",\"Password\":\"密码 🔑\","
-                                              "\"UpdatedAt\":\"\"}]")
-                                   .toUtf8();
-    // Stored as the program writes it: compact, every character above ASCII escaped.
-    const QByteArray canonical = "[{\"Name\":\"\\u041F\\u043E\\u0447\\u0442\\u0430\",\"Login\":\"\\u044F\","
-                                 "\"Password\":\"\\u5BC6\\u7801 \\uD83D\\uDD11\",\"UpdatedAt\":\"\"}]";
-    QTest::newRow("empty list") << QByteArray("[]") << QByteArray("[]");
-    QTest::newRow("Cyrillic and CJK entries") << entries << canonical;
-    QTest::newRow("trailing line break dropped") << entries + '\n' << canonical;
-    QTest::newRow("byte-order mark dropped") << "\xEF\xBB\xBF" + entries << canonical;
-    QTest::newRow("pretty-printed, members in another order, extra member dropped")
-        << QByteArray(
-               "[\n  {\"Login\": \"me\", \"Note\": 1, \"UpdatedAt\": \"\", \"Password\": \"p\", \"Name\": \"n\"}\n]\n")
-        << QByteArray("[{\"Name\":\"n\",\"Login\":\"me\",\"Password\":\"p\",\"UpdatedAt\":\"\"}]");
-    QTest::newRow("escapes written the program's way")
-        << QByteArray("[{\"Name\":\"caf\\u00e9 a/b\",\"Login\":\"\",\"Password\":\"\\u0009\",\"UpdatedAt\":\"\"}]")
-        << QByteArray("[{\"Name\":\"caf\\u00E9 a\\/b\",\"Login\":\"\",\"Password\":\"\\t\",\"UpdatedAt\":\"\"}]");
-    QTest::newRow("blank entries dropped")
-        << QByteArray("[{\"Name\":\" \",\"Login\":\"\",\"Password\":\"  \",\"UpdatedAt\":\"2024-05-01 13:05:09\"},"
-                      "{\"Name\":\"a\",\"Login\":\"\",\"Password\":\"\",\"UpdatedAt\":\"\"}]")
-        << QByteArray("[{\"Name\":\"a\",\"Login\":\"\",\"Password\":\"\",\"UpdatedAt\":\"\"}]");
-    QTest::newRow("25 entries kept whole") << NumberedDocument(25) << NumberedDocument(25);
-}
-
-void TestKeyhavenVaultCli::importVerifyExportRoundTrip() {
-    QFETCH(QByteArray, document);
-    QFETCH(QByteArray, exported);
-    QVERIFY(WriteAll(documentPath, document));
-
-    const CliRun imported = RunCli({"import", vaultPath, documentPath}, PassphraseLine);
-    QCOMPARE(imported.err, QByteArray());
-    QCOMPARE(imported.exitCode, 0);
-    QCOMPARE(imported.out, QByteArray());
-
-    const CliRun verified = RunCli({"verify", vaultPath}, PassphraseLine);
-    QCOMPARE(verified.exitCode, 0);
-    QCOMPARE(verified.out, QByteArray("OK\n"));
-    QCOMPARE(verified.err, QByteArray());
-
-    const CliRun exportedRun = RunCli({"export", vaultPath}, PassphraseLine);
-    QCOMPARE(exportedRun.exitCode, 0);
-    QCOMPARE(exportedRun.out, exported);
-    QCOMPARE(exportedRun.err, QByteArray());
-
-    // The vault is the program's own format, readable by the codec.
-    QString json;
-    QString error;
-    QVERIFY(LoadVaultFile(vaultPath, Passphrase, json, error));
-    QCOMPARE(json.toUtf8(), exported);
-}
-
-void TestKeyhavenVaultCli::passphraseIsFirstLineOfInput_data() {
-    QTest::addColumn<QByteArray>("input");
-
-    QTest::newRow("line feed") << Passphrase.toUtf8() + "\n";
-    QTest::newRow("carriage return and line feed") << Passphrase.toUtf8() + "\r\n";
-    QTest::newRow("no line ending") << Passphrase.toUtf8();
-    QTest::newRow("further lines ignored") << Passphrase.toUtf8() + "\nsomething else\n";
-}
-
-void TestKeyhavenVaultCli::passphraseIsFirstLineOfInput() {
-    QFETCH(QByteArray, input);
-    QString error;
-    QVERIFY(SaveVaultFile(vaultPath, Passphrase, QStringLiteral("[]"), error));
-    const CliRun run = RunCli({"export", vaultPath}, input);
-    QCOMPARE(run.err, QByteArray());
-    QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.out, QByteArray("[]"));
-}
-
-void TestKeyhavenVaultCli::importReplacesVaultUnderNewPassphrase() {
-    QString error;
-    QVERIFY(SaveVaultFile(vaultPath, Passphrase, QStringLiteral("[{\"Name\":\"old\"}]"), error));
-    const QByteArray newEntries = "[{\"Name\":\"new\",\"Login\":\"\",\"Password\":\"\",\"UpdatedAt\":\"\"}]";
-    QVERIFY(WriteAll(documentPath, newEntries));
-    QCOMPARE(RunCli({"import", vaultPath, documentPath}, "новый пароль\n").exitCode, 0);
-
-    QCOMPARE(RunCli({"export", vaultPath}, PassphraseLine).exitCode, 1);
-    const CliRun run = RunCli({"export", vaultPath}, "новый пароль\n");
-    QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.out, newEntries);
-}
-
-void TestKeyhavenVaultCli::vaultFailuresPrintCodecText_data() {
-    QTest::addColumn<QString>("command");
-    QTest::addColumn<QByteArray>("vault"); // empty: no vault file at all
-    QTest::addColumn<QByteArray>("input");
-    QTest::addColumn<QByteArray>("message");
-
-    QTest::newRow("verify, wrong passphrase")
-        << "verify" << QByteArray() << QByteArray("wrong\n") << QByteArray("Wrong master password or vault modified.");
-    QTest::newRow("export, wrong passphrase")
-        << "export" << QByteArray() << QByteArray("wrong\n") << QByteArray("Wrong master password or vault modified.");
-    QTest::newRow("too small") << "verify" << QByteArray(76, 'x') << PassphraseLine
-                               << QByteArray("Vault file is too small.");
-    QTest::newRow("another format") << "export" << QByteArray(77, 'x') << PassphraseLine
-                                    << QByteArray("Unsupported vault format.");
-    QTest::newRow("another version") << "verify"
-                                     << "KHV2\1" + QByteArray(72, '\0') << PassphraseLine
-                                     << QByteArray("Unsupported vault version.");
-    QTest::newRow("length mismatch") << "verify"
-                                     << "KHV2\2" + QByteArray(73, '\0') << PassphraseLine
-                                     << QByteArray("Vault file length mismatch.");
-    QTest::newRow("no passphrase on input")
-        << "verify" << QByteArray() << QByteArray() << QByteArray("No passphrase given.");
-}
-
-void TestKeyhavenVaultCli::vaultFailuresPrintCodecText() {
-    QFETCH(QString, command);
-    QFETCH(QByteArray, vault);
-    QFETCH(QByteArray, input);
-    QFETCH(QByteArray, message);
-    QString error;
-    if (vault.isEmpty())
-        QVERIFY(SaveVaultFile(vaultPath, Passphrase, QStringLiteral("[]"), error));
-    else
-        QVERIFY(WriteAll(vaultPath, vault));
-
-    const CliRun run = RunCli({command, vaultPath}, input);
-    QCOMPARE(run.exitCode, 1);
-    QCOMPARE(run.err, message + '\n');
-    QCOMPARE(run.out, QByteArray());
-}
-
-void TestKeyhavenVaultCli::missingVaultIsNotAFirstRun_data() {
-    QTest::addColumn<QString>("command");
-    QTest::newRow("verify") << "verify";
-    QTest::newRow("export") << "export";
-}
-
-void TestKeyhavenVaultCli::missingVaultIsNotAFirstRun() {
-    // The codec reads a missing vault as an empty one; a script must not get "OK" or "[]" for a wrong path.
-    QFETCH(QString, command);
-    const CliRun run = RunCli({command, vaultPath}, PassphraseLine);
-    QCOMPARE(run.exitCode, 1);
-    QCOMPARE(QString::fromUtf8(run.err), QStringLiteral("Vault file \"%1\" does not exist.\n").arg(vaultPath));
-    QCOMPARE(run.out, QByteArray());
-    QVERIFY(!QFile::exists(vaultPath));
-}
-
-void TestKeyhavenVaultCli::failedImportWritesNothing_data() {
-    QTest::addColumn<bool>("vaultExists");
-    QTest::addColumn<QString>("document"); // "missing", "folder", "not UTF-8" or "read-only vault"
-    QTest::addColumn<QString>("message");  // with %VAULT%, %DOC% and %FOLDER% for the paths
-
-    for (bool vaultExists : {false, true}) {
-        const QString suffix = vaultExists ? QStringLiteral(", vault kept") : QStringLiteral(", no vault created");
-        QTest::newRow(qPrintable("missing document" + suffix))
-            << vaultExists << "missing"
-            << "Cannot read document \"%DOC%\": No such file or directory";
-        QTest::newRow(qPrintable("document is a folder" + suffix))
-            << vaultExists << "folder"
-            << "Cannot read document \"%FOLDER%\": file to open is a directory";
-        QTest::newRow(qPrintable("document is not UTF-8" + suffix)) << vaultExists << "not UTF-8"
-                                                                    << "Document \"%DOC%\" is not UTF-8 text.";
-    }
-    QTest::newRow("read-only vault") << true << "read-only vault"
-                                     << "Cannot write file \"%VAULT%\": the file is read-only.";
-}
-
-void TestKeyhavenVaultCli::failedImportWritesNothing() {
-    QFETCH(bool, vaultExists);
-    QFETCH(QString, document);
-    QFETCH(QString, message);
+    QFETCH(QString, redirect);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, out);
+    QFETCH(QByteArray, err);
     QString error;
     if (vaultExists)
-        QVERIFY(SaveVaultFile(vaultPath, Passphrase, QStringLiteral("[{\"Name\":\"kept\"}]"), error));
-    const QByteArray vaultBefore = ReadAll(vaultPath);
-
-    QString documentArgument = documentPath;
-    if (document == QLatin1String("folder"))
-        documentArgument = folder->path();
-    else if (document == QLatin1String("not UTF-8"))
-        QVERIFY(WriteAll(documentPath, "[{\"Name\":\"\xC3\x28\"}]"));
-    else if (document == QLatin1String("read-only vault")) {
-        QVERIFY(WriteAll(documentPath, "[]"));
-        QVERIFY(QFile::setPermissions(vaultPath, QFileDevice::ReadOwner));
+        QVERIFY(SaveVaultBytes(FVaultPath, Passphrase, NumberedDocument(2), error));
+    arguments.replaceInStrings(QStringLiteral("VAULT"), FVaultPath);
+    const ProcessRun usage = RunProcess(Program, {"--help"}, FFolder->path(), QByteArray());
+    QVERIFY(usage.out.startsWith("usage: keyhaven-vault"));
+    for (QByteArray *expected : {&out, &err}) {
+        if (*expected == "USAGE")
+            *expected = usage.out;
+        expected->replace("%VAULT%", QFile::encodeName(FVaultPath));
     }
-    message.replace("%VAULT%", vaultPath).replace("%DOC%", documentPath).replace("%FOLDER%", folder->path());
 
-    const CliRun run = RunCli({"import", vaultPath, documentArgument}, PassphraseLine);
-    QCOMPARE(run.exitCode, 1);
-    QCOMPARE(QString::fromUtf8(run.err), message + '\n');
-    QCOMPARE(run.out, QByteArray());
-    QCOMPARE(QFile::exists(vaultPath), vaultExists);
-    QCOMPARE(ReadAll(vaultPath), vaultBefore);
+    const ProcessRun run = RunProcess(Program, arguments, FFolder->path(), PassphraseLine, [&](QProcess &process) {
+        if (!redirect.isEmpty())
+            process.setStandardOutputFile(QStringLiteral("/dev/full"));
+    });
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.out, out);
+    QCOMPARE(run.err, err);
 }
 
-void TestKeyhavenVaultCli::importRefusesWhatIsNotAnEntryDocument_data() {
-    QTest::addColumn<bool>("vaultExists");
-    QTest::addColumn<QByteArray>("document");
-    QTest::addColumn<QString>("reason"); // the start of the reason; the message ends with a full stop
+void tst_KeyhavenVaultCli::shellFormsFailSafe_data() {
+    QTest::addColumn<QString>("script"); // $0 is the program, $1 the passphrase
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QStringList>("files"); // in the folder afterwards
 
-    for (bool vaultExists : {false, true}) {
-        const QString suffix = vaultExists ? QStringLiteral(", vault kept") : QStringLiteral(", no vault created");
-        QTest::newRow(qPrintable("object" + suffix))
-            << vaultExists << QByteArray("{\"Name\":\"a\"}") << "not a JSON array";
-        QTest::newRow(qPrintable("entry missing members" + suffix))
-            << vaultExists << QByteArray("[{\"Name\":\"new\"}]") << "entry 1: member \"Login\" is missing";
-    }
-    QTest::newRow("empty file") << false << QByteArray() << "not valid JSON";
-    QTest::newRow("plain text") << true << QByteArray("site: secret\n") << "not valid JSON";
-    QTest::newRow("truncated") << true << QByteArray("[{\"Name\":\"a\",") << "not valid JSON";
-    QTest::newRow("number element") << true << NumberedDocument(2).replace("}]", "},7]") << "entry 3 is not an object";
-    QTest::newRow("number member") << true
-                                   << QByteArray("[{\"Name\":\"a\",\"Login\":\"\",\"Password\":42,\"UpdatedAt\":\"\"}]")
-                                   << "entry 1: member \"Password\" is not a string";
+    QTest::newRow("document through process substitution")
+        << R"("$0" import vault.dat <(cat entries.json) <<< "$1")" << 0 << QStringList{"entries.json", "vault.dat"};
+    // Once keyed the vault with the document's own first line.
+    QTest::newRow("document also on standard input")
+        << R"("$0" import vault.dat entries.json < entries.json)" << 1 << QStringList{"entries.json"};
+    // Both once wrote one file named with U+FFFD, the second over the first.
+    QTest::newRow("two file names that are not UTF-8")
+        << R"("$0" import $'vault\xe9.dat' entries.json <<< "$1"; first=$?
+              "$0" import $'vault\xe8.dat' entries.json <<< "$1"; exit $((first * 10 + $?)))"
+        << 22 << QStringList{"entries.json"};
 }
 
-void TestKeyhavenVaultCli::importRefusesWhatIsNotAnEntryDocument() {
-    QFETCH(bool, vaultExists);
-    QFETCH(QByteArray, document);
-    QFETCH(QString, reason);
+void tst_KeyhavenVaultCli::shellFormsFailSafe() {
+    QFETCH(QString, script);
+    QFETCH(int, exitCode);
+    QFETCH(QStringList, files);
+    const ProcessRun run =
+        RunProcess(QStringLiteral("bash"), {"-c", script, Program, Passphrase}, FFolder->path(), QByteArray());
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.err.isEmpty(), exitCode == 0);
+    QCOMPARE(FolderEntries(), files);
+    if (exitCode == 0)
+        QCOMPARE(StoredDocument(FVaultPath), NumberedDocument(2));
+}
+
+void tst_KeyhavenVaultCli::newVaultOnTerminal_data() {
+    QTest::addColumn<QByteArrayList>("answers");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("screen");
+
+    const QByteArray newPrompt = "New master passphrase: \r\n";
+    const QByteArray repeatPrompt = "Repeat the new master passphrase: \r\n";
+    QTest::newRow("typed twice") << QByteArrayList{Passphrase.toUtf8(), Passphrase.toUtf8()} << 0
+                                 << newPrompt + repeatPrompt;
+    QTest::newRow("repetition differs") << QByteArrayList{Passphrase.toUtf8(), "correct horse batterY"} << 1
+                                        << newPrompt + repeatPrompt + "The passphrases do not match.\r\n";
+    QTest::newRow("too short, not repeated")
+        << QByteArrayList{"123456789"} << 1
+        << newPrompt + "The master passphrase must be at least 10 characters long.\r\n";
+}
+
+void tst_KeyhavenVaultCli::newVaultOnTerminal() {
+    QFETCH(QByteArrayList, answers);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, screen);
+    const TerminalRun run = RunOnTerminal({"import", FVaultPath, FDocumentPath}, answers);
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.screen, screen);
+    QVERIFY(run.echoOffAtEveryPrompt);
+    QVERIFY(run.echoOnAtEnd);
+    QCOMPARE(QFile::exists(FVaultPath), exitCode == 0);
+    if (exitCode == 0)
+        QCOMPARE(StoredDocument(FVaultPath), NumberedDocument(2));
+}
+
+void tst_KeyhavenVaultCli::existingVaultOnTerminal_data() {
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<QByteArray>("screen");
+
+    QTest::newRow("right passphrase") << Passphrase.toUtf8() << 0 << 0 << QByteArray("Master passphrase: \r\npw01\r\n");
+    QTest::newRow("wrong passphrase") << QByteArray("wrong") << 1 << 0
+                                      << QByteArray(
+                                             "Master passphrase: \r\nWrong master password or vault modified.\r\n");
+    // Interrupted at the prompt: the terminal gets its echo back all the same.
+    QTest::newRow("Ctrl+C at the prompt")
+        << QByteArray("\x03") << -1 << int(SIGINT) << QByteArray("Master passphrase: ");
+}
+
+void tst_KeyhavenVaultCli::existingVaultOnTerminal() {
+    QFETCH(QByteArray, answer);
+    QFETCH(int, exitCode);
+    QFETCH(int, signal);
+    QFETCH(QByteArray, screen);
     QString error;
-    if (vaultExists)
-        QVERIFY(SaveVaultFile(vaultPath, Passphrase, QString::fromLatin1(NumberedDocument(3)), error));
-    const QByteArray vaultBefore = ReadAll(vaultPath);
-    QVERIFY(WriteAll(documentPath, document));
-
-    // No passphrase on the input: the document is refused before one is asked for.
-    const CliRun run = RunCli({"import", vaultPath, documentPath}, QByteArray());
-    QCOMPARE(run.exitCode, 1);
-    const QString message = QString::fromUtf8(run.err);
-    const QString start = QStringLiteral("Document \"%1\" is not an entry document: %2").arg(documentPath, reason);
-    QVERIFY2(message.startsWith(start) && message.endsWith(QStringLiteral(".\n")), qPrintable(message));
-    QCOMPARE(run.out, QByteArray());
-    QCOMPARE(QFile::exists(vaultPath), vaultExists);
-    QCOMPARE(ReadAll(vaultPath), vaultBefore);
+    QVERIFY(SaveVaultBytes(FVaultPath, Passphrase, NumberedDocument(2), error));
+    const TerminalRun run = RunOnTerminal({"show", FVaultPath, "e01"}, {answer});
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.signal, signal);
+    QVERIFY2(run.screen.startsWith(screen), run.screen.constData());
+    QVERIFY(run.echoOffAtEveryPrompt);
+    QVERIFY(run.echoOnAtEnd);
 }
 
-void TestKeyhavenVaultCli::importedVaultOpensWithEveryEntry() {
-    const QByteArray document = NumberedDocument(25);
-    QVERIFY(WriteAll(documentPath, document));
-    QCOMPARE(RunCli({"import", vaultPath, documentPath}, PassphraseLine).exitCode, 0);
-
-    // The program's own path: decrypt, load into the table, write the document again.
-    QString json;
-    QString error;
-    QVERIFY(LoadVaultFile(vaultPath, Passphrase, json, error));
-    TEntryTable table;
-    QVERIFY(LoadEntriesFromJson(table, json));
-    QCOMPARE(table.PasswordByRow().size(), 25);
-    QCOMPARE(table.Cell(TEntryTable::NameColumn, 25), QStringLiteral("e25"));
-    QCOMPARE(EntriesToJson(table).toUtf8(), document);
-}
-
-QTEST_GUILESS_MAIN(TestKeyhavenVaultCli)
+QTEST_GUILESS_MAIN(tst_KeyhavenVaultCli)
 #include "tst_KeyhavenVaultCli.moc"

@@ -1,5 +1,5 @@
-// Wiping secrets: exactly the given bytes are zeroed, and a wipe never reaches into
-// a copy that someone else still shares.
+// Wiping secrets: exactly the given bytes are zeroed, a wipe never reaches into a copy
+// that someone else still shares, and a secret buffer keeps its content as it grows.
 #include "ScopedWipe.h"
 #include "WipeText.h"
 
@@ -14,6 +14,8 @@ private slots:
     void zeroesExactlyTheRange_data();
     void zeroesExactlyTheRange();
     void leavesSharedCopiesAlone();
+    void resizeKeepsContent_data();
+    void resizeKeepsContent();
 };
 
 void tst_SecretWipe::zeroesExactlyTheRange_data() {
@@ -50,6 +52,33 @@ void tst_SecretWipe::leavesSharedCopiesAlone() {
     WipeText(text);
     QVERIFY(text.isEmpty());
     QCOMPARE(sharedText, QStringLiteral("secret text"));
+}
+
+void tst_SecretWipe::resizeKeepsContent_data() {
+    QTest::addColumn<QByteArray>("start");
+    QTest::addColumn<bool>("shared");
+    QTest::addColumn<qsizetype>("size");
+    QTest::newRow("empty to some") << QByteArray() << false << qsizetype(10);
+    QTest::newRow("grown past its capacity") << QByteArray("secret") << false << qsizetype(100000);
+    QTest::newRow("shrunk") << QByteArray("secret") << false << qsizetype(3);
+    QTest::newRow("grown while shared") << QByteArray("secret") << true << qsizetype(100);
+    QTest::newRow("shrunk while shared") << QByteArray("secret") << true << qsizetype(2);
+}
+
+void tst_SecretWipe::resizeKeepsContent() {
+    QFETCH(QByteArray, start);
+    QFETCH(bool, shared);
+    QFETCH(qsizetype, size);
+    QByteArray buffer = start;
+    buffer.detach();
+    const QByteArray sharedCopy = shared ? buffer : QByteArray();
+
+    ResizeSecret(buffer, size);
+    QCOMPARE(buffer.size(), size);
+    const qsizetype kept = std::min(size, start.size());
+    QCOMPARE(buffer.first(kept), start.first(kept));
+    if (shared)
+        QCOMPARE(sharedCopy, start);
 }
 
 QTEST_GUILESS_MAIN(tst_SecretWipe)

@@ -2,13 +2,13 @@
 // writes that change only the key they set.
 #include "AppException.h"
 #include "IniFile.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
-#include "TestFiles.h"
 
 namespace {
 const QByteArray ReadFixture = "top=outside any section\n"
@@ -25,7 +25,7 @@ const QByteArray ReadFixture = "top=outside any section\n"
                                "extra=from the second ui section\n";
 } // namespace
 
-class TestIniFile : public QObject {
+class tst_IniFile : public QObject {
     Q_OBJECT
 
 private slots:
@@ -37,10 +37,10 @@ private slots:
     void writeFailureThrows();
 
 private:
-    QTemporaryDir dir;
+    QTemporaryDir FDir;
 };
 
-void TestIniFile::readsValues_data() {
+void tst_IniFile::readsValues_data() {
     QTest::addColumn<QString>("section");
     QTest::addColumn<QString>("key");
     QTest::addColumn<bool>("present");
@@ -66,21 +66,21 @@ void TestIniFile::readsValues_data() {
                                      << "left" << false << "";
 }
 
-void TestIniFile::readsValues() {
+void tst_IniFile::readsValues() {
     QFETCH(QString, section);
     QFETCH(QString, key);
     QFETCH(bool, present);
     QFETCH(QString, value);
 
-    const QString path = dir.filePath("read.ini");
+    const QString path = FDir.filePath("read.ini");
     QVERIFY(WriteAll(path, ReadFixture));
-    const auto read = IniFile::load(path).value(section, key);
+    const auto read = IniFile::Load(path).Value(section, key);
     QCOMPARE(read.has_value(), present);
     if (present)
         QCOMPARE(*read, value);
 }
 
-void TestIniFile::writesOnlyTheKeyItSets_data() {
+void tst_IniFile::writesOnlyTheKeyItSets_data() {
     QTest::addColumn<QByteArray>("before");
     QTest::addColumn<QString>("section");
     QTest::addColumn<QString>("key");
@@ -109,44 +109,44 @@ void TestIniFile::writesOnlyTheKeyItSets_data() {
         << "language" << QByteArray("[x]\nname=\xE9t\xE9\n[ui]\nlanguage=NEW\n");
 }
 
-void TestIniFile::writesOnlyTheKeyItSets() {
+void tst_IniFile::writesOnlyTheKeyItSets() {
     QFETCH(QByteArray, before);
     QFETCH(QString, section);
     QFETCH(QString, key);
     QFETCH(QByteArray, after);
 
-    const QString path = dir.filePath("write.ini");
+    const QString path = FDir.filePath("write.ini");
     QVERIFY(WriteAll(path, before));
-    IniFile ini = IniFile::load(path);
-    ini.setValue(section, key, "NEW");
-    ini.save(path);
+    IniFile ini = IniFile::Load(path);
+    ini.SetValue(section, key, "NEW");
+    ini.Save(path);
     QCOMPARE(ReadAll(path), after);
-    QCOMPARE(IniFile::load(path).value(section, key), QString("NEW"));
+    QCOMPARE(IniFile::Load(path).Value(section, key), QString("NEW"));
 }
 
-void TestIniFile::createsMissingFile() {
-    const QString path = dir.filePath("new.ini");
+void tst_IniFile::createsMissingFile() {
+    const QString path = FDir.filePath("new.ini");
     QVERIFY(!QFile::exists(path));
-    IniFile ini = IniFile::load(path);
-    QVERIFY(!ini.value("ui", "language").has_value());
-    ini.setValue("ui", "language", "de");
-    ini.setValue("window", "left", "10");
-    ini.setValue("ui", "theme", "dark");
-    ini.save(path);
+    IniFile ini = IniFile::Load(path);
+    QVERIFY(!ini.Value("ui", "language").has_value());
+    ini.SetValue("ui", "language", "de");
+    ini.SetValue("window", "left", "10");
+    ini.SetValue("ui", "theme", "dark");
+    ini.Save(path);
     QCOMPARE(ReadAll(path), QByteArray("[ui]\nlanguage=de\ntheme=dark\n[window]\nleft=10\n"));
 }
 
-void TestIniFile::writeFailureThrows() {
+void tst_IniFile::writeFailureThrows() {
     IniFile ini;
-    ini.setValue("ui", "language", "de");
-    QVERIFY_THROWS_EXCEPTION(AppException, ini.save(dir.filePath("no-such-folder/settings.ini")));
+    ini.SetValue("ui", "language", "de");
+    QVERIFY_THROWS_EXCEPTION(AppException, ini.Save(FDir.filePath("no-such-folder/settings.ini")));
 
     // A folder in the way of the file: the write fails and the folder stays.
-    const QString blocked = dir.filePath("blocked.ini");
+    const QString blocked = FDir.filePath("blocked.ini");
     QVERIFY(QDir().mkpath(blocked));
-    QVERIFY_THROWS_EXCEPTION(AppException, ini.save(blocked));
+    QVERIFY_THROWS_EXCEPTION(AppException, ini.Save(blocked));
     QVERIFY(QFileInfo(blocked).isDir());
 }
 
-QTEST_GUILESS_MAIN(TestIniFile)
+QTEST_GUILESS_MAIN(tst_IniFile)
 #include "tst_IniFile.moc"

@@ -7,7 +7,7 @@
 #include <QJsonObject>
 #include <QTest>
 
-class TestJsonFirstNameReader : public QObject {
+class tst_JsonFirstNameReader : public QObject {
     Q_OBJECT
 
 private slots:
@@ -21,7 +21,7 @@ private slots:
     void deepNestingRefusedWithoutCrash();
 };
 
-void TestJsonFirstNameReader::agreesWithQtOnValidText_data() {
+void tst_JsonFirstNameReader::agreesWithQtOnValidText_data() {
     QTest::addColumn<QByteArray>("json");
 
     QTest::newRow("empty object") << QByteArray("{}");
@@ -35,13 +35,13 @@ void TestJsonFirstNameReader::agreesWithQtOnValidText_data() {
     QTest::newRow("all whitespace kinds") << QByteArray("\t\r\n {\n\"k\"\t:\r\"v\" } \n");
 }
 
-void TestJsonFirstNameReader::agreesWithQtOnValidText() {
+void tst_JsonFirstNameReader::agreesWithQtOnValidText() {
     QFETCH(QByteArray, json);
     QJsonParseError error;
     const QJsonDocument expected = QJsonDocument::fromJson(json, &error);
     QCOMPARE(error.error, QJsonParseError::NoError);
 
-    const auto parsed = JsonFirstNameReader::parse(QString::fromUtf8(json));
+    const auto parsed = JsonFirstNameReader::Parse(QString::fromUtf8(json));
     QVERIFY(parsed.has_value());
     if (expected.isObject())
         QCOMPARE(parsed->toObject(), expected.object());
@@ -49,7 +49,7 @@ void TestJsonFirstNameReader::agreesWithQtOnValidText() {
         QCOMPARE(parsed->toArray(), expected.array());
 }
 
-void TestJsonFirstNameReader::readsScalarRoots_data() {
+void tst_JsonFirstNameReader::readsScalarRoots_data() {
     QTest::addColumn<QString>("json");
     QTest::addColumn<QJsonValue>("value");
 
@@ -59,15 +59,15 @@ void TestJsonFirstNameReader::readsScalarRoots_data() {
     QTest::newRow("null") << "null" << QJsonValue(QJsonValue::Null);
 }
 
-void TestJsonFirstNameReader::readsScalarRoots() {
+void tst_JsonFirstNameReader::readsScalarRoots() {
     QFETCH(QString, json);
     QFETCH(QJsonValue, value);
-    const auto parsed = JsonFirstNameReader::parse(json);
+    const auto parsed = JsonFirstNameReader::Parse(json);
     QVERIFY(parsed.has_value());
     QCOMPARE(*parsed, value);
 }
 
-void TestJsonFirstNameReader::refusesInvalidText_data() {
+void tst_JsonFirstNameReader::refusesInvalidText_data() {
     QTest::addColumn<QString>("json");
 
     QTest::newRow("empty") << "";
@@ -96,13 +96,13 @@ void TestJsonFirstNameReader::refusesInvalidText_data() {
     QTest::newRow("comment") << "{} // note";
 }
 
-void TestJsonFirstNameReader::refusesInvalidText() {
+void tst_JsonFirstNameReader::refusesInvalidText() {
     QFETCH(QString, json);
-    QVERIFY(!JsonFirstNameReader::parse(json).has_value());
+    QVERIFY(!JsonFirstNameReader::Parse(json).has_value());
 }
 
-void TestJsonFirstNameReader::keepsFirstOfDuplicateNames() {
-    const auto parsed = JsonFirstNameReader::parse(
+void tst_JsonFirstNameReader::keepsFirstOfDuplicateNames() {
+    const auto parsed = JsonFirstNameReader::Parse(
         uR"({"en": {"ok": "first", "ok": "second"}, "x": 1, "en": {"ok": "other table"}, "x": 2})");
     QVERIFY(parsed.has_value());
     const QJsonObject root = parsed->toObject();
@@ -111,12 +111,12 @@ void TestJsonFirstNameReader::keepsFirstOfDuplicateNames() {
     QCOMPARE(root.value("x"), QJsonValue(1));
 }
 
-void TestJsonFirstNameReader::deepNestingRefusedWithoutCrash() {
+void tst_JsonFirstNameReader::deepNestingRefusedWithoutCrash() {
     const int depth = 100000;
-    QVERIFY(!JsonFirstNameReader::parse(QString(depth, u'[') + QString(depth, u']')).has_value());
+    QVERIFY(!JsonFirstNameReader::Parse(QString(depth, u'[') + QString(depth, u']')).has_value());
     const int usable = 100;
-    QVERIFY(JsonFirstNameReader::parse(QString(usable, u'[') + QString(usable, u']')).has_value());
+    QVERIFY(JsonFirstNameReader::Parse(QString(usable, u'[') + QString(usable, u']')).has_value());
 }
 
-QTEST_GUILESS_MAIN(TestJsonFirstNameReader)
+QTEST_GUILESS_MAIN(tst_JsonFirstNameReader)
 #include "tst_JsonFirstNameReader.moc"

@@ -3,7 +3,7 @@
 
 #include <QTest>
 
-class TestLanguageChoice : public QObject {
+class tst_LanguageChoice : public QObject {
     Q_OBJECT
 
 private slots:
@@ -14,11 +14,11 @@ private slots:
     void indexFallbacks();
 };
 
-void TestLanguageChoice::offersSevenCodesInOrder() {
+void tst_LanguageChoice::offersSevenCodesInOrder() {
     QCOMPARE(LanguageCodes(), QStringList({"ru", "en", "de", "cn", "it", "esp", "jp"}));
 }
 
-void TestLanguageChoice::startupLanguage_data() {
+void tst_LanguageChoice::startupLanguage_data() {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("chosen");
 
@@ -34,13 +34,13 @@ void TestLanguageChoice::startupLanguage_data() {
                                          << "en";
 }
 
-void TestLanguageChoice::startupLanguage() {
+void tst_LanguageChoice::startupLanguage() {
     QFETCH(QString, stored);
     QFETCH(QString, chosen);
     QCOMPARE(StartupLanguage(stored), chosen);
 }
 
-void TestLanguageChoice::indexFallbacks_data() {
+void tst_LanguageChoice::indexFallbacks_data() {
     QTest::addColumn<QStringList>("codes");
     QTest::addColumn<QString>("code");
     QTest::addColumn<int>("index");
@@ -51,12 +51,12 @@ void TestLanguageChoice::indexFallbacks_data() {
     QTest::newRow("no codes at all") << QStringList{} << "en" << -1;
 }
 
-void TestLanguageChoice::indexFallbacks() {
+void tst_LanguageChoice::indexFallbacks() {
     QFETCH(QStringList, codes);
     QFETCH(QString, code);
     QFETCH(int, index);
     QCOMPARE(SelectLanguageIndex(codes, code), index);
 }
 
-QTEST_GUILESS_MAIN(TestLanguageChoice)
+QTEST_GUILESS_MAIN(tst_LanguageChoice)
 #include "tst_LanguageChoice.moc"

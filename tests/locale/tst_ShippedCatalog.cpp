@@ -2,6 +2,7 @@
 // it offers, and the copy beside the executables matches the source.
 #include "JsonFirstNameReader.h"
 #include "LanguageChoice.h"
+#include "TestFiles.h"
 #include "uLocale.h"
 
 #include <QCoreApplication>
@@ -9,7 +10,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
-#include "TestFiles.h"
 
 namespace {
 const QStringList TextKeys{
@@ -43,7 +43,7 @@ const QStringList TextKeys{
 
 } // namespace
 
-class TestShippedCatalog : public QObject {
+class tst_ShippedCatalog : public QObject {
     Q_OBJECT
 
 private slots:
@@ -54,29 +54,29 @@ private slots:
     void copiedBesideExecutables();
 
 private:
-    QByteArray source;
-    QJsonObject catalog;
+    QByteArray FSource;
+    QJsonObject FCatalog;
 };
 
-void TestShippedCatalog::initTestCase() {
+void tst_ShippedCatalog::initTestCase() {
     QCOMPARE(TextKeys.size(), 26);
-    source = ReadAll(QStringLiteral(KEYHAVEN_SOURCE_CATALOG));
-    QVERIFY(!source.isEmpty());
-    const auto root = JsonFirstNameReader::parse(QString::fromUtf8(source));
+    FSource = ReadAll(QStringLiteral(KEYHAVEN_SOURCE_CATALOG));
+    QVERIFY(!FSource.isEmpty());
+    const auto root = JsonFirstNameReader::Parse(QString::fromUtf8(FSource));
     QVERIFY(root && root->isObject());
-    catalog = root->toObject();
-    QCOMPARE(QStringList(catalog.keys()).size(), LanguageCodes().size());
+    FCatalog = root->toObject();
+    QCOMPARE(QStringList(FCatalog.keys()).size(), LanguageCodes().size());
 }
 
-void TestShippedCatalog::holdsEveryKeyForEveryCode_data() {
+void tst_ShippedCatalog::holdsEveryKeyForEveryCode_data() {
     QTest::addColumn<QString>("code");
     for (const QString &code : LanguageCodes())
         QTest::newRow(qPrintable(code)) << code;
 }
 
-void TestShippedCatalog::holdsEveryKeyForEveryCode() {
+void tst_ShippedCatalog::holdsEveryKeyForEveryCode() {
     QFETCH(QString, code);
-    const QJsonValue table = catalog.value(code);
+    const QJsonValue table = FCatalog.value(code);
     QVERIFY(table.isObject());
     QStringList keys = table.toObject().keys();
     QStringList expected = TextKeys;
@@ -92,29 +92,29 @@ void TestShippedCatalog::holdsEveryKeyForEveryCode() {
     }
 }
 
-void TestShippedCatalog::noDuplicateNames() {
+void tst_ShippedCatalog::noDuplicateNames() {
     // A standard reader keeps the last of duplicate names, ours the first: they agree
     // only when every name is unique.
-    const QJsonDocument standard = QJsonDocument::fromJson(source);
-    QCOMPARE(standard.object(), catalog);
+    const QJsonDocument standard = QJsonDocument::fromJson(FSource);
+    QCOMPARE(standard.object(), FCatalog);
     for (const QString &code : LanguageCodes()) {
         const QByteArray table = "\"" + code.toUtf8() + "\":";
-        QCOMPARE(source.count(table), 1);
+        QCOMPARE(FSource.count(table), 1);
     }
 }
 
-void TestShippedCatalog::copiedBesideExecutables() {
+void tst_ShippedCatalog::copiedBesideExecutables() {
     const QString besideTests = QCoreApplication::applicationDirPath() + "/languages.json";
-    QCOMPARE(ReadAll(besideTests), source);
+    QCOMPARE(ReadAll(besideTests), FSource);
 
     // The program's own lookup finds a translated text for every key.
     QVERIFY(LoadLanguageCatalog(QCoreApplication::applicationDirPath()));
     for (const QString &code : LanguageCodes()) {
         SetCurrentLanguage(code);
         for (const QString &key : TextKeys)
-            QVERIFY2(LookupText(key) == catalog.value(code).toObject().value(key).toString(), qPrintable(key));
+            QVERIFY2(LookupText(key) == FCatalog.value(code).toObject().value(key).toString(), qPrintable(key));
     }
 }
 
-QTEST_GUILESS_MAIN(TestShippedCatalog)
+QTEST_GUILESS_MAIN(tst_ShippedCatalog)
 #include "tst_ShippedCatalog.moc"

@@ -1,6 +1,7 @@
 // The language catalog: which candidate file is used, lookups and their fallbacks, the
 // current language code and the built-in about texts.
 #include "AppException.h"
+#include "TestFiles.h"
 #include "uLocale.h"
 
 #include <QDir>
@@ -12,16 +13,22 @@
 #include <unistd.h>
 
 namespace {
-void writeFile(const QString &path, const QByteArray &content) {
+// Writes the file, creating its folders first.
+void WriteFileAndFolders(const QString &path, const QByteArray &content) {
     QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(content), content.size());
+    QVERIFY(WriteAll(path, content));
 }
 
-QByteArray catalogNamed(const char *name) {
+QByteArray CatalogNamed(const char *name) {
     return QByteArray(R"({"en": {"appTitle": ")") + name + "\"}}";
 }
+
+// The three places a catalog is looked for, relative to a folder three levels above the
+// program's folder a/b/c.
+const QString Beside = QStringLiteral("a/b/c/languages.json");
+const QString ThreeUp = QStringLiteral("languages.json");
+const QString SourceFolder = QStringLiteral("a/b/c/KeyhavenSrc/languages.json");
+using CandidateFiles = QMap<QString, QByteArray>;
 
 // One catalog with every case the lookup has to tell apart.
 const QByteArray LookupFixture = R"({
@@ -38,7 +45,7 @@ const QByteArray LookupFixture = R"({
 })";
 } // namespace
 
-class TestLocale : public QObject {
+class tst_uLocale : public QObject {
     Q_OBJECT
 
 private slots:
@@ -57,88 +64,93 @@ private slots:
     void aboutText();
 
 private:
-    QTemporaryDir root;
+    QTemporaryDir FRoot;
 };
 
-void TestLocale::init() {
-    QVERIFY(root.isValid());
-    QVERIFY(!TryLoadCatalog(root.filePath("no-such-file.json")));
+void tst_uLocale::init() {
+    QVERIFY(FRoot.isValid());
+    QVERIFY(!TryLoadCatalog(FRoot.filePath("no-such-file.json")));
     SetCurrentLanguage(QStringLiteral("en"));
 }
 
-void TestLocale::loadUsesFirstUsableCandidate_data() {
-    QTest::addColumn<QByteArray>("beside");
-    QTest::addColumn<QByteArray>("threeUp");
-    QTest::addColumn<QByteArray>("sourceFolder");
-    QTest::addColumn<QString>("expectedTitle"); // "appTitle" when no catalog was loaded
+void tst_uLocale::loadUsesFirstUsableCandidate_data() {
+    // The files present, by their place relative to a temporary top folder; the program
+    // folder is a/b/c, three levels below the top.
+    QTest::addColumn<CandidateFiles>("files");
+    QTest::addColumn<bool>("loaded");
+    QTest::addColumn<QString>("title");
 
-    const QByteArray none; // no file at that candidate
     const QByteArray bom = "\xEF\xBB\xBF";
-    QTest::newRow("missing everywhere") << none << none << none << "appTitle";
-    QTest::newRow("beside wins") << catalogNamed("beside") << catalogNamed("up") << catalogNamed("src") << "beside";
-    QTest::newRow("three levels up") << none << catalogNamed("up") << catalogNamed("src") << "up";
-    QTest::newRow("source folder") << none << none << catalogNamed("src") << "src";
-    QTest::newRow("byte-order mark skipped") << bom + catalogNamed("bom") << catalogNamed("up") << none << "bom";
-    QTest::newRow("array root skipped") << QByteArray(R"([{"en": {"appTitle": "array"}}])") << catalogNamed("up")
-                                        << none << "up";
+    QTest::newRow("missing everywhere") << CandidateFiles{} << false << "appTitle";
+    QTest::newRow("beside wins") << CandidateFiles{{Beside, CatalogNamed("beside")},
+                                                   {ThreeUp, CatalogNamed("up")},
+                                                   {SourceFolder, CatalogNamed("src")}}
+                                 << true << "beside";
+    QTest::newRow("three levels up") << CandidateFiles{{ThreeUp, CatalogNamed("up")},
+                                                       {SourceFolder, CatalogNamed("src")}}
+                                     << true << "up";
+    QTest::newRow("source folder") << CandidateFiles{{SourceFolder, CatalogNamed("src")}} << true << "src";
+    QTest::newRow("byte-order mark skipped")
+        << CandidateFiles{{Beside, bom + CatalogNamed("bom")}, {ThreeUp, CatalogNamed("up")}} << true << "bom";
+    QTest::newRow("array root skipped") << CandidateFiles{{Beside, R"([{"en": {"appTitle": "array"}}])"},
+                                                          {ThreeUp, CatalogNamed("up")}}
+                                        << true << "up";
     QTest::newRow("syntax error skipped")
-        << QByteArray(R"({"en": {"appTitle": "broken",}})") << none << catalogNamed("src") << "src";
+        << CandidateFiles{{Beside, R"({"en": {"appTitle": "broken",}})"}, {SourceFolder, CatalogNamed("src")}} << true
+        << "src";
     QTest::newRow("text after the root skipped")
-        << catalogNamed("trailing") + " {}" << none << catalogNamed("src") << "src";
-    QTest::newRow("empty file skipped") << QByteArray("") << catalogNamed("up") << none << "up";
-    QTest::newRow("string and number roots") << QByteArray(R"("text")") << QByteArray("42") << none << "appTitle";
-    QTest::newRow("invalid everywhere") << QByteArray("{") << QByteArray("null") << QByteArray("[]") << "appTitle";
+        << CandidateFiles{{Beside, CatalogNamed("trailing") + " {}"}, {SourceFolder, CatalogNamed("src")}} << true
+        << "src";
+    QTest::newRow("empty file skipped") << CandidateFiles{{Beside, ""}, {ThreeUp, CatalogNamed("up")}} << true << "up";
+    QTest::newRow("string and number roots")
+        << CandidateFiles{{Beside, R"("text")"}, {ThreeUp, "42"}} << false << "appTitle";
+    QTest::newRow("invalid everywhere") << CandidateFiles{{Beside, "{"}, {ThreeUp, "null"}, {SourceFolder, "[]"}}
+                                        << false << "appTitle";
 }
 
-void TestLocale::loadUsesFirstUsableCandidate() {
-    QFETCH(QByteArray, beside);
-    QFETCH(QByteArray, threeUp);
-    QFETCH(QByteArray, sourceFolder);
-    QFETCH(QString, expectedTitle);
+void tst_uLocale::loadUsesFirstUsableCandidate() {
+    QFETCH(CandidateFiles, files);
+    QFETCH(bool, loaded);
+    QFETCH(QString, title);
 
     QTemporaryDir top;
     const QString appDir = top.filePath("a/b/c");
     QVERIFY(QDir().mkpath(appDir));
-    const auto place = [](const QString &path, const QByteArray &content) {
-        if (!content.isNull())
-            writeFile(path, content);
-    };
-    place(appDir + "/languages.json", beside);
-    place(top.filePath("languages.json"), threeUp);
-    place(appDir + "/KeyhavenSrc/languages.json", sourceFolder);
+    for (auto file = files.cbegin(); file != files.cend(); ++file)
+        WriteFileAndFolders(top.filePath(file.key()), file.value());
 
-    QCOMPARE(LoadLanguageCatalog(appDir), expectedTitle != "appTitle");
-    QCOMPARE(Translate("appTitle"), expectedTitle);
+    QCOMPARE(LoadLanguageCatalog(appDir), loaded);
+    QCOMPARE(Translate("appTitle"), title);
 }
 
-void TestLocale::failedAttemptDropsPreviousCatalog() {
-    const QString good = root.filePath("good.json");
-    const QString bad = root.filePath("bad.json");
-    writeFile(good, catalogNamed("loaded"));
-    writeFile(bad, "[]");
+void tst_uLocale::failedAttemptDropsPreviousCatalog() {
+    const QString good = FRoot.filePath("good.json");
+    const QString bad = FRoot.filePath("bad.json");
+    WriteFileAndFolders(good, CatalogNamed("loaded"));
+    WriteFileAndFolders(bad, "[]");
     QVERIFY(TryLoadCatalog(good));
     QCOMPARE(Translate("appTitle"), "loaded");
     QVERIFY(!TryLoadCatalog(bad));
     QCOMPARE(Translate("appTitle"), "appTitle");
 }
 
-void TestLocale::folderNamedLikeCatalogSkipped() {
+void tst_uLocale::folderNamedLikeCatalogSkipped() {
     // A folder is not a catalog file: it counts as missing and the next candidate is used.
-    const QString appDir = root.filePath("app");
+    const QString appDir = FRoot.filePath("app");
     QVERIFY(QDir().mkpath(appDir + "/languages.json"));
-    writeFile(appDir + "/KeyhavenSrc/languages.json", catalogNamed("src"));
+    WriteFileAndFolders(appDir + "/KeyhavenSrc/languages.json", CatalogNamed("src"));
     QVERIFY(LoadLanguageCatalog(appDir));
     QCOMPARE(Translate("appTitle"), "src");
 }
 
-void TestLocale::unreadableCandidateReachesCaller() {
+void tst_uLocale::unreadableCandidateReachesCaller() {
     // A file that exists but cannot be opened is the caller's problem, not a silent skip.
     // Root opens any file, so the attempt runs in a child without root's rights.
     QTemporaryDir shared;
     QVERIFY(QFile::setPermissions(shared.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                                      QFile::ExeGroup | QFile::ExeOther));
     const QString locked = shared.filePath("languages.json");
-    writeFile(locked, catalogNamed("locked"));
+    WriteFileAndFolders(locked, CatalogNamed("locked"));
     QVERIFY(QFile::setPermissions(locked, QFile::WriteOwner));
 
     const pid_t child = fork();
@@ -160,7 +172,7 @@ void TestLocale::unreadableCandidateReachesCaller() {
     QCOMPARE(WEXITSTATUS(status), 0);
 }
 
-void TestLocale::lookup_data() {
+void tst_uLocale::lookup_data() {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("lookup");
@@ -219,28 +231,28 @@ void TestLocale::lookup_data() {
                                          << "first ru table";
 }
 
-void TestLocale::lookup() {
+void tst_uLocale::lookup() {
     QFETCH(QString, language);
     QFETCH(QString, key);
     QFETCH(QString, lookup);
     QFETCH(QString, translated);
 
-    const QString path = root.filePath("lookup.json");
-    writeFile(path, LookupFixture);
+    const QString path = FRoot.filePath("lookup.json");
+    WriteFileAndFolders(path, LookupFixture);
     QVERIFY(TryLoadCatalog(path));
     SetCurrentLanguage(language);
     QCOMPARE(LookupText(key), lookup);
     QCOMPARE(Translate(key), translated);
 }
 
-void TestLocale::noCatalogShowsKeys() {
+void tst_uLocale::noCatalogShowsKeys() {
     SetCurrentLanguage("de");
     for (const char *key : {"appTitle", "save", "ok"})
         QCOMPARE(Translate(key), QString::fromLatin1(key));
     QVERIFY(AboutText().contains("Autor: Larkmoor Works"));
 }
 
-void TestLocale::setCurrentLanguageNormalizes_data() {
+void tst_uLocale::setCurrentLanguageNormalizes_data() {
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("current");
 
@@ -259,14 +271,14 @@ void TestLocale::setCurrentLanguageNormalizes_data() {
     QTest::newRow("only ASCII lowered") << QString::fromUtf8("ÄB") << QString::fromUtf8("Äb");
 }
 
-void TestLocale::setCurrentLanguageNormalizes() {
+void tst_uLocale::setCurrentLanguageNormalizes() {
     QFETCH(QString, code);
     QFETCH(QString, current);
     SetCurrentLanguage(code);
     QCOMPARE(CurrentLanguage(), current);
 }
 
-void TestLocale::aboutText_data() {
+void tst_uLocale::aboutText_data() {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("author");
     QTest::addColumn<QString>("donation");
@@ -330,7 +342,7 @@ void TestLocale::aboutText_data() {
                                   << "Vault file: vault.dat";
 }
 
-void TestLocale::aboutText() {
+void tst_uLocale::aboutText() {
     QFETCH(QString, language);
     QFETCH(QString, author);
     QFETCH(QString, donation);
@@ -357,5 +369,5 @@ void TestLocale::aboutText() {
     QCOMPARE(lines[9], vaultFile);
 }
 
-QTEST_GUILESS_MAIN(TestLocale)
+QTEST_GUILESS_MAIN(tst_uLocale)
 #include "tst_uLocale.moc"

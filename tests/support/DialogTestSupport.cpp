@@ -3,32 +3,10 @@
 
 #include <QApplication>
 #include <QEnterEvent>
-#include <QPointer>
 #include <QTest>
-#include <QTimer>
 #include <QWidget>
 
 namespace {
-// Waits for the modal dialog through the event loop, a bounded number of turns.
-void ArmModalAction(std::shared_ptr<TModalProbe> probe, std::function<void(QWidget *)> action, int turnsLeft) {
-    QTimer::singleShot(0, [probe, action, turnsLeft] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible()) {
-            if (turnsLeft > 0)
-                ArmModalAction(probe, action, turnsLeft - 1);
-            return;
-        }
-        probe->Seen = true;
-        action(modal);
-        QTimer::singleShot(0, [probe, dialog = QPointer<QWidget>(modal)] {
-            if (dialog && dialog->isVisible()) {
-                probe->LeftOpen = true;
-                dialog->close();
-            }
-        });
-    });
-}
-
 QWidget *NamedChild(QWidget *window, const char *objectName) {
     auto *child = window->findChild<QWidget *>(QString::fromLatin1(objectName));
     Q_ASSERT(child);
@@ -36,10 +14,12 @@ QWidget *NamedChild(QWidget *window, const char *objectName) {
 }
 } // namespace
 
-std::shared_ptr<TModalProbe> AnswerNextModal(std::function<void(QWidget *modal)> action) {
-    auto probe = std::make_shared<TModalProbe>();
-    ArmModalAction(probe, std::move(action), 1000);
-    return probe;
+void TypeText(QWidget *target, const QString &text) {
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, text.mid(i, length), Qt::NoModifier);
+        i += length;
+    }
 }
 
 void DragFrom(QWidget *window, QPoint from, QPoint delta, Qt::MouseButton button) {

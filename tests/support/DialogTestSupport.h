@@ -1,25 +1,17 @@
-// Helpers for driving the program's windows from widget tests: answering a modal dialog
-// from inside its own run, pointer presses where a user's press would land, drags, and
-// pixels of a widget's rendering.
+// Helpers for driving the program's windows from widget tests as a person would: typing,
+// pointer presses where a user's press would land, drags, and pixels of a widget's
+// rendering. Modal dialogs are answered by ModalAnswerer.
 #pragma once
 
 #include <QImage>
 #include <QPoint>
-
-#include <functional>
-#include <memory>
+#include <QString>
 
 class QWidget;
 
-struct TModalProbe {
-    bool Seen = false;
-    // The action did not close the dialog; it was closed afterwards so the test goes on.
-    bool LeftOpen = false;
-};
-
-// Runs action on the next modal dialog once it is shown. Call before the function that
-// runs the dialog.
-std::shared_ptr<TModalProbe> AnswerNextModal(std::function<void(QWidget *modal)> action);
+// Sends text to target one character at a time, as a keyboard delivers it in any script;
+// a surrogate pair goes as one character. (QTest::keyClicks refuses non-ASCII text.)
+void TypeText(QWidget *target, const QString &text);
 
 // Presses, moves by delta and releases the button, starting at client point from of
 // window and delivered to whichever control lies there.

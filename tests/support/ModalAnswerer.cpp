@@ -1,6 +1,8 @@
 // Polls for a new modal dialog and answers it with the next scripted step.
 #include "ModalAnswerer.h"
 
+#include "DialogTestSupport.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -9,21 +11,16 @@
 
 namespace {
 
-// Sends text character by character: QTest::keyClicks refuses non-ASCII text.
-void TypeText(QWidget *target, const QString &text) {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, text.mid(i, length), Qt::NoModifier);
-        i += length - 1;
-    }
-}
+const char *const AnsweredProperty = "answered";
 
-// The dialog's caption and its text (the label after the caption label).
+// The dialog's caption and its text (the labels other than the caption's).
 QString Describe(QDialog *dialog) {
     QStringList texts;
     for (QLabel *label : dialog->findChildren<QLabel *>())
         if (label->text() != dialog->windowTitle())
             texts << label->text();
+    if (texts.isEmpty())
+        return dialog->windowTitle();
     return dialog->windowTitle() + QStringLiteral(": ") + texts.join(QLatin1Char(' '));
 }
 
@@ -37,23 +34,32 @@ ModalAnswerer::ModalAnswerer(QList<Step> steps) : FSteps(std::move(steps)) {
 
 void ModalAnswerer::Poll() {
     auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-    if (!dialog || dialog->property("answered").toBool())
+    if (!dialog || !dialog->isVisible())
         return;
-    dialog->setProperty("answered", true);
+    if (dialog->property(AnsweredProperty).toBool()) {
+        FSeen << QStringLiteral("(left open)");
+        dialog->reject();
+        return;
+    }
+    dialog->setProperty(AnsweredProperty, true);
     FSeen << Describe(dialog);
     if (FSteps.isEmpty()) {
         FSeen << QStringLiteral("(unexpected dialog)");
         dialog->reject();
         return;
     }
+    Answer(dialog);
+}
+
+void ModalAnswerer::Answer(QDialog *dialog) {
     const Step step = FSteps.takeFirst();
-    if (step.action) {
-        step.action();
+    if (step.FAction) {
+        step.FAction(dialog);
         return;
     }
     QWidget *target = dialog->findChild<QLineEdit *>(QStringLiteral("FEdit"));
     if (!target)
         target = dialog;
-    TypeText(target, step.typed);
-    QTest::keyClick(target, step.accept ? Qt::Key_Return : Qt::Key_Escape);
+    TypeText(target, step.FTyped);
+    QTest::keyClick(target, step.FAccept ? Qt::Key_Return : Qt::Key_Escape);
 }

@@ -1,5 +1,6 @@
 // Answers the program's modal dialogs as a person would, one scripted step per dialog in
-// the order they appear, and records what each one said as "caption: text".
+// the order they appear, and records what each one said as "caption: text". A dialog
+// that its step leaves open is recorded as "(left open)" and closed, so the test goes on.
 #pragma once
 
 #include <QList>
@@ -9,18 +10,20 @@
 
 #include <functional>
 
+class QDialog;
+
 class ModalAnswerer : public QObject {
 public:
     struct Step {
-        QString typed;                // typed into the dialog's field, if it has one
-        bool accept = true;           // Enter when true, Esc when false
-        std::function<void()> action; // when set, runs instead of answering
+        QString FTyped;                         // typed into the dialog's field, if it has one
+        bool FAccept = true;                    // Enter when true, Esc when false
+        std::function<void(QDialog *)> FAction; // when set, runs instead of answering
     };
 
     static Step Type(const QString &text) { return {text, true, {}}; }
     static Step Enter() { return {QString(), true, {}}; }
     static Step Escape() { return {QString(), false, {}}; }
-    static Step Run(std::function<void()> action) { return {QString(), true, std::move(action)}; }
+    static Step Run(std::function<void(QDialog *dialog)> action) { return {QString(), true, std::move(action)}; }
 
     explicit ModalAnswerer(QList<Step> steps = {});
 
@@ -34,6 +37,7 @@ public:
 
 private:
     void Poll();
+    void Answer(QDialog *dialog);
 
     QList<Step> FSteps;
     QStringList FSeen;

@@ -7,7 +7,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-class TestThemeControls : public QObject {
+class tst_ThemeControls : public QObject {
     Q_OBJECT
 private slots:
     void panelFollowsItsParent_data();
@@ -18,7 +18,7 @@ private slots:
     void speedButton();
 };
 
-void TestThemeControls::panelFollowsItsParent_data() {
+void tst_ThemeControls::panelFollowsItsParent_data() {
     QTest::addColumn<int>("align");
     QTest::addColumn<QRect>("bounds");
     QTest::newRow("none keeps its place") << int(TAlign::alNone) << QRect(10, 10, 50, 30);
@@ -29,7 +29,7 @@ void TestThemeControls::panelFollowsItsParent_data() {
     QTest::newRow("client fills the parent") << int(TAlign::alClient) << QRect(0, 0, 300, 200);
 }
 
-void TestThemeControls::panelFollowsItsParent() {
+void tst_ThemeControls::panelFollowsItsParent() {
     QFETCH(int, align);
     QFETCH(QRect, bounds);
     // A hidden parent delivers no resize event: Realign places the panel.
@@ -57,7 +57,7 @@ void TestThemeControls::panelFollowsItsParent() {
     QCOMPARE(panel->geometry(), bounds);
 }
 
-void TestThemeControls::paintBoxClick_data() {
+void tst_ThemeControls::paintBoxClick_data() {
     QTest::addColumn<int>("button");
     QTest::addColumn<QPoint>("release");
     QTest::addColumn<bool>("clicked");
@@ -66,29 +66,29 @@ void TestThemeControls::paintBoxClick_data() {
     QTest::newRow("right button") << int(Qt::RightButton) << QPoint(5, 5) << false;
 }
 
-void TestThemeControls::paintBoxClick() {
+void tst_ThemeControls::paintBoxClick() {
     QFETCH(int, button);
     QFETCH(QPoint, release);
     QFETCH(bool, clicked);
     qRegisterMetaType<QMouseEvent *>();
     TPaintBox box;
     box.resize(20, 20);
-    QSignalSpy clicks(&box, &TPaintBox::Clicked);
-    QSignalSpy downs(&box, &TPaintBox::MouseDown);
+    QSignalSpy clicks(&box, &TPaintBox::clicked);
+    QSignalSpy downs(&box, &TPaintBox::mouseDown);
     QTest::mousePress(&box, Qt::MouseButton(button), Qt::NoModifier, QPoint(5, 5));
     QTest::mouseRelease(&box, Qt::MouseButton(button), Qt::NoModifier, release);
     QCOMPARE(clicks.size(), clicked ? 1 : 0);
     QCOMPARE(downs.size(), 1);
 }
 
-void TestThemeControls::speedButton_data() {
+void tst_ThemeControls::speedButton_data() {
     QTest::addColumn<bool>("flat");
     QTest::addColumn<bool>("framed");
     QTest::newRow("raised frame") << false << true;
     QTest::newRow("flat") << true << false;
 }
 
-void TestThemeControls::speedButton() {
+void tst_ThemeControls::speedButton() {
     QFETCH(bool, flat);
     QFETCH(bool, framed);
     QWidget back;
@@ -109,5 +109,5 @@ void TestThemeControls::speedButton() {
     QCOMPARE(image.pixelColor(99, 39) != QColor(Qt::black), framed);
 }
 
-QTEST_MAIN(TestThemeControls)
+QTEST_MAIN(tst_ThemeControls)
 #include "tst_ThemeControls.moc"

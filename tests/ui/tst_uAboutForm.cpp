@@ -1,13 +1,16 @@
 // The about window: the about text of the current language with the catalog's title and
 // OK, the memo's look and wrapping, the ways to close it, its pixels and its drag band.
 #include "DialogTestSupport.h"
+#include "ModalAnswerer.h"
 #include "TCanvas.h"
+#include "TestFiles.h"
 #include "uAboutForm.h"
 #include "uAppDialog.h"
 #include "uLocale.h"
 #include "uTheme.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -45,7 +48,7 @@ QImage IdleButtonWith(const QString &text) {
 }
 } // namespace
 
-class TestAboutForm : public QObject {
+class tst_uAboutForm : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -69,25 +72,23 @@ private:
     QString FCatalogPath;
 };
 
-void TestAboutForm::initTestCase() {
+void tst_uAboutForm::initTestCase() {
     RegisterThemeFonts();
     QVERIFY(FDir.isValid());
     FCatalogPath = FDir.filePath(QStringLiteral("languages.json"));
-    QFile file(FCatalogPath);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(Catalog), Catalog.size());
+    QVERIFY(WriteAll(FCatalogPath, Catalog));
 }
 
-void TestAboutForm::init() {
+void tst_uAboutForm::init() {
     QVERIFY(TryLoadCatalog(FCatalogPath));
     SetCurrentLanguage(QStringLiteral("en"));
 }
 
-void TestAboutForm::cleanupTestCase() {
+void tst_uAboutForm::cleanupTestCase() {
     SetCurrentLanguage(QStringLiteral("en"));
 }
 
-void TestAboutForm::textsFollowTheLanguage_data() {
+void tst_uAboutForm::textsFollowTheLanguage_data() {
     QTest::addColumn<QString>("language");
     QTest::addColumn<bool>("withCatalog");
     QTest::addColumn<QString>("title");
@@ -103,7 +104,7 @@ void TestAboutForm::textsFollowTheLanguage_data() {
                                                      << "ok" << QStringLiteral("作者");
 }
 
-void TestAboutForm::textsFollowTheLanguage() {
+void tst_uAboutForm::textsFollowTheLanguage() {
     QFETCH(QString, language);
     QFETCH(bool, withCatalog);
     QFETCH(QString, title);
@@ -135,7 +136,7 @@ void TestAboutForm::textsFollowTheLanguage() {
 
 // Each Chinese character of the about text is drawn from a font that has it, not as a
 // missing-glyph box.
-void TestAboutForm::chineseTextHasRealGlyphs() {
+void tst_uAboutForm::chineseTextHasRealGlyphs() {
     SetCurrentLanguage(QStringLiteral("cn"));
     auto form = ShownForm();
     QPlainTextEdit *memo = Memo(form.get());
@@ -157,7 +158,7 @@ void TestAboutForm::chineseTextHasRealGlyphs() {
     QVERIFY(sawCjkFont);
 }
 
-void TestAboutForm::memoLook() {
+void tst_uAboutForm::memoLook() {
     auto form = ShownForm();
     QPlainTextEdit *memo = Memo(form.get());
     QCOMPARE(memo->geometry(), QRect(24, 64, 512, 253));
@@ -186,7 +187,7 @@ void TestAboutForm::memoLook() {
     QVERIFY(!memo->document()->findBlockByNumber(2).text().isEmpty());
 }
 
-void TestAboutForm::keysAndClicks_data() {
+void tst_uAboutForm::keysAndClicks_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<QString>("click");
@@ -201,7 +202,7 @@ void TestAboutForm::keysAndClicks_data() {
     QTest::newRow("close box") << 0 << 0 << "FBtnClose" << true;
 }
 
-void TestAboutForm::keysAndClicks() {
+void tst_uAboutForm::keysAndClicks() {
     QFETCH(int, key);
     QFETCH(int, modifiers);
     QFETCH(QString, click);
@@ -219,7 +220,7 @@ void TestAboutForm::keysAndClicks() {
         QCOMPARE(memo->textCursor().selectedText().size(), memo->toPlainText().size());
 }
 
-void TestAboutForm::pixels_data() {
+void tst_uAboutForm::pixels_data() {
     QTest::addColumn<QPoint>("point");
     QTest::addColumn<QColor>("color");
 
@@ -240,14 +241,14 @@ void TestAboutForm::pixels_data() {
     QTest::newRow("close cross end left out") << QPoint(543, 29) << ThemePanel;
 }
 
-void TestAboutForm::pixels() {
+void tst_uAboutForm::pixels() {
     QFETCH(QPoint, point);
     QFETCH(QColor, color);
     auto form = ShownForm();
     QCOMPARE(Snapshot(form.get()).pixelColor(point), color);
 }
 
-void TestAboutForm::hoveredOkIsLit() {
+void tst_uAboutForm::hoveredOkIsLit() {
     auto form = ShownForm();
     HoverChild(form.get(), "FBtnOK");
     QCOMPARE(Snapshot(form.get()).pixelColor(232, 354), ThemeAccent);
@@ -255,7 +256,7 @@ void TestAboutForm::hoveredOkIsLit() {
     QCOMPARE(Snapshot(form.get()).pixelColor(525, 11), ThemeAccent);
 }
 
-void TestAboutForm::topBandDrags_data() {
+void tst_uAboutForm::topBandDrags_data() {
     QTest::addColumn<QPoint>("press");
     QTest::addColumn<bool>("moves");
     QTest::newRow("on the title") << QPoint(60, 30) << true;
@@ -265,7 +266,7 @@ void TestAboutForm::topBandDrags_data() {
     QTest::newRow("on the close box") << QPoint(530, 20) << false;
 }
 
-void TestAboutForm::topBandDrags() {
+void tst_uAboutForm::topBandDrags() {
     QFETCH(QPoint, press);
     QFETCH(bool, moves);
     auto form = ShownForm();
@@ -275,25 +276,24 @@ void TestAboutForm::topBandDrags() {
     QVERIFY(form->isVisible());
 }
 
-void TestAboutForm::showAboutFormRunsModallyOverItsOwner() {
+void tst_uAboutForm::showAboutFormRunsModallyOverItsOwner() {
     QWidget owner;
     owner.setGeometry(50, 40, 1240, 620);
     owner.show();
     QWidget *parentSeen = nullptr;
     QPoint posSeen;
-    auto probe = AnswerNextModal([&](QWidget *modal) {
+    ModalAnswerer answerer({ModalAnswerer::Run([&](QDialog *modal) {
         parentSeen = modal->parentWidget();
         posSeen = modal->pos();
         QTest::keyClick(Memo(modal), Qt::Key_Escape);
-    });
+    })});
     ShowAboutForm(&owner);
-    QVERIFY(probe->Seen);
-    QVERIFY(!probe->LeftOpen);
+    QCOMPARE(answerer.Seen(), QStringList{QStringLiteral("About Keyhaven")});
     QCOMPARE(parentSeen, &owner);
     const QRect area = owner.frameGeometry();
     QCOMPARE(posSeen, QPoint(area.left() + (area.width() - 560) / 2, area.top() + (area.height() - 400) / 2));
     QVERIFY(owner.findChildren<TAboutForm *>().isEmpty());
 }
 
-QTEST_MAIN(TestAboutForm)
+QTEST_MAIN(tst_uAboutForm)
 #include "tst_uAboutForm.moc"

@@ -2,10 +2,12 @@
 // of ShowInputDialog, masking, placement of every part, its pixels, hover, the dragging
 // top band and centring.
 #include "DialogTestSupport.h"
+#include "ModalAnswerer.h"
 #include "uAppDialog.h"
 #include "uTheme.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
@@ -22,20 +24,40 @@ std::unique_ptr<TAppDialog> ShownDialog(TDialogMode mode, bool password = false,
     return dialog;
 }
 
-// Types text one character at a time, as a keyboard would deliver it (any script).
-void TypeText(QWidget *target, const QString &text) {
-    for (const QChar ch : text)
-        QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-}
-
 QLineEdit *Field(QWidget *dialog) {
     return dialog->findChild<QLineEdit *>(QStringLiteral("FEdit"));
 }
 
-using TPartBounds = QMap<QString, QRect>;
+// How the user ends a dialog that is open.
+enum class Ending { Enter, Escape, ClickOK, ClickCancel, ClickCloseBox };
+
+void EndDialog(QWidget *dialog, Ending ending) {
+    // Keys go where the focus is: the field of an input dialog.
+    QWidget *keyTarget = Field(dialog) ? static_cast<QWidget *>(Field(dialog)) : dialog;
+    switch (ending) {
+    case Ending::Enter:
+        QTest::keyClick(keyTarget, Qt::Key_Return);
+        return;
+    case Ending::Escape:
+        QTest::keyClick(keyTarget, Qt::Key_Escape);
+        return;
+    case Ending::ClickOK:
+        ClickChild(dialog, "FBtnOK");
+        return;
+    case Ending::ClickCancel:
+        ClickChild(dialog, "FBtnCancel");
+        return;
+    case Ending::ClickCloseBox:
+        ClickChild(dialog, "FBtnWinClose");
+        return;
+    }
+}
+
+// Object name to bounds of the named parts of a dialog.
+using PartBounds = QMap<QString, QRect>;
 } // namespace
 
-class TestAppDialog : public QObject {
+class tst_uAppDialog : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -67,11 +89,11 @@ private slots:
     void applicationExitIsNoAcceptance();
 };
 
-void TestAppDialog::initTestCase() {
+void tst_uAppDialog::initTestCase() {
     RegisterThemeFonts();
 }
 
-void TestAppDialog::keyRules_data() {
+void tst_uAppDialog::keyRules_data() {
     QTest::addColumn<int>("mode");
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
@@ -93,7 +115,7 @@ void TestAppDialog::keyRules_data() {
         << int(dmMessage) << int(Qt::Key_Escape) << int(Qt::AltModifier) << true << true;
 }
 
-void TestAppDialog::keyRules() {
+void tst_uAppDialog::keyRules() {
     QFETCH(int, mode);
     QFETCH(int, key);
     QFETCH(int, modifiers);
@@ -113,7 +135,7 @@ void TestAppDialog::keyRules() {
         QCOMPARE(dialog->FieldText(), QStringLiteral("a"));
 }
 
-void TestAppDialog::clicks_data() {
+void tst_uAppDialog::clicks_data() {
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("button");
     QTest::addColumn<bool>("accepted");
@@ -125,7 +147,7 @@ void TestAppDialog::clicks_data() {
     QTest::newRow("message close box") << int(dmMessage) << QStringLiteral("FBtnWinClose") << false;
 }
 
-void TestAppDialog::clicks() {
+void tst_uAppDialog::clicks() {
     QFETCH(int, mode);
     QFETCH(QString, button);
     QFETCH(bool, accepted);
@@ -137,13 +159,13 @@ void TestAppDialog::clicks() {
     QCOMPARE(dialog->Accepted(), accepted);
 }
 
-void TestAppDialog::windowSystemCloseDoesNotAccept_data() {
+void tst_uAppDialog::windowSystemCloseDoesNotAccept_data() {
     QTest::addColumn<int>("mode");
     QTest::newRow("input") << int(dmInput);
     QTest::newRow("message") << int(dmMessage);
 }
 
-void TestAppDialog::windowSystemCloseDoesNotAccept() {
+void tst_uAppDialog::windowSystemCloseDoesNotAccept() {
     QFETCH(int, mode);
     auto dialog = ShownDialog(TDialogMode(mode));
     dialog->SetFieldText(QStringLiteral("typed"));
@@ -152,106 +174,88 @@ void TestAppDialog::windowSystemCloseDoesNotAccept() {
     QVERIFY(!dialog->Accepted());
 }
 
-void TestAppDialog::showInputDialog_data() {
+void tst_uAppDialog::showInputDialog_data() {
     QTest::addColumn<QString>("preset");
     QTest::addColumn<bool>("password");
     QTest::addColumn<bool>("clearField");
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("finish");
+    QTest::addColumn<Ending>("ending");
     QTest::addColumn<bool>("expectedResult");
     QTest::addColumn<QString>("expectedValue");
 
-    QTest::newRow("preset value accepted unchanged") << "preset" << false << false << ""
-                                                     << "enter" << true << "preset";
+    QTest::newRow("preset value accepted unchanged")
+        << "preset" << false << false << "" << Ending::Enter << true << "preset";
     // The preset text starts selected, as in the platform's input boxes: typing replaces it.
-    QTest::newRow("typing replaces a preset value") << "pre" << false << false << "fix"
-                                                    << "ok" << true << "fix";
-    QTest::newRow("emptied field accepted as empty") << "preset" << false << true << ""
-                                                     << "enter" << true << "";
-    QTest::newRow("Esc leaves a preset value") << "preset" << false << false << "xyz"
-                                               << "escape" << false << "preset";
-    QTest::newRow("Cancel leaves the value") << "keep" << false << false << "abc"
-                                             << "cancel" << false << "keep";
-    QTest::newRow("close box leaves an empty value") << "" << false << false << "abc"
-                                                     << "closebox" << false << "";
+    QTest::newRow("typing replaces a preset value")
+        << "pre" << false << false << "fix" << Ending::ClickOK << true << "fix";
+    QTest::newRow("emptied field accepted as empty") << "preset" << false << true << "" << Ending::Enter << true << "";
+    QTest::newRow("Esc leaves a preset value")
+        << "preset" << false << false << "xyz" << Ending::Escape << false << "preset";
+    QTest::newRow("Cancel leaves the value")
+        << "keep" << false << false << "abc" << Ending::ClickCancel << false << "keep";
+    QTest::newRow("close box leaves an empty value")
+        << "" << false << false << "abc" << Ending::ClickCloseBox << false << "";
     QTest::newRow("masked non-ASCII text returned as typed")
-        << "" << true << false << QStringLiteral("pässwörd 密码") << "enter" << true << QStringLiteral("pässwörd 密码");
+        << "" << true << false << QStringLiteral("pässwörd 密码 🔑") << Ending::Enter << true
+        << QStringLiteral("pässwörd 密码 🔑");
 }
 
-void TestAppDialog::showInputDialog() {
+void tst_uAppDialog::showInputDialog() {
     QFETCH(QString, preset);
     QFETCH(bool, password);
     QFETCH(bool, clearField);
     QFETCH(QString, typed);
-    QFETCH(QString, finish);
+    QFETCH(Ending, ending);
     QFETCH(bool, expectedResult);
     QFETCH(QString, expectedValue);
 
     QString shownAtStart;
-    auto probe = AnswerNextModal([&](QWidget *modal) {
+    ModalAnswerer answerer({ModalAnswerer::Run([&](QDialog *modal) {
         QLineEdit *field = Field(modal);
         shownAtStart = field->text();
         if (clearField)
             field->clear();
         TypeText(field, typed);
-        if (finish == QLatin1String("enter"))
-            QTest::keyClick(field, Qt::Key_Return);
-        else if (finish == QLatin1String("escape"))
-            QTest::keyClick(field, Qt::Key_Escape);
-        else if (finish == QLatin1String("ok"))
-            ClickChild(modal, "FBtnOK");
-        else if (finish == QLatin1String("cancel"))
-            ClickChild(modal, "FBtnCancel");
-        else
-            ClickChild(modal, "FBtnWinClose");
-    });
+        EndDialog(modal, ending);
+    })});
 
     QString value = preset;
     const bool result = ShowInputDialog(QStringLiteral("Caption"), QStringLiteral("Prompt"), value, password);
 
-    QVERIFY(probe->Seen);
-    QVERIFY(!probe->LeftOpen);
+    QCOMPARE(answerer.Seen(), QStringList{QStringLiteral("Caption: Prompt")});
     QCOMPARE(shownAtStart, preset);
     QCOMPARE(result, expectedResult);
     QCOMPARE(value, expectedValue);
 }
 
-void TestAppDialog::showMessageDialogReturns_data() {
-    QTest::addColumn<QString>("finish");
-    QTest::newRow("Enter") << "enter";
-    QTest::newRow("Esc") << "escape";
-    QTest::newRow("OK") << "ok";
-    QTest::newRow("close box") << "closebox";
+void tst_uAppDialog::showMessageDialogReturns_data() {
+    QTest::addColumn<Ending>("ending");
+    QTest::newRow("Enter") << Ending::Enter;
+    QTest::newRow("Esc") << Ending::Escape;
+    QTest::newRow("OK") << Ending::ClickOK;
+    QTest::newRow("close box") << Ending::ClickCloseBox;
 }
 
-void TestAppDialog::showMessageDialogReturns() {
-    QFETCH(QString, finish);
+void tst_uAppDialog::showMessageDialogReturns() {
+    QFETCH(Ending, ending);
     bool wasMessage = false;
-    auto probe = AnswerNextModal([&](QWidget *modal) {
+    ModalAnswerer answerer({ModalAnswerer::Run([&](QDialog *modal) {
         wasMessage = !Field(modal) && !modal->findChild<QWidget *>(QStringLiteral("FBtnCancel"));
-        if (finish == QLatin1String("enter"))
-            QTest::keyClick(modal, Qt::Key_Return);
-        else if (finish == QLatin1String("escape"))
-            QTest::keyClick(modal, Qt::Key_Escape);
-        else if (finish == QLatin1String("ok"))
-            ClickChild(modal, "FBtnOK");
-        else
-            ClickChild(modal, "FBtnWinClose");
-    });
+        EndDialog(modal, ending);
+    })});
     ShowMessageDialog(QStringLiteral("Caption"), QStringLiteral("Message"));
-    QVERIFY(probe->Seen);
-    QVERIFY(!probe->LeftOpen);
+    QCOMPARE(answerer.Seen(), QStringList{QStringLiteral("Caption: Message")});
     QVERIFY(wasMessage);
 }
 
-void TestAppDialog::masking_data() {
+void tst_uAppDialog::masking_data() {
     QTest::addColumn<bool>("password");
     QTest::addColumn<QString>("shown");
     QTest::newRow("password shows bullets") << true << QString(4, QChar(0x2022));
     QTest::newRow("plain field shows the text") << false << QStringLiteral("aé1 ");
 }
 
-void TestAppDialog::masking() {
+void tst_uAppDialog::masking() {
     QFETCH(bool, password);
     QFETCH(QString, shown);
     auto dialog = ShownDialog(dmInput, password);
@@ -261,27 +265,32 @@ void TestAppDialog::masking() {
     QCOMPARE(dialog->FieldText(), QStringLiteral("aé1 "));
 }
 
-void TestAppDialog::layout_data() {
+void tst_uAppDialog::layout_data() {
     QTest::addColumn<int>("mode");
     QTest::addColumn<QSize>("client");
-    // Part name to bounds; an empty rectangle means the part does not exist. "title" and
-    // "prompt" are the two labels.
-    QTest::addColumn<TPartBounds>("parts");
+    QTest::addColumn<QRect>("title");
+    QTest::addColumn<QRect>("prompt");
+    QTest::addColumn<PartBounds>("parts");
+    QTest::addColumn<QStringList>("absentParts");
 
-    QTest::newRow("input") << int(dmInput) << QSize(480, 212)
-                           << TPartBounds{{"title", {24, 18, 396, 24}},        {"prompt", {24, 60, 432, 20}},
-                                          {"FBtnWinClose", {444, 10, 28, 28}}, {"FEdit", {24, 88, 432, 36}},
-                                          {"FBtnOK", {113, 145, 120, 43}},     {"FBtnCancel", {247, 145, 120, 43}}};
-    QTest::newRow("message") << int(dmMessage) << QSize(480, 215)
-                             << TPartBounds{{"title", {24, 18, 396, 24}},        {"prompt", {24, 60, 432, 52}},
-                                            {"FBtnWinClose", {444, 10, 28, 28}}, {"FEdit", {}},
-                                            {"FBtnOK", {180, 148, 120, 43}},     {"FBtnCancel", {}}};
+    QTest::newRow("input") << int(dmInput) << QSize(480, 212) << QRect(24, 18, 396, 24) << QRect(24, 60, 432, 20)
+                           << PartBounds{{"FBtnWinClose", {444, 10, 28, 28}},
+                                         {"FEdit", {24, 88, 432, 36}},
+                                         {"FBtnOK", {113, 145, 120, 43}},
+                                         {"FBtnCancel", {247, 145, 120, 43}}}
+                           << QStringList();
+    QTest::newRow("message") << int(dmMessage) << QSize(480, 215) << QRect(24, 18, 396, 24) << QRect(24, 60, 432, 52)
+                             << PartBounds{{"FBtnWinClose", {444, 10, 28, 28}}, {"FBtnOK", {180, 148, 120, 43}}}
+                             << QStringList{"FEdit", "FBtnCancel"};
 }
 
-void TestAppDialog::layout() {
+void tst_uAppDialog::layout() {
     QFETCH(int, mode);
     QFETCH(QSize, client);
-    QFETCH(TPartBounds, parts);
+    QFETCH(QRect, title);
+    QFETCH(QRect, prompt);
+    QFETCH(PartBounds, parts);
+    QFETCH(QStringList, absentParts);
 
     auto dialog = ShownDialog(TDialogMode(mode));
     QCOMPARE(dialog->size(), client);
@@ -291,27 +300,25 @@ void TestAppDialog::layout() {
 
     const QList<QLabel *> labels = dialog->findChildren<QLabel *>();
     QCOMPARE(labels.size(), 2);
+    QCOMPARE(labels[0]->geometry(), title);
+    QCOMPARE(labels[1]->geometry(), prompt);
     for (auto it = parts.cbegin(); it != parts.cend(); ++it) {
-        QWidget *part = it.key() == QLatin1String("title")    ? labels[0]
-                        : it.key() == QLatin1String("prompt") ? labels[1]
-                                                              : dialog->findChild<QWidget *>(it.key());
-        if (it.value().isEmpty()) {
-            QVERIFY2(!part, qPrintable(it.key()));
-            continue;
-        }
+        const QWidget *part = dialog->findChild<QWidget *>(it.key());
         QVERIFY2(part, qPrintable(it.key()));
         QCOMPARE(part->geometry(), it.value());
     }
+    for (const QString &name : absentParts)
+        QVERIFY2(!dialog->findChild<QWidget *>(name), qPrintable(name));
 }
 
-void TestAppDialog::labels_data() {
+void tst_uAppDialog::labels_data() {
     QTest::addColumn<int>("mode");
     QTest::addColumn<QColor>("promptColor");
     QTest::newRow("input prompt is muted") << int(dmInput) << ThemeMutedText;
     QTest::newRow("message text is white") << int(dmMessage) << ThemeText;
 }
 
-void TestAppDialog::labels() {
+void tst_uAppDialog::labels() {
     QFETCH(int, mode);
     QFETCH(QColor, promptColor);
     // Captions and messages can carry file names and error texts: never markup.
@@ -336,7 +343,7 @@ void TestAppDialog::labels() {
     QCOMPARE(prompt->palette().color(QPalette::WindowText), promptColor);
 }
 
-void TestAppDialog::pixels_data() {
+void tst_uAppDialog::pixels_data() {
     QTest::addColumn<int>("mode");
     QTest::addColumn<bool>("password");
     QTest::addColumn<QPoint>("point");
@@ -373,7 +380,7 @@ void TestAppDialog::pixels_data() {
     QTest::newRow("message OK outline") << int(dmMessage) << false << QPoint(240, 190) << ThemeOutline;
 }
 
-void TestAppDialog::pixels() {
+void tst_uAppDialog::pixels() {
     QFETCH(int, mode);
     QFETCH(bool, password);
     QFETCH(QPoint, point);
@@ -382,7 +389,7 @@ void TestAppDialog::pixels() {
     QCOMPARE(Snapshot(dialog.get()).pixelColor(point), color);
 }
 
-void TestAppDialog::hover_data() {
+void tst_uAppDialog::hover_data() {
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("part");
     QTest::addColumn<QPoint>("lit");
@@ -401,7 +408,7 @@ void TestAppDialog::hover_data() {
                                 << ThemePanel;
 }
 
-void TestAppDialog::hover() {
+void tst_uAppDialog::hover() {
     QFETCH(int, mode);
     QFETCH(QString, part);
     QFETCH(QPoint, lit);
@@ -421,7 +428,7 @@ void TestAppDialog::hover() {
     QCOMPARE(image.pixelColor(lit), idleColor);
 }
 
-void TestAppDialog::topBandDrags_data() {
+void tst_uAppDialog::topBandDrags_data() {
     QTest::addColumn<QPoint>("press");
     QTest::addColumn<int>("button");
     QTest::addColumn<bool>("moves");
@@ -435,7 +442,7 @@ void TestAppDialog::topBandDrags_data() {
     QTest::newRow("right button in the band") << QPoint(300, 40) << int(Qt::RightButton) << false;
 }
 
-void TestAppDialog::topBandDrags() {
+void tst_uAppDialog::topBandDrags() {
     QFETCH(QPoint, press);
     QFETCH(int, button);
     QFETCH(bool, moves);
@@ -450,13 +457,13 @@ void TestAppDialog::topBandDrags() {
     QVERIFY(!dialog->Accepted());
 }
 
-void TestAppDialog::centring_data() {
+void tst_uAppDialog::centring_data() {
     QTest::addColumn<bool>("withMainWindow");
     QTest::newRow("on the screen while there is no main window") << false;
     QTest::newRow("on the main window") << true;
 }
 
-void TestAppDialog::centring() {
+void tst_uAppDialog::centring() {
     QFETCH(bool, withMainWindow);
     QWidget mainWindow;
     QRect area = QGuiApplication::primaryScreen()->availableGeometry();
@@ -470,16 +477,16 @@ void TestAppDialog::centring() {
 }
 
 // The auto-lock ends the program while a prompt may be open: that is no acceptance.
-void TestAppDialog::applicationExitIsNoAcceptance() {
-    auto probe = AnswerNextModal([](QWidget *modal) {
+void tst_uAppDialog::applicationExitIsNoAcceptance() {
+    ModalAnswerer answerer({ModalAnswerer::Run([](QDialog *modal) {
         TypeText(Field(modal), QStringLiteral("abc"));
         QCoreApplication::exit(0);
-    });
+    })});
     QString value = QStringLiteral("keep");
     QVERIFY(!ShowInputDialog(QStringLiteral("Caption"), QStringLiteral("Prompt"), value, true));
-    QVERIFY(probe->Seen);
+    QCOMPARE(answerer.Seen(), QStringList{QStringLiteral("Caption: Prompt")});
     QCOMPARE(value, QStringLiteral("keep"));
 }
 
-QTEST_MAIN(TestAppDialog)
+QTEST_MAIN(tst_uAppDialog)
 #include "tst_uAppDialog.moc"

@@ -17,8 +17,8 @@
 
 #include <functional>
 
-using TControlFactory = std::function<QWidget *(QWidget *parent)>;
-Q_DECLARE_METATYPE(TControlFactory)
+using ControlFactory = std::function<QWidget *(QWidget *parent)>;
+Q_DECLARE_METATYPE(ControlFactory)
 
 namespace {
 QString FamilyOf(const QFont &font) {
@@ -26,7 +26,7 @@ QString FamilyOf(const QFont &font) {
 }
 } // namespace
 
-class TestTheme : public QObject {
+class tst_uTheme : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -39,6 +39,7 @@ private slots:
     void emptyForm();
     void panelsByAlignment_data();
     void panelsByAlignment();
+    void realignedPanelThemedAgain();
     void nestedSpeedButtonIsReached();
     void editsAndMemos_data();
     void editsAndMemos();
@@ -46,11 +47,11 @@ private slots:
     void labels();
 };
 
-void TestTheme::initTestCase() {
+void tst_uTheme::initTestCase() {
     RegisterThemeFonts();
 }
 
-void TestTheme::paletteValues_data() {
+void tst_uTheme::paletteValues_data() {
     QTest::addColumn<QColor>("color");
     QTest::addColumn<QString>("rgb");
     QTest::newRow("ThemeBackground") << ThemeBackground << "#0e141f";
@@ -73,14 +74,14 @@ void TestTheme::paletteValues_data() {
     QTest::newRow("ThemeBasePanel") << ThemeBasePanel << "#241810";
 }
 
-void TestTheme::paletteValues() {
+void tst_uTheme::paletteValues() {
     QFETCH(QColor, color);
     QFETCH(QString, rgb);
     QCOMPARE(color.name(), rgb);
     QCOMPARE(color.alpha(), 255);
 }
 
-void TestTheme::typefaces_data() {
+void tst_uTheme::typefaces_data() {
     QTest::addColumn<QString>("typeface");
     QTest::addColumn<QString>("family");
     QTest::addColumn<bool>("semibold");
@@ -89,7 +90,7 @@ void TestTheme::typefaces_data() {
     QTest::newRow("Segoe UI Symbol") << ThemeFaceSymbol << "Noto Sans Symbols2" << false;
 }
 
-void TestTheme::typefaces() {
+void tst_uTheme::typefaces() {
     QFETCH(QString, typeface);
     QFETCH(QString, family);
     QFETCH(bool, semibold);
@@ -99,7 +100,7 @@ void TestTheme::typefaces() {
     QCOMPARE(QFontInfo(font).weight() >= QFont::DemiBold, semibold);
 }
 
-void TestTheme::everyScriptHasGlyphs_data() {
+void tst_uTheme::everyScriptHasGlyphs_data() {
     QTest::addColumn<QString>("typeface");
     QTest::addColumn<QString>("text");
     QTest::newRow("Chinese") << ThemeFace << QStringLiteral("作者 自愿捐赠 保险库文件");
@@ -111,7 +112,7 @@ void TestTheme::everyScriptHasGlyphs_data() {
 }
 
 // No character may come out as the missing-glyph box.
-void TestTheme::everyScriptHasGlyphs() {
+void tst_uTheme::everyScriptHasGlyphs() {
     QFETCH(QString, typeface);
     QFETCH(QString, text);
     QTextLayout layout(text, ThemeFont(typeface, 11));
@@ -126,7 +127,7 @@ void TestTheme::everyScriptHasGlyphs() {
     }
 }
 
-void TestTheme::emptyForm() {
+void tst_uTheme::emptyForm() {
     QWidget form;
     ApplyTheme(&form);
     QCOMPARE(form.palette().color(QPalette::Window), ThemeBaseForm);
@@ -138,29 +139,21 @@ void TestTheme::emptyForm() {
     QCOMPARE(form.grab().toImage().pixelColor(10, 10), ThemeBaseForm);
 }
 
-void TestTheme::panelsByAlignment_data() {
+void tst_uTheme::panelsByAlignment_data() {
     QTest::addColumn<int>("align");
     QTest::addColumn<QColor>("color");
-    // Alignment set before a second themeing, or -1 for none.
-    QTest::addColumn<int>("realign");
-    QTest::addColumn<QColor>("colorAfter");
 
-    const QColor none;
-    QTest::newRow("top") << int(TAlign::alTop) << ThemeBaseTopPanel << -1 << none;
-    QTest::newRow("bottom") << int(TAlign::alBottom) << ThemeBaseBottomPanel << -1 << none;
-    QTest::newRow("none") << int(TAlign::alNone) << ThemeBasePanel << -1 << none;
-    QTest::newRow("client") << int(TAlign::alClient) << ThemeBasePanel << -1 << none;
-    QTest::newRow("left") << int(TAlign::alLeft) << ThemeBasePanel << -1 << none;
-    QTest::newRow("right") << int(TAlign::alRight) << ThemeBasePanel << -1 << none;
-    QTest::newRow("top, then none and themed again")
-        << int(TAlign::alTop) << ThemeBaseTopPanel << int(TAlign::alNone) << ThemeBasePanel;
+    QTest::newRow("top") << int(TAlign::alTop) << ThemeBaseTopPanel;
+    QTest::newRow("bottom") << int(TAlign::alBottom) << ThemeBaseBottomPanel;
+    QTest::newRow("none") << int(TAlign::alNone) << ThemeBasePanel;
+    QTest::newRow("client") << int(TAlign::alClient) << ThemeBasePanel;
+    QTest::newRow("left") << int(TAlign::alLeft) << ThemeBasePanel;
+    QTest::newRow("right") << int(TAlign::alRight) << ThemeBasePanel;
 }
 
-void TestTheme::panelsByAlignment() {
+void tst_uTheme::panelsByAlignment() {
     QFETCH(int, align);
     QFETCH(QColor, color);
-    QFETCH(int, realign);
-    QFETCH(QColor, colorAfter);
 
     QWidget form;
     form.resize(200, 100);
@@ -178,15 +171,22 @@ void TestTheme::panelsByAlignment() {
     const QImage image = panel->grab().toImage();
     QCOMPARE(image.pixelColor(0, 0), color);
     QCOMPARE(image.pixelColor(image.width() - 1, image.height() - 1), color);
-
-    if (realign >= 0) {
-        panel->SetAlign(TAlign(realign));
-        ApplyThemeToControl(panel);
-        QCOMPARE(panel->Color(), colorAfter);
-    }
 }
 
-void TestTheme::nestedSpeedButtonIsReached() {
+// Themeing again follows the panel's alignment of the moment.
+void tst_uTheme::realignedPanelThemedAgain() {
+    QWidget form;
+    auto *panel = new TPanel(&form);
+    panel->SetAlign(TAlign::alTop);
+    ApplyTheme(&form);
+    QCOMPARE(panel->Color(), ThemeBaseTopPanel);
+
+    panel->SetAlign(TAlign::alNone);
+    ApplyThemeToControl(panel);
+    QCOMPARE(panel->Color(), ThemeBasePanel);
+}
+
+void tst_uTheme::nestedSpeedButtonIsReached() {
     QWidget form;
     auto *outer = new TPanel(&form);
     auto *inner = new TPanel(outer);
@@ -202,15 +202,15 @@ void TestTheme::nestedSpeedButtonIsReached() {
     QCOMPARE(inner->Color(), ThemeBasePanel);
 }
 
-void TestTheme::editsAndMemos_data() {
-    QTest::addColumn<TControlFactory>("create");
-    QTest::newRow("single-line edit") << TControlFactory([](QWidget *p) -> QWidget * { return new QLineEdit(p); });
-    QTest::newRow("plain memo") << TControlFactory([](QWidget *p) -> QWidget * { return new QPlainTextEdit(p); });
-    QTest::newRow("rich memo") << TControlFactory([](QWidget *p) -> QWidget * { return new QTextEdit(p); });
+void tst_uTheme::editsAndMemos_data() {
+    QTest::addColumn<ControlFactory>("create");
+    QTest::newRow("single-line edit") << ControlFactory([](QWidget *p) -> QWidget * { return new QLineEdit(p); });
+    QTest::newRow("plain memo") << ControlFactory([](QWidget *p) -> QWidget * { return new QPlainTextEdit(p); });
+    QTest::newRow("rich memo") << ControlFactory([](QWidget *p) -> QWidget * { return new QTextEdit(p); });
 }
 
-void TestTheme::editsAndMemos() {
-    QFETCH(TControlFactory, create);
+void tst_uTheme::editsAndMemos() {
+    QFETCH(ControlFactory, create);
     QWidget form;
     auto *panel = new TPanel(&form);
     panel->SetAlign(TAlign::alLeft);
@@ -225,7 +225,7 @@ void TestTheme::editsAndMemos() {
     QCOMPARE(panel->Color(), ThemeBasePanel);
 }
 
-void TestTheme::pushButton() {
+void tst_uTheme::pushButton() {
     QWidget form;
     auto *button = new QPushButton(QStringLiteral("Go"), &form);
     button->setFont(QFont(QStringLiteral("Noto Serif"), 20));
@@ -235,7 +235,7 @@ void TestTheme::pushButton() {
     QCOMPARE(button->palette().color(QPalette::ButtonText), ThemeText);
 }
 
-void TestTheme::labels() {
+void tst_uTheme::labels() {
     QWidget form;
     auto *inheriting = new QLabel(QStringLiteral("status"), &form);
     auto *ownLook = new QLabel(QStringLiteral("title"), &form);
@@ -253,5 +253,5 @@ void TestTheme::labels() {
     QCOMPARE(ownLook->font().pointSize(), 20);
 }
 
-QTEST_MAIN(TestTheme)
+QTEST_MAIN(tst_uTheme)
 #include "tst_uTheme.moc"

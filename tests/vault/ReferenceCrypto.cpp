@@ -85,21 +85,21 @@ QByteArray Pkcs7(const QByteArray &data) {
 
 } // namespace ReferenceCrypto
 
-QByteArray ForgedVault::derivedKey() const {
+QByteArray ForgedVault::DerivedKey() const {
     // Counts of 1 or less derive as 1; OpenSSL itself refuses 0.
-    return ReferenceCrypto::Pbkdf2(passphrase.toUtf8(), salt, std::max(iterations, 1), 64);
+    return ReferenceCrypto::Pbkdf2(FPassphrase.toUtf8(), FSalt, std::max(FIterations, 1), 64);
 }
 
-QByteArray ForgedVault::encrypt(const QByteArray &blocks) const {
-    return ReferenceCrypto::CbcRaw(derivedKey().first(32), iv, blocks, true);
+QByteArray ForgedVault::Encrypt(const QByteArray &blocks) const {
+    return ReferenceCrypto::CbcRaw(DerivedKey().first(32), FIv, blocks, true);
 }
 
-QByteArray ForgedVault::fileWith(const QByteArray &ciphertext) const {
-    const QByteArray body = "KHV2" + QByteArray(1, '\2') + BigEndian(iterations) + salt + iv +
+QByteArray ForgedVault::FileWith(const QByteArray &ciphertext) const {
+    const QByteArray body = "KHV2" + QByteArray(1, '\2') + BigEndian(FIterations) + FSalt + FIv +
                             BigEndian(qint32(ciphertext.size())) + ciphertext;
-    return body + ReferenceCrypto::Hmac(derivedKey().sliced(32), body);
+    return body + ReferenceCrypto::Hmac(DerivedKey().sliced(32), body);
 }
 
-QByteArray ForgedVault::fileFor(const QString &jsonText) const {
-    return fileWith(encrypt(ReferenceCrypto::Pkcs7(jsonText.toUtf8())));
+QByteArray ForgedVault::FileFor(const QString &jsonText) const {
+    return FileWith(Encrypt(ReferenceCrypto::Pkcs7(jsonText.toUtf8())));
 }

@@ -22,18 +22,18 @@ namespace ReferenceCrypto {
 // Writes vault files the way the layout describes them, with free choice of the
 // iteration count and of the ciphertext, and a MAC that matches.
 struct ForgedVault {
-    QString passphrase = QStringLiteral("correct horse battery");
-    qint32 iterations = 1000;
-    QByteArray salt = QByteArray(16, '\x11');
-    QByteArray iv = QByteArray(16, '\x22');
+    QString FPassphrase = QStringLiteral("correct horse battery");
+    qint32 FIterations = 1000;
+    QByteArray FSalt = QByteArray(16, '\x11');
+    QByteArray FIv = QByteArray(16, '\x22');
 
     // Encrypts already padded bytes as they are.
-    [[nodiscard]] QByteArray encrypt(const QByteArray &blocks) const;
+    [[nodiscard]] QByteArray Encrypt(const QByteArray &blocks) const;
     // Header, the given ciphertext and its MAC.
-    [[nodiscard]] QByteArray fileWith(const QByteArray &ciphertext) const;
+    [[nodiscard]] QByteArray FileWith(const QByteArray &ciphertext) const;
     // A well-formed vault file holding the text.
-    [[nodiscard]] QByteArray fileFor(const QString &jsonText) const;
+    [[nodiscard]] QByteArray FileFor(const QString &jsonText) const;
 
 private:
-    [[nodiscard]] QByteArray derivedKey() const;
+    [[nodiscard]] QByteArray DerivedKey() const;
 };

@@ -1,6 +1,7 @@
 // The vault file codec: the byte layout, every refusal in its order, tampering,
 // other writers' iteration counts, and text that must survive a round trip.
 #include "ReferenceCrypto.h"
+#include "TestFiles.h"
 #include "uVaultStore.h"
 
 #include <QFile>
@@ -9,21 +10,20 @@
 #include <QTest>
 
 #include <QtEndian>
-#include "TestFiles.h"
 
 namespace {
 
 struct LoadResult {
-    bool ok = false;
-    QString json;
-    QString error;
+    bool FOk = false;
+    QString FJson;
+    QString FError;
 };
 
 LoadResult Load(const QString &path, const QString &passphrase) {
     LoadResult result;
-    result.json = QStringLiteral("stale");
-    result.error = QStringLiteral("stale");
-    result.ok = LoadVaultFile(path, passphrase, result.json, result.error);
+    result.FJson = QStringLiteral("stale");
+    result.FError = QStringLiteral("stale");
+    result.FOk = LoadVaultFile(path, passphrase, result.FJson, result.FError);
     return result;
 }
 
@@ -37,7 +37,7 @@ QByteArray WithByteAt(QByteArray bytes, int offset, char value) {
     return bytes;
 }
 
-const QString Passphrase = ForgedVault().passphrase;
+const QString Passphrase = ForgedVault().FPassphrase;
 
 // The document whose vault file the tampering test changes byte by byte.
 const QString TamperedDocument = QStringLiteral("[{\"Name\":\"mail\",\"Login\":\"me\",\"Password\":\"секрет\","
@@ -46,7 +46,7 @@ const int TamperedCiphertextSize = (int(TamperedDocument.toUtf8().size()) / 16 +
 
 } // namespace
 
-class TestVaultCodec : public QObject {
+class tst_VaultCodec : public QObject {
     Q_OBJECT
 
 private slots:
@@ -55,6 +55,8 @@ private slots:
     void emptyDocumentLayout();
     void roundTrip_data();
     void roundTrip();
+    void storedBytesComeBackExactly_data();
+    void storedBytesComeBackExactly();
     void everySaveUsesFreshSaltAndIv();
     void otherWritersIterationCountLoads_data();
     void otherWritersIterationCountLoads();
@@ -65,30 +67,30 @@ private slots:
     void ciphertextOfPartialBlockIsRefused();
 
 private:
-    std::unique_ptr<QTemporaryDir> folder;
-    QString vaultPath;
+    std::unique_ptr<QTemporaryDir> FFolder;
+    QString FVaultPath;
 };
 
-void TestVaultCodec::init() {
-    folder = std::make_unique<QTemporaryDir>();
-    QVERIFY(folder->isValid());
-    vaultPath = folder->filePath("vault.dat");
+void tst_VaultCodec::init() {
+    FFolder = std::make_unique<QTemporaryDir>();
+    QVERIFY(FFolder->isValid());
+    FVaultPath = FFolder->filePath("vault.dat");
 }
 
-void TestVaultCodec::missingFileIsFirstRun() {
-    const LoadResult loaded = Load(vaultPath, Passphrase);
-    QVERIFY(loaded.ok);
-    QCOMPARE(loaded.json, QStringLiteral("[]"));
-    QCOMPARE(loaded.error, QString());
-    QVERIFY(!QFile::exists(vaultPath));
+void tst_VaultCodec::missingFileIsFirstRun() {
+    const LoadResult loaded = Load(FVaultPath, Passphrase);
+    QVERIFY(loaded.FOk);
+    QCOMPARE(loaded.FJson, QStringLiteral("[]"));
+    QCOMPARE(loaded.FError, QString());
+    QVERIFY(!QFile::exists(FVaultPath));
 }
 
-void TestVaultCodec::emptyDocumentLayout() {
+void tst_VaultCodec::emptyDocumentLayout() {
     QString error = QStringLiteral("stale");
-    QVERIFY(SaveVaultFile(vaultPath, Passphrase, QStringLiteral("[]"), error));
+    QVERIFY(SaveVaultFile(FVaultPath, Passphrase, QStringLiteral("[]"), error));
     QCOMPARE(error, QString());
 
-    const QByteArray bytes = ReadAll(vaultPath);
+    const QByteArray bytes = ReadAll(FVaultPath);
     QCOMPARE(bytes.size(), 93);
     QCOMPARE(bytes.first(4), QByteArray("KHV2"));
     QCOMPARE(quint8(bytes[4]), quint8(2));
@@ -102,12 +104,12 @@ void TestVaultCodec::emptyDocumentLayout() {
     QCOMPARE(bytes.sliced(61).toHex(), ReferenceCrypto::Hmac(derived.sliced(32), bytes.first(61)).toHex());
     QCOMPARE(ReferenceCrypto::CbcRaw(derived.first(32), iv, bytes.sliced(45, 16), false), ReferenceCrypto::Pkcs7("[]"));
 
-    const LoadResult loaded = Load(vaultPath, Passphrase);
-    QVERIFY(loaded.ok);
-    QCOMPARE(loaded.json, QStringLiteral("[]"));
+    const LoadResult loaded = Load(FVaultPath, Passphrase);
+    QVERIFY(loaded.FOk);
+    QCOMPARE(loaded.FJson, QStringLiteral("[]"));
 }
 
-void TestVaultCodec::roundTrip_data() {
+void tst_VaultCodec::roundTrip_data() {
     QTest::addColumn<QString>("passphrase");
     QTest::addColumn<QString>("json");
 
@@ -123,36 +125,58 @@ void TestVaultCodec::roundTrip_data() {
     QTest::newRow("long text") << Passphrase << entry.arg(QString(20000, 'n'), QString(5000, QChar(0x4E2D)));
 }
 
-void TestVaultCodec::roundTrip() {
+void tst_VaultCodec::roundTrip() {
     QFETCH(QString, passphrase);
     QFETCH(QString, json);
     QString error;
-    QVERIFY(SaveVaultFile(vaultPath, passphrase, json, error));
-    QCOMPARE(ReadAll(vaultPath).size(), 77 + (json.toUtf8().size() / 16 + 1) * 16);
+    QVERIFY(SaveVaultFile(FVaultPath, passphrase, json, error));
+    QCOMPARE(ReadAll(FVaultPath).size(), 77 + (json.toUtf8().size() / 16 + 1) * 16);
 
-    const LoadResult loaded = Load(vaultPath, passphrase);
-    QVERIFY2(loaded.ok, qPrintable(loaded.error));
-    QCOMPARE(loaded.json, json);
-    QCOMPARE(loaded.error, QString());
+    const LoadResult loaded = Load(FVaultPath, passphrase);
+    QVERIFY2(loaded.FOk, qPrintable(loaded.FError));
+    QCOMPARE(loaded.FJson, json);
+    QCOMPARE(loaded.FError, QString());
 }
 
-void TestVaultCodec::everySaveUsesFreshSaltAndIv() {
+void tst_VaultCodec::storedBytesComeBackExactly_data() {
+    QTest::addColumn<QByteArray>("document");
+    QTest::newRow("byte-order mark, line break") << QByteArray("\xEF\xBB\xBF[]\n");
+    QTest::newRow("not UTF-8") << QByteArray("[\"\xFF\xC3\x28\xED\xA0\x80\"]");
+    QTest::newRow("NUL bytes") << QByteArray("a\0b\0", 4);
+}
+
+void tst_VaultCodec::storedBytesComeBackExactly() {
+    // The byte calls neither decode nor re-encode; the text calls decode what they give.
+    QFETCH(QByteArray, document);
     QString error;
-    QVERIFY(SaveVaultFile(vaultPath, Passphrase, QStringLiteral("[]"), error));
-    const QByteArray first = ReadAll(vaultPath);
-    QVERIFY(SaveVaultFile(vaultPath, Passphrase, QStringLiteral("[]"), error));
-    const QByteArray second = ReadAll(vaultPath);
+    QVERIFY(SaveVaultBytes(FVaultPath, Passphrase, document, error));
+    QByteArray loaded = "stale";
+    QVERIFY(LoadVaultBytes(FVaultPath, Passphrase, loaded, error));
+    QCOMPARE(loaded, document);
+    QCOMPARE(Load(FVaultPath, Passphrase).FJson, QString::fromUtf8(document));
+
+    QVERIFY(!LoadVaultBytes(FVaultPath, QStringLiteral("wrong"), loaded, error));
+    QCOMPARE(loaded, QByteArray());
+    QCOMPARE(error, QStringLiteral("Wrong master password or vault modified."));
+}
+
+void tst_VaultCodec::everySaveUsesFreshSaltAndIv() {
+    QString error;
+    QVERIFY(SaveVaultFile(FVaultPath, Passphrase, QStringLiteral("[]"), error));
+    const QByteArray first = ReadAll(FVaultPath);
+    QVERIFY(SaveVaultFile(FVaultPath, Passphrase, QStringLiteral("[]"), error));
+    const QByteArray second = ReadAll(FVaultPath);
 
     QVERIFY(first.sliced(9, 16) != second.sliced(9, 16));   // salt
     QVERIFY(first.sliced(25, 16) != second.sliced(25, 16)); // IV
     QVERIFY(first.sliced(45) != second.sliced(45));         // ciphertext and MAC
     for (const QByteArray &bytes : {first, second}) {
-        QVERIFY(WriteAll(vaultPath, bytes));
-        QCOMPARE(Load(vaultPath, Passphrase).json, QStringLiteral("[]"));
+        QVERIFY(WriteAll(FVaultPath, bytes));
+        QCOMPARE(Load(FVaultPath, Passphrase).FJson, QStringLiteral("[]"));
     }
 }
 
-void TestVaultCodec::otherWritersIterationCountLoads_data() {
+void tst_VaultCodec::otherWritersIterationCountLoads_data() {
     QTest::addColumn<int>("iterations");
     QTest::addColumn<QString>("passphrase");
 
@@ -164,33 +188,33 @@ void TestVaultCodec::otherWritersIterationCountLoads_data() {
     QTest::newRow("passphrase enters as UTF-8") << 1000 << QStringLiteral("пароль 密码");
 }
 
-void TestVaultCodec::otherWritersIterationCountLoads() {
+void tst_VaultCodec::otherWritersIterationCountLoads() {
     QFETCH(int, iterations);
     QFETCH(QString, passphrase);
     ForgedVault forged;
-    forged.iterations = iterations;
-    forged.passphrase = passphrase;
+    forged.FIterations = iterations;
+    forged.FPassphrase = passphrase;
     const QString json = QStringLiteral("[{\"Name\":\"Почта\"}]");
-    QVERIFY(WriteAll(vaultPath, forged.fileFor(json)));
+    QVERIFY(WriteAll(FVaultPath, forged.FileFor(json)));
 
-    const LoadResult loaded = Load(vaultPath, passphrase);
-    QVERIFY2(loaded.ok, qPrintable(loaded.error));
-    QCOMPARE(loaded.json, json);
+    const LoadResult loaded = Load(FVaultPath, passphrase);
+    QVERIFY2(loaded.FOk, qPrintable(loaded.FError));
+    QCOMPARE(loaded.FJson, json);
 
     // The next save writes the program's own count.
     QString error;
-    QVERIFY(SaveVaultFile(vaultPath, passphrase, loaded.json, error));
-    QCOMPARE(ReadInt32BE(ReadAll(vaultPath), 5), VaultKdfIterations);
-    QCOMPARE(Load(vaultPath, passphrase).json, json);
+    QVERIFY(SaveVaultFile(FVaultPath, passphrase, loaded.FJson, error));
+    QCOMPARE(ReadInt32BE(ReadAll(FVaultPath), 5), VaultKdfIterations);
+    QCOMPARE(Load(FVaultPath, passphrase).FJson, json);
 }
 
-void TestVaultCodec::refusals_data() {
+void tst_VaultCodec::refusals_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("passphrase");
     QTest::addColumn<QString>("message");
 
     const ForgedVault forged;
-    const QByteArray valid = forged.fileFor(QStringLiteral("[]")); // 93 bytes
+    const QByteArray valid = forged.FileFor(QStringLiteral("[]")); // 93 bytes
     const QByteArray minimal = valid.first(77);
     const QString wrong = QStringLiteral("wrong passphrase");
     const QString tooSmall = QStringLiteral("Vault file is too small.");
@@ -225,27 +249,27 @@ void TestVaultCodec::refusals_data() {
     QTest::newRow("wrong passphrase") << valid << wrong << mac;
     QTest::newRow("empty passphrase is just wrong") << valid << QString() << mac;
     // Well-formed files with a matching MAC whose content fails after decryption.
-    QTest::newRow("empty ciphertext") << forged.fileWith(QByteArray()) << Passphrase << "Invalid padded data length.";
-    QTest::newRow("padding byte 0") << forged.fileWith(forged.encrypt(QByteArray(15, '[') + '\0')) << Passphrase
+    QTest::newRow("empty ciphertext") << forged.FileWith(QByteArray()) << Passphrase << "Invalid padded data length.";
+    QTest::newRow("padding byte 0") << forged.FileWith(forged.Encrypt(QByteArray(15, '[') + '\0')) << Passphrase
                                     << "Invalid PKCS7 padding.";
-    QTest::newRow("padding byte 17") << forged.fileWith(forged.encrypt(QByteArray(15, '[') + '\x11')) << Passphrase
+    QTest::newRow("padding byte 17") << forged.FileWith(forged.Encrypt(QByteArray(15, '[') + '\x11')) << Passphrase
                                      << "Invalid PKCS7 padding.";
-    QTest::newRow("padding bytes differ") << forged.fileWith(forged.encrypt(QByteArray(13, '[') + "\3\4\3"))
+    QTest::newRow("padding bytes differ") << forged.FileWith(forged.Encrypt(QByteArray(13, '[') + "\3\4\3"))
                                           << Passphrase << "Invalid PKCS7 padding bytes.";
 }
 
-void TestVaultCodec::refusals() {
+void tst_VaultCodec::refusals() {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, passphrase);
     QFETCH(QString, message);
-    QVERIFY(WriteAll(vaultPath, bytes));
-    const LoadResult loaded = Load(vaultPath, passphrase);
-    QVERIFY(!loaded.ok);
-    QCOMPARE(loaded.error, message);
-    QCOMPARE(loaded.json, QString());
+    QVERIFY(WriteAll(FVaultPath, bytes));
+    const LoadResult loaded = Load(FVaultPath, passphrase);
+    QVERIFY(!loaded.FOk);
+    QCOMPARE(loaded.FError, message);
+    QCOMPARE(loaded.FJson, QString());
 }
 
-void TestVaultCodec::anyChangedByteIsRefused_data() {
+void tst_VaultCodec::anyChangedByteIsRefused_data() {
     QTest::addColumn<int>("first");
     QTest::addColumn<int>("last");
     QTest::addColumn<int>("mask");
@@ -271,37 +295,37 @@ void TestVaultCodec::anyChangedByteIsRefused_data() {
     QTest::newRow("MAC, high bit") << macStart << macStart + 31 << 0x80 << mac;
 }
 
-void TestVaultCodec::anyChangedByteIsRefused() {
+void tst_VaultCodec::anyChangedByteIsRefused() {
     QFETCH(int, first);
     QFETCH(int, last);
     QFETCH(int, mask);
     QFETCH(QString, message);
-    const QByteArray valid = ForgedVault().fileFor(TamperedDocument);
-    QVERIFY(WriteAll(vaultPath, valid));
-    QVERIFY(Load(vaultPath, Passphrase).ok);
+    const QByteArray valid = ForgedVault().FileFor(TamperedDocument);
+    QVERIFY(WriteAll(FVaultPath, valid));
+    QVERIFY(Load(FVaultPath, Passphrase).FOk);
 
     for (int offset = first; offset <= last; ++offset) {
         QByteArray changed = valid;
         changed[offset] = char(changed[offset] ^ mask);
-        QVERIFY(WriteAll(vaultPath, changed));
-        const LoadResult loaded = Load(vaultPath, Passphrase);
-        QVERIFY2(!loaded.ok, qPrintable(QStringLiteral("offset %1 accepted").arg(offset)));
-        QCOMPARE(loaded.error, message);
-        QCOMPARE(loaded.json, QString());
+        QVERIFY(WriteAll(FVaultPath, changed));
+        const LoadResult loaded = Load(FVaultPath, Passphrase);
+        QVERIFY2(!loaded.FOk, qPrintable(QStringLiteral("offset %1 accepted").arg(offset)));
+        QCOMPARE(loaded.FError, message);
+        QCOMPARE(loaded.FJson, QString());
     }
 }
 
-void TestVaultCodec::ciphertextOfPartialBlockIsRefused() {
+void tst_VaultCodec::ciphertextOfPartialBlockIsRefused() {
     // A matching MAC over a ciphertext that is not whole blocks: the cipher step refuses it.
     const ForgedVault forged;
-    QVERIFY(WriteAll(vaultPath, forged.fileWith(forged.encrypt(ReferenceCrypto::Pkcs7("[]")) + 'x')));
-    const LoadResult loaded = Load(vaultPath, Passphrase);
-    QVERIFY(!loaded.ok);
+    QVERIFY(WriteAll(FVaultPath, forged.FileWith(forged.Encrypt(ReferenceCrypto::Pkcs7("[]")) + 'x')));
+    const LoadResult loaded = Load(FVaultPath, Passphrase);
+    QVERIFY(!loaded.FOk);
     QVERIFY2(QRegularExpression(QStringLiteral("^BCryptDecrypt failed \\(0x[0-9A-F]{1,8}\\)\\.$"))
-                 .match(loaded.error)
+                 .match(loaded.FError)
                  .hasMatch(),
-             qPrintable(loaded.error));
+             qPrintable(loaded.FError));
 }
 
-QTEST_GUILESS_MAIN(TestVaultCodec)
+QTEST_GUILESS_MAIN(tst_VaultCodec)
 #include "tst_VaultCodec.moc"

@@ -20,14 +20,16 @@ QByteArray Hex(const char *hex) {
     return QByteArray::fromHex(hex);
 }
 
-// Runs the call and returns the AppException message it raised, or a note that it raised none.
+const QString NothingRaised = QStringLiteral("<nothing raised>");
+
+// Runs the call and returns the AppException message it raised, or NothingRaised.
 QString RaisedMessage(const std::function<void()> &call) {
     try {
         call();
     } catch (const AppException &failure) {
         return failure.Message();
     }
-    return QStringLiteral("<nothing raised>");
+    return NothingRaised;
 }
 
 const QByteArray NistKey = Hex("603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4");
@@ -50,7 +52,7 @@ QByteArray NistCiphertextWithPaddingBlock() {
 
 } // namespace
 
-class TestVaultPrimitives : public QObject {
+class tst_VaultPrimitives : public QObject {
     Q_OBJECT
 
 private slots:
@@ -86,7 +88,7 @@ private slots:
     void vaultFileExists();
 };
 
-void TestVaultPrimitives::hmacSha256_data() {
+void tst_VaultPrimitives::hmacSha256_data() {
     QTest::addColumn<QByteArray>("key");
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<QByteArray>("mac");
@@ -110,14 +112,14 @@ void TestVaultPrimitives::hmacSha256_data() {
                                         << Hex("b613679a0814d9ec772f95d778c35fc5ff1697c493715653c6c712144292c5ad");
 }
 
-void TestVaultPrimitives::hmacSha256() {
+void tst_VaultPrimitives::hmacSha256() {
     QFETCH(QByteArray, key);
     QFETCH(QByteArray, data);
     QFETCH(QByteArray, mac);
     QCOMPARE(HmacSha256(key, data).toHex(), mac.toHex());
 }
 
-void TestVaultPrimitives::pbkdf2MatchesPublishedVectors_data() {
+void tst_VaultPrimitives::pbkdf2MatchesPublishedVectors_data() {
     QTest::addColumn<QByteArray>("password");
     QTest::addColumn<QByteArray>("salt");
     QTest::addColumn<int>("iterations");
@@ -131,7 +133,7 @@ void TestVaultPrimitives::pbkdf2MatchesPublishedVectors_data() {
                                         "a1d425a1225833549adb841b51c9b3176a272bdebba1d078478f62b397f33c8d");
 }
 
-void TestVaultPrimitives::pbkdf2MatchesPublishedVectors() {
+void tst_VaultPrimitives::pbkdf2MatchesPublishedVectors() {
     QFETCH(QByteArray, password);
     QFETCH(QByteArray, salt);
     QFETCH(int, iterations);
@@ -139,7 +141,7 @@ void TestVaultPrimitives::pbkdf2MatchesPublishedVectors() {
     QCOMPARE(Pbkdf2Sha256(password, salt, iterations, 64).toHex(), derived.toHex());
 }
 
-void TestVaultPrimitives::pbkdf2MatchesOpenSsl_data() {
+void tst_VaultPrimitives::pbkdf2MatchesOpenSsl_data() {
     QTest::addColumn<QByteArray>("password");
     QTest::addColumn<QByteArray>("salt");
     QTest::addColumn<int>("iterations");
@@ -159,7 +161,7 @@ void TestVaultPrimitives::pbkdf2MatchesOpenSsl_data() {
     QTest::newRow("vault parameters") << password << salt << int(VaultKdfIterations) << 64;
 }
 
-void TestVaultPrimitives::pbkdf2MatchesOpenSsl() {
+void tst_VaultPrimitives::pbkdf2MatchesOpenSsl() {
     QFETCH(QByteArray, password);
     QFETCH(QByteArray, salt);
     QFETCH(int, iterations);
@@ -168,31 +170,31 @@ void TestVaultPrimitives::pbkdf2MatchesOpenSsl() {
              ReferenceCrypto::Pbkdf2(password, salt, iterations, keyLength).toHex());
 }
 
-void TestVaultPrimitives::pbkdf2CountsBelowTwoDeriveAsOne_data() {
+void tst_VaultPrimitives::pbkdf2CountsBelowTwoDeriveAsOne_data() {
     QTest::addColumn<int>("iterations");
     QTest::newRow("zero") << 0;
     QTest::newRow("negative") << -120000;
     QTest::newRow("lowest") << std::numeric_limits<qint32>::min();
 }
 
-void TestVaultPrimitives::pbkdf2CountsBelowTwoDeriveAsOne() {
+void tst_VaultPrimitives::pbkdf2CountsBelowTwoDeriveAsOne() {
     QFETCH(int, iterations);
     QCOMPARE(Pbkdf2Sha256("passwd", "salt", iterations, 64).toHex(), Pbkdf2Sha256("passwd", "salt", 1, 64).toHex());
 }
 
-void TestVaultPrimitives::pbkdf2NonPositiveKeyLengthGivesNothing() {
+void tst_VaultPrimitives::pbkdf2NonPositiveKeyLengthGivesNothing() {
     QVERIFY(Pbkdf2Sha256("passwd", "salt", 1, 0).isEmpty());
     QVERIFY(Pbkdf2Sha256("passwd", "salt", 1, -32).isEmpty());
 }
 
-void TestVaultPrimitives::aesCbcNistVectors() {
+void tst_VaultPrimitives::aesCbcNistVectors() {
     // F.2.5: the NIST blocks come first, then our padding block.
     QCOMPARE(AesCbcEncrypt(NistKey, NistIv, NistPlaintext).toHex(), NistCiphertextWithPaddingBlock().toHex());
     // F.2.6: decryption gives the NIST plaintext once the padding block is removed.
     QCOMPARE(AesCbcDecrypt(NistKey, NistIv, NistCiphertextWithPaddingBlock()).toHex(), NistPlaintext.toHex());
 }
 
-void TestVaultPrimitives::aesCbcMatchesOpenSslPadding_data() {
+void tst_VaultPrimitives::aesCbcMatchesOpenSslPadding_data() {
     QTest::addColumn<QByteArray>("key");
     QTest::addColumn<QByteArray>("plaintext");
 
@@ -206,7 +208,7 @@ void TestVaultPrimitives::aesCbcMatchesOpenSslPadding_data() {
     QTest::newRow("AES-192 key") << key256.first(24) << QByteArray(40, 'b');
 }
 
-void TestVaultPrimitives::aesCbcMatchesOpenSslPadding() {
+void tst_VaultPrimitives::aesCbcMatchesOpenSslPadding() {
     QFETCH(QByteArray, key);
     QFETCH(QByteArray, plaintext);
     const QByteArray ivBefore = NistIv;
@@ -217,7 +219,7 @@ void TestVaultPrimitives::aesCbcMatchesOpenSslPadding() {
     QCOMPARE(NistIv, ivBefore);
 }
 
-void TestVaultPrimitives::aesCbcRefusals_data() {
+void tst_VaultPrimitives::aesCbcRefusals_data() {
     QTest::addColumn<bool>("encrypt");
     QTest::addColumn<QByteArray>("key");
     QTest::addColumn<QByteArray>("iv");
@@ -242,7 +244,7 @@ void TestVaultPrimitives::aesCbcRefusals_data() {
         << false << NistKey << NistIv << NistCiphertext << QStringLiteral("Invalid PKCS7 padding bytes\\.");
 }
 
-void TestVaultPrimitives::aesCbcRefusals() {
+void tst_VaultPrimitives::aesCbcRefusals() {
     QFETCH(bool, encrypt);
     QFETCH(QByteArray, key);
     QFETCH(QByteArray, iv);
@@ -258,7 +260,7 @@ void TestVaultPrimitives::aesCbcRefusals() {
              qPrintable(message));
 }
 
-void TestVaultPrimitives::pkcs7Pad_data() {
+void tst_VaultPrimitives::pkcs7Pad_data() {
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<QByteArray>("padded");
 
@@ -269,48 +271,52 @@ void TestVaultPrimitives::pkcs7Pad_data() {
     QTest::newRow("17 bytes") << QByteArray(17, 'a') << QByteArray(17, 'a') + QByteArray(15, '\x0f');
 }
 
-void TestVaultPrimitives::pkcs7Pad() {
+void tst_VaultPrimitives::pkcs7Pad() {
     QFETCH(QByteArray, data);
     QFETCH(QByteArray, padded);
     QCOMPARE(Pkcs7Pad(data, 16).toHex(), padded.toHex());
 }
 
-void TestVaultPrimitives::pkcs7Unpad_data() {
+void tst_VaultPrimitives::pkcs7Unpad_data() {
     QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<bool>("raises");
     QTest::addColumn<QByteArray>("unpadded");
-    QTest::addColumn<QString>("message"); // empty when the call succeeds
+    QTest::addColumn<QString>("message");
 
     const QByteArray thirteen(13, 'a');
-    QTest::newRow("empty") << QByteArray() << QByteArray() << "Invalid padded data length.";
-    QTest::newRow("15 bytes") << QByteArray(15, '\x01') << QByteArray() << "Invalid padded data length.";
-    QTest::newRow("17 bytes") << QByteArray(17, '\x01') << QByteArray() << "Invalid padded data length.";
-    QTest::newRow("ends in 0") << QByteArray(15, 'a') + '\0' << QByteArray() << "Invalid PKCS7 padding.";
-    QTest::newRow("ends in 17") << QByteArray(15, 'a') + '\x11' << QByteArray() << "Invalid PKCS7 padding.";
+    const auto refused = [](const char *name, const QByteArray &data, const char *message) {
+        QTest::newRow(name) << data << true << QByteArray() << QString::fromLatin1(message);
+    };
+    const auto unpadded = [](const char *name, const QByteArray &data, const QByteArray &result) {
+        QTest::newRow(name) << data << false << result << QString();
+    };
+    refused("empty", QByteArray(), "Invalid padded data length.");
+    refused("15 bytes", QByteArray(15, '\x01'), "Invalid padded data length.");
+    refused("17 bytes", QByteArray(17, '\x01'), "Invalid padded data length.");
+    refused("ends in 0", QByteArray(15, 'a') + '\0', "Invalid PKCS7 padding.");
+    refused("ends in 17", QByteArray(15, 'a') + '\x11', "Invalid PKCS7 padding.");
     // The length is checked before the last byte.
-    QTest::newRow("17 bytes ending in 0")
-        << QByteArray(16, 'a') + '\0' << QByteArray() << "Invalid padded data length.";
-    QTest::newRow("ends in 3, 3, 4") << thirteen + "\x03\x03\x04" << QByteArray() << "Invalid PKCS7 padding bytes.";
-    QTest::newRow("ends in 4, 3, 3, 3") << QByteArray(12, 'a') + "\x04\x03\x03\x03" << QByteArray(12, 'a') + '\x04'
-                                        << QString();
-    QTest::newRow("ends in 3, 3, 3") << thirteen + "\x03\x03\x03" << thirteen << QString();
-    QTest::newRow("whole block of 16") << QByteArray(16, '\x10') << QByteArray() << QString();
-    QTest::newRow("two blocks, last all 16")
-        << QByteArray(16, 'b') + QByteArray(16, '\x10') << QByteArray(16, 'b') << QString();
-    QTest::newRow("16 in the last byte only")
-        << QByteArray(15, 'a') + '\x10' << QByteArray() << "Invalid PKCS7 padding bytes.";
+    refused("17 bytes ending in 0", QByteArray(16, 'a') + '\0', "Invalid padded data length.");
+    refused("ends in 3, 3, 4", thirteen + "\x03\x03\x04", "Invalid PKCS7 padding bytes.");
+    unpadded("ends in 4, 3, 3, 3", QByteArray(12, 'a') + "\x04\x03\x03\x03", QByteArray(12, 'a') + '\x04');
+    unpadded("ends in 3, 3, 3", thirteen + "\x03\x03\x03", thirteen);
+    unpadded("whole block of 16", QByteArray(16, '\x10'), QByteArray());
+    unpadded("two blocks, last all 16", QByteArray(16, 'b') + QByteArray(16, '\x10'), QByteArray(16, 'b'));
+    refused("16 in the last byte only", QByteArray(15, 'a') + '\x10', "Invalid PKCS7 padding bytes.");
 }
 
-void TestVaultPrimitives::pkcs7Unpad() {
+void tst_VaultPrimitives::pkcs7Unpad() {
     QFETCH(QByteArray, data);
+    QFETCH(bool, raises);
     QFETCH(QByteArray, unpadded);
     QFETCH(QString, message);
-    if (message.isEmpty())
-        QCOMPARE(Pkcs7Unpad(data, 16).toHex(), unpadded.toHex());
-    else
+    if (raises)
         QCOMPARE(RaisedMessage([&] { (void)Pkcs7Unpad(data, 16); }), message);
+    else
+        QCOMPARE(Pkcs7Unpad(data, 16).toHex(), unpadded.toHex());
 }
 
-void TestVaultPrimitives::constantTimeEquals_data() {
+void tst_VaultPrimitives::constantTimeEquals_data() {
     QTest::addColumn<QByteArray>("a");
     QTest::addColumn<QByteArray>("b");
     QTest::addColumn<bool>("equal");
@@ -327,7 +333,7 @@ void TestVaultPrimitives::constantTimeEquals_data() {
     QTest::newRow("first byte differs") << QByteArray(32, 'm') << firstDiffers << false;
 }
 
-void TestVaultPrimitives::constantTimeEquals() {
+void tst_VaultPrimitives::constantTimeEquals() {
     QFETCH(QByteArray, a);
     QFETCH(QByteArray, b);
     QFETCH(bool, equal);
@@ -335,7 +341,7 @@ void TestVaultPrimitives::constantTimeEquals() {
     QCOMPARE(ConstantTimeEquals(b, a), equal);
 }
 
-void TestVaultPrimitives::int32BigEndian_data() {
+void tst_VaultPrimitives::int32BigEndian_data() {
     QTest::addColumn<int>("value");
     QTest::addColumn<QByteArray>("bytes");
 
@@ -347,7 +353,7 @@ void TestVaultPrimitives::int32BigEndian_data() {
     QTest::newRow("byte order") << 0x01020304 << Hex("01020304");
 }
 
-void TestVaultPrimitives::int32BigEndian() {
+void tst_VaultPrimitives::int32BigEndian() {
     QFETCH(int, value);
     QFETCH(QByteArray, bytes);
     QCOMPARE(Int32ToBytesBE(value).toHex(), bytes.toHex());
@@ -355,7 +361,7 @@ void TestVaultPrimitives::int32BigEndian() {
     QCOMPARE(ReadInt32BE("ab" + bytes + "cd", 2), value);
 }
 
-void TestVaultPrimitives::readInt32OutsideBufferIsRangeError_data() {
+void tst_VaultPrimitives::readInt32OutsideBufferIsRangeError_data() {
     QTest::addColumn<QByteArray>("buffer");
     QTest::addColumn<qsizetype>("offset");
 
@@ -364,13 +370,13 @@ void TestVaultPrimitives::readInt32OutsideBufferIsRangeError_data() {
     QTest::newRow("empty buffer") << QByteArray() << qsizetype(0);
 }
 
-void TestVaultPrimitives::readInt32OutsideBufferIsRangeError() {
+void tst_VaultPrimitives::readInt32OutsideBufferIsRangeError() {
     QFETCH(QByteArray, buffer);
     QFETCH(qsizetype, offset);
     QVERIFY_THROWS_EXCEPTION(std::out_of_range, (void)ReadInt32BE(buffer, offset));
 }
 
-void TestVaultPrimitives::concatBytes_data() {
+void tst_VaultPrimitives::concatBytes_data() {
     QTest::addColumn<QByteArray>("a");
     QTest::addColumn<QByteArray>("b");
     QTest::addColumn<QByteArray>("joined");
@@ -381,37 +387,38 @@ void TestVaultPrimitives::concatBytes_data() {
     QTest::newRow("with zero bytes") << QByteArray("a\0b", 3) << QByteArray("\0c", 2) << QByteArray("a\0b\0c", 5);
 }
 
-void TestVaultPrimitives::concatBytes() {
+void tst_VaultPrimitives::concatBytes() {
     QFETCH(QByteArray, a);
     QFETCH(QByteArray, b);
     QFETCH(QByteArray, joined);
     QCOMPARE(ConcatBytes(a, b), joined);
 }
 
-void TestVaultPrimitives::checkNtStatus_data() {
+void tst_VaultPrimitives::checkNtStatus_data() {
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("step");
-    QTest::addColumn<QString>("message"); // empty when nothing is raised
+    QTest::addColumn<bool>("raises");
+    QTest::addColumn<QString>("message");
 
-    QTest::newRow("success") << 0 << "BCryptEncrypt" << QString();
-    QTest::newRow("positive is success") << 0x103 << "BCryptEncrypt" << QString();
-    QTest::newRow("minus one") << -1 << "BCryptDecrypt"
-                               << "BCryptDecrypt failed (0xFFFFFFFF).";
-    QTest::newRow("invalid parameter") << int(0xC000000D) << "BCryptGetProperty(ObjectLength)"
+    QTest::newRow("success") << 0 << "BCryptEncrypt" << false << QString();
+    QTest::newRow("positive is success") << 0x103 << "BCryptEncrypt" << false << QString();
+    QTest::newRow("minus one") << -1 << "BCryptDecrypt" << true << "BCryptDecrypt failed (0xFFFFFFFF).";
+    QTest::newRow("invalid parameter") << int(0xC000000D) << "BCryptGetProperty(ObjectLength)" << true
                                        << "BCryptGetProperty(ObjectLength) failed (0xC000000D).";
-    QTest::newRow("lowest") << std::numeric_limits<qint32>::min() << "BCryptSetProperty"
+    QTest::newRow("lowest") << std::numeric_limits<qint32>::min() << "BCryptSetProperty" << true
                             << "BCryptSetProperty failed (0x80000000).";
 }
 
-void TestVaultPrimitives::checkNtStatus() {
+void tst_VaultPrimitives::checkNtStatus() {
     QFETCH(int, status);
     QFETCH(QString, step);
+    QFETCH(bool, raises);
     QFETCH(QString, message);
     const QString raised = RaisedMessage([&] { CheckNtStatus(status, step); });
-    QCOMPARE(raised, message.isEmpty() ? QStringLiteral("<nothing raised>") : message);
+    QCOMPARE(raised, raises ? message : NothingRaised);
 }
 
-void TestVaultPrimitives::fillRandomBytes() {
+void tst_VaultPrimitives::fillRandomBytes() {
     QByteArray empty;
     FillRandomBytes(empty);
     QVERIFY(empty.isEmpty());
@@ -425,7 +432,7 @@ void TestVaultPrimitives::fillRandomBytes() {
     QVERIFY(first != second);
 }
 
-void TestVaultPrimitives::vaultFileExists() {
+void tst_VaultPrimitives::vaultFileExists() {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QString file = folder.filePath("vault.dat");
@@ -442,5 +449,5 @@ void TestVaultPrimitives::vaultFileExists() {
     QVERIFY(!VaultFileExists(folder.path()));
 }
 
-QTEST_GUILESS_MAIN(TestVaultPrimitives)
+QTEST_GUILESS_MAIN(tst_VaultPrimitives)
 #include "tst_VaultPrimitives.moc"

@@ -1,6 +1,7 @@
 // How a save replaces vault.dat on disk: owner-only new files, kept permissions,
 // refusal of read-only files and folders (also for root), and a failed write
 // half-way that leaves the previous vault intact with no temporary file behind.
+#include "TestFiles.h"
 #include "uVaultStore.h"
 
 #include <QDir>
@@ -8,9 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
-#include "TestFiles.h"
+#include "FileSizeLimit.h"
 
 namespace {
 
@@ -26,32 +25,9 @@ const QString Passphrase = QStringLiteral("correct horse battery");
 const QString OldDocument = QStringLiteral("[{\"Name\":\"old\"}]");
 const QString NewDocument = QStringLiteral("[{\"Name\":\"new\"}]");
 
-// Lowers the file-size limit of this process for one scope, so that a write past
-// it fails part-way (EFBIG) as a full disk would, instead of ending the process.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved);
-        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = saved;
-        lowered.rlim_cur = bytes;
-        applied = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previousHandler);
-    }
-    bool isApplied() const { return applied; }
-
-private:
-    rlimit saved{};
-    void (*previousHandler)(int) = nullptr;
-    bool applied = false;
-};
-
 } // namespace
 
-class TestVaultSaveFile : public QObject {
+class tst_VaultSaveFile : public QObject {
     Q_OBJECT
 
 private slots:
@@ -66,58 +42,58 @@ private slots:
     void saveThroughSymbolicLinkReplacesTarget();
 
 private:
-    void saveOldVault();
-    void verifyOldVaultIsIntact(const QByteArray &oldBytes);
+    void SaveOldVault();
+    void VerifyOldVaultIsIntact(const QByteArray &oldBytes);
 
-    std::unique_ptr<QTemporaryDir> folder;
-    QString vaultPath;
+    std::unique_ptr<QTemporaryDir> FFolder;
+    QString FVaultPath;
 };
 
-void TestVaultSaveFile::init() {
-    folder = std::make_unique<QTemporaryDir>();
-    QVERIFY(folder->isValid());
-    vaultPath = folder->filePath("vault.dat");
+void tst_VaultSaveFile::init() {
+    FFolder = std::make_unique<QTemporaryDir>();
+    QVERIFY(FFolder->isValid());
+    FVaultPath = FFolder->filePath("vault.dat");
 }
 
-void TestVaultSaveFile::cleanup() {
+void tst_VaultSaveFile::cleanup() {
     // Let the temporary folder remove itself even after a read-only case.
-    QFile::setPermissions(folder->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(FFolder->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
-void TestVaultSaveFile::saveOldVault() {
+void tst_VaultSaveFile::SaveOldVault() {
     QString error;
-    QVERIFY2(SaveVaultFile(vaultPath, Passphrase, OldDocument, error), qPrintable(error));
+    QVERIFY2(SaveVaultFile(FVaultPath, Passphrase, OldDocument, error), qPrintable(error));
 }
 
-void TestVaultSaveFile::verifyOldVaultIsIntact(const QByteArray &oldBytes) {
-    QCOMPARE(ReadAll(vaultPath), oldBytes);
+void tst_VaultSaveFile::VerifyOldVaultIsIntact(const QByteArray &oldBytes) {
+    QCOMPARE(ReadAll(FVaultPath), oldBytes);
     QString json;
     QString error;
-    QVERIFY(LoadVaultFile(vaultPath, Passphrase, json, error));
+    QVERIFY(LoadVaultFile(FVaultPath, Passphrase, json, error));
     QCOMPARE(json, OldDocument);
     // No temporary file is left beside the vault.
-    QCOMPARE(QDir(folder->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+    QCOMPARE(QDir(FFolder->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList{QStringLiteral("vault.dat")});
 }
 
-void TestVaultSaveFile::newVaultIsOwnerOnly() {
-    saveOldVault();
-    QCOMPARE(Mode(vaultPath), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+void tst_VaultSaveFile::newVaultIsOwnerOnly() {
+    SaveOldVault();
+    QCOMPARE(Mode(FVaultPath), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
-void TestVaultSaveFile::replacedVaultKeepsItsPermissions() {
-    saveOldVault();
+void tst_VaultSaveFile::replacedVaultKeepsItsPermissions() {
+    SaveOldVault();
     const auto shared = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
-    QVERIFY(QFile::setPermissions(vaultPath, shared));
+    QVERIFY(QFile::setPermissions(FVaultPath, shared));
     QString error;
-    QVERIFY(SaveVaultFile(vaultPath, Passphrase, NewDocument, error));
-    QCOMPARE(Mode(vaultPath), shared);
+    QVERIFY(SaveVaultFile(FVaultPath, Passphrase, NewDocument, error));
+    QCOMPARE(Mode(FVaultPath), shared);
     QString json;
-    QVERIFY(LoadVaultFile(vaultPath, Passphrase, json, error));
+    QVERIFY(LoadVaultFile(FVaultPath, Passphrase, json, error));
     QCOMPARE(json, NewDocument);
 }
 
-void TestVaultSaveFile::refusedSaveLeavesVaultAsItWas_data() {
+void tst_VaultSaveFile::refusedSaveLeavesVaultAsItWas_data() {
     QTest::addColumn<bool>("folderReadOnly");
     QTest::addColumn<int>("filePermissions"); // QFileDevice::Permissions as int
     QTest::addColumn<QString>("reason");
@@ -130,67 +106,67 @@ void TestVaultSaveFile::refusedSaveLeavesVaultAsItWas_data() {
                                       << "the folder is read-only.";
 }
 
-void TestVaultSaveFile::refusedSaveLeavesVaultAsItWas() {
+void tst_VaultSaveFile::refusedSaveLeavesVaultAsItWas() {
     QFETCH(bool, folderReadOnly);
     QFETCH(int, filePermissions);
     QFETCH(QString, reason);
-    saveOldVault();
-    const QByteArray oldBytes = ReadAll(vaultPath);
-    QVERIFY(QFile::setPermissions(vaultPath, QFileDevice::Permissions::fromInt(filePermissions)));
+    SaveOldVault();
+    const QByteArray oldBytes = ReadAll(FVaultPath);
+    QVERIFY(QFile::setPermissions(FVaultPath, QFileDevice::Permissions::fromInt(filePermissions)));
     if (folderReadOnly)
-        QVERIFY(QFile::setPermissions(folder->path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        QVERIFY(QFile::setPermissions(FFolder->path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
 
     QString error;
-    QVERIFY(!SaveVaultFile(vaultPath, Passphrase, NewDocument, error));
-    QCOMPARE(error, QStringLiteral("Cannot write file \"%1\": %2").arg(vaultPath, reason));
-    QVERIFY(QFile::setPermissions(vaultPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-    verifyOldVaultIsIntact(oldBytes);
+    QVERIFY(!SaveVaultFile(FVaultPath, Passphrase, NewDocument, error));
+    QCOMPARE(error, QStringLiteral("Cannot write file \"%1\": %2").arg(FVaultPath, reason));
+    QVERIFY(QFile::setPermissions(FVaultPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    VerifyOldVaultIsIntact(oldBytes);
 }
 
-void TestVaultSaveFile::saveIntoMissingFolderFails() {
-    const QString path = folder->filePath("missing/vault.dat");
+void tst_VaultSaveFile::saveIntoMissingFolderFails() {
+    const QString path = FFolder->filePath("missing/vault.dat");
     QString error;
     QVERIFY(!SaveVaultFile(path, Passphrase, NewDocument, error));
     QVERIFY2(error.startsWith(QStringLiteral("Cannot write file \"%1\": ").arg(path)), qPrintable(error));
     QVERIFY(!QFile::exists(path));
 }
 
-void TestVaultSaveFile::writeFailingHalfWayLeavesVaultIntact() {
-    saveOldVault();
-    const QByteArray oldBytes = ReadAll(vaultPath);
+void tst_VaultSaveFile::writeFailingHalfWayLeavesVaultIntact() {
+    SaveOldVault();
+    const QByteArray oldBytes = ReadAll(FVaultPath);
     const QString largeDocument = QStringLiteral("[{\"Name\":\"%1\"}]").arg(QString(256 * 1024, 'x'));
 
     QString error;
     bool saved = true;
     {
         FileSizeLimit limit(64 * 1024);
-        QVERIFY(limit.isApplied());
-        saved = SaveVaultFile(vaultPath, Passphrase, largeDocument, error);
+        QVERIFY(limit.IsApplied());
+        saved = SaveVaultFile(FVaultPath, Passphrase, largeDocument, error);
     }
     QVERIFY(!saved);
     // The system's own reason, not an empty or unknown one.
-    QCOMPARE(error, QStringLiteral("Cannot write file \"%1\": File too large").arg(vaultPath));
-    verifyOldVaultIsIntact(oldBytes);
+    QCOMPARE(error, QStringLiteral("Cannot write file \"%1\": File too large").arg(FVaultPath));
+    VerifyOldVaultIsIntact(oldBytes);
 }
 
-void TestVaultSaveFile::saveThroughSymbolicLinkReplacesTarget() {
-    QVERIFY(QDir(folder->path()).mkdir("real"));
-    const QString target = folder->filePath("real/vault.dat");
+void tst_VaultSaveFile::saveThroughSymbolicLinkReplacesTarget() {
+    QVERIFY(QDir(FFolder->path()).mkdir("real"));
+    const QString target = FFolder->filePath("real/vault.dat");
     QString error;
     QVERIFY(SaveVaultFile(target, Passphrase, OldDocument, error));
-    QVERIFY(QFile::link(target, vaultPath));
+    QVERIFY(QFile::link(target, FVaultPath));
 
-    QVERIFY(SaveVaultFile(vaultPath, Passphrase, NewDocument, error));
-    QVERIFY(QFileInfo(vaultPath).isSymLink());
+    QVERIFY(SaveVaultFile(FVaultPath, Passphrase, NewDocument, error));
+    QVERIFY(QFileInfo(FVaultPath).isSymLink());
     QString json;
     QVERIFY(LoadVaultFile(target, Passphrase, json, error));
     QCOMPARE(json, NewDocument);
 
     // A read-only target is refused through the link too.
     QVERIFY(QFile::setPermissions(target, QFileDevice::ReadOwner));
-    QVERIFY(!SaveVaultFile(vaultPath, Passphrase, OldDocument, error));
-    QCOMPARE(error, QStringLiteral("Cannot write file \"%1\": the file is read-only.").arg(vaultPath));
+    QVERIFY(!SaveVaultFile(FVaultPath, Passphrase, OldDocument, error));
+    QCOMPARE(error, QStringLiteral("Cannot write file \"%1\": the file is read-only.").arg(FVaultPath));
 }
 
-QTEST_GUILESS_MAIN(TestVaultSaveFile)
+QTEST_GUILESS_MAIN(tst_VaultSaveFile)
 #include "tst_VaultSaveFile.moc"

@@ -1,0 +1,16 @@
+// What `list` and `show` make of the entries: lines a script can split on tabs and line
+// feeds, and the entry a Site names.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class TEntryTable;
+
+// Site and Login of every entry, in stored order, separated by a tab, one line each, as
+// UTF-8. Inside a cell a backslash, tab, line feed and carriage return are written as
+// \\, \t, \n and \r, so that no cell holds a separator. Passwords play no part.
+[[nodiscard]] QByteArray ListEntries(const TEntryTable &table);
+// The row of the first entry, in stored order, whose Site matches site as the sort
+// compares (ASCII letters without regard to case, nothing trimmed); -1 when none does.
+[[nodiscard]] int FindEntryBySite(const TEntryTable &table, const QString &site);

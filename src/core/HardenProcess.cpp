@@ -1,0 +1,21 @@
+// Process settings that keep secrets out of other users' files, core dumps and debuggers.
+#include "HardenProcess.h"
+
+#include <QString>
+
+#include <cerrno>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+void HardenProcess() {
+    umask(S_IRWXG | S_IRWXO);
+#ifndef KEYHAVEN_ALLOW_CORE_DUMPS
+    const rlimit noCoreDumps{0, 0};
+    if (setrlimit(RLIMIT_CORE, &noCoreDumps) != 0)
+        qWarning("Cannot turn core dumps off: %s", qPrintable(qt_error_string(errno)));
+    // Not dumpable also keeps other processes of the same user from attaching to this one.
+    if (prctl(PR_SET_DUMPABLE, 0, 0, 0, 0) != 0)
+        qWarning("Cannot turn debugger attachment off: %s", qPrintable(qt_error_string(errno)));
+#endif
+}

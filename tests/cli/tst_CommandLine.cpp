@@ -1,0 +1,159 @@
+// keyhaven-vault's arguments, run in-process: the usage, and file names and sites
+// taken as the bytes the system passes.
+#include "CliFixtures.h"
+#include "CommandLine.h"
+#include "MemoryConsole.h"
+
+#include "TestFiles.h"
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QByteArray UsageText() {
+    MemoryConsole console;
+    return RunCommandLine({"--help"}, console) == ExitSuccess ? console.Output() : QByteArray();
+}
+
+} // namespace
+
+class tst_CommandLine : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void helpPrintsUsageAsResult_data();
+    void helpPrintsUsageAsResult();
+    void badArgumentsPrintUsage_data();
+    void badArgumentsPrintUsage();
+    void namesThatAreNotUtf8AreRefused_data();
+    void namesThatAreNotUtf8AreRefused();
+    void anyUtf8FileNameWorks_data();
+    void anyUtf8FileNameWorks();
+
+private:
+    std::unique_ptr<QTemporaryDir> FFolder;
+};
+
+void tst_CommandLine::init() {
+    FFolder = std::make_unique<QTemporaryDir>();
+    QVERIFY(FFolder->isValid());
+}
+
+void tst_CommandLine::helpPrintsUsageAsResult_data() {
+    QTest::addColumn<QByteArray>("option");
+    QTest::newRow("--help") << QByteArray("--help");
+    QTest::newRow("-h") << QByteArray("-h");
+}
+
+void tst_CommandLine::helpPrintsUsageAsResult() {
+    QFETCH(QByteArray, option);
+    MemoryConsole console;
+    QCOMPARE(RunCommandLine({option}, console), ExitSuccess);
+    QVERIFY(console.Output().startsWith("usage: keyhaven-vault COMMAND ARGUMENTS\n"));
+    for (const char *form :
+         {"verify VAULT", "export VAULT", "import VAULT DOCUMENT", "passwd VAULT", "list VAULT", "show VAULT SITE"})
+        QVERIFY2(console.Output().contains(QByteArray("\n  ") + form + ' '), form);
+    QCOMPARE(console.Error(), QByteArray());
+}
+
+void tst_CommandLine::badArgumentsPrintUsage_data() {
+    QTest::addColumn<QList<QByteArray>>("arguments");
+
+    QTest::newRow("nothing") << QList<QByteArray>();
+    QTest::newRow("unknown command") << QList<QByteArray>{"decrypt", "vault.dat"};
+    QTest::newRow("command in upper case") << QList<QByteArray>{"VERIFY", "a.dat"};
+    QTest::newRow("verify without vault") << QList<QByteArray>{"verify"};
+    QTest::newRow("verify with two vaults") << QList<QByteArray>{"verify", "a.dat", "b.dat"};
+    QTest::newRow("export with a document") << QList<QByteArray>{"export", "a.dat", "b.json"};
+    QTest::newRow("import without document") << QList<QByteArray>{"import", "a.dat"};
+    QTest::newRow("import with three operands") << QList<QByteArray>{"import", "a.dat", "b.json", "c"};
+    QTest::newRow("passwd with a passphrase") << QList<QByteArray>{"passwd", "a.dat", "secret"};
+    QTest::newRow("list without vault") << QList<QByteArray>{"list"};
+    QTest::newRow("show without site") << QList<QByteArray>{"show", "a.dat"};
+    QTest::newRow("show with two sites") << QList<QByteArray>{"show", "a.dat", "mail", "bank"};
+    QTest::newRow("help with an operand") << QList<QByteArray>{"--help", "verify"};
+}
+
+void tst_CommandLine::badArgumentsPrintUsage() {
+    QFETCH(QList<QByteArray>, arguments);
+    MemoryConsole console(PassphraseLine);
+    QCOMPARE(RunCommandLine(arguments, console), ExitUsage);
+    QCOMPARE(console.Error(), UsageText());
+    QCOMPARE(console.Output(), QByteArray());
+    QCOMPARE(console.InputConsumed(), 0);
+}
+
+void tst_CommandLine::namesThatAreNotUtf8AreRefused_data() {
+    QTest::addColumn<QList<QByteArray>>("arguments"); // VAULT and DOC stand for names in the folder
+    QTest::addColumn<QByteArray>("error");
+
+    const QByteArray vaultE9 = "Cannot use the file name \"%FOLDER%/vault\\xE9.dat\": it is not valid UTF-8.\n";
+    // Both once wrote one file named with U+FFFD, the second over the first.
+    QTest::newRow("import into vault\\xE9") << QList<QByteArray>{"import", "%FOLDER%/vault\xE9.dat", "DOC"} << vaultE9;
+    QTest::newRow("import into vault\\xE8")
+        << QList<QByteArray>{"import", "%FOLDER%/vault\xE8.dat", "DOC"}
+        << QByteArray("Cannot use the file name \"%FOLDER%/vault\\xE8.dat\": it is not valid UTF-8.\n");
+    QTest::newRow("import from doc\\xFF")
+        << QList<QByteArray>{"import", "VAULT", "%FOLDER%/doc\xFF"}
+        << QByteArray("Cannot use the file name \"%FOLDER%/doc\\xFF\": it is not valid UTF-8.\n");
+    QTest::newRow("folder not UTF-8")
+        << QList<QByteArray>{"verify", "%FOLDER%/\xC3\x28/vault.dat"}
+        << QByteArray("Cannot use the file name \"%FOLDER%/\\xC3(/vault.dat\": it is not valid UTF-8.\n");
+    QTest::newRow("export") << QList<QByteArray>{"export", "%FOLDER%/vault\xE9.dat"} << vaultE9;
+    QTest::newRow("passwd") << QList<QByteArray>{"passwd", "%FOLDER%/vault\xE9.dat"} << vaultE9;
+    QTest::newRow("list") << QList<QByteArray>{"list", "%FOLDER%/vault\xE9.dat"} << vaultE9;
+    QTest::newRow("show, site not UTF-8") << QList<QByteArray>{"show", "VAULT", "mail\xFF"}
+                                          << QByteArray("Cannot use \"mail\\xFF\": it is not valid UTF-8.\n");
+}
+
+void tst_CommandLine::namesThatAreNotUtf8AreRefused() {
+    QFETCH(QList<QByteArray>, arguments);
+    QFETCH(QByteArray, error);
+    const QByteArray folder = QFile::encodeName(FFolder->path());
+    const QByteArray vault = folder + "/vault.dat";
+    const QByteArray document = folder + "/entries.json";
+    QVERIFY(WriteAll(QFile::decodeName(document), "[]"));
+    for (QByteArray &argument : arguments) {
+        if (argument == "VAULT" || argument == "DOC")
+            argument = argument == "VAULT" ? vault : document;
+        argument.replace("%FOLDER%", folder);
+    }
+
+    MemoryConsole console(PassphraseLine + PassphraseLine + PassphraseLine);
+    QCOMPARE(RunCommandLine(arguments, console), ExitUsage);
+    QCOMPARE(console.Error(), error.replace("%FOLDER%", folder));
+    QCOMPARE(console.Output(), QByteArray());
+    QCOMPARE(console.InputConsumed(), 0);
+    QCOMPARE(QDir(FFolder->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"entries.json"});
+}
+
+void tst_CommandLine::anyUtf8FileNameWorks_data() {
+    QTest::addColumn<QByteArray>("name");
+    QTest::newRow("line break and tab") << QByteArray("va\nu\tlt");
+    QTest::newRow("leading dash") << QByteArray("-v");
+    QTest::newRow("looks like the help option") << QByteArray("--help");
+    QTest::newRow("quotes, spaces and a backslash") << QByteArray(" \"v\" \\ '");
+    QTest::newRow("Cyrillic and astral") << QByteArray("сейф 🔑.dat");
+}
+
+void tst_CommandLine::anyUtf8FileNameWorks() {
+    QFETCH(QByteArray, name);
+    const QByteArray vault = QFile::encodeName(FFolder->path()) + '/' + name;
+    const QByteArray document = QFile::encodeName(FFolder->path()) + '/' + name + ".json";
+    QVERIFY(WriteAll(QFile::decodeName(document), NumberedDocument(2)));
+
+    MemoryConsole importConsole(PassphraseLine);
+    QCOMPARE(RunCommandLine({"import", vault, document}, importConsole), ExitSuccess);
+    QCOMPARE(importConsole.Error(), QByteArray());
+    QVERIFY(QFile::exists(QFile::decodeName(vault)));
+    MemoryConsole exportConsole(PassphraseLine);
+    QCOMPARE(RunCommandLine({"export", vault}, exportConsole), ExitSuccess);
+    QCOMPARE(exportConsole.Output(), NumberedDocument(2));
+}
+
+QTEST_GUILESS_MAIN(tst_CommandLine)
+#include "tst_CommandLine.moc"
