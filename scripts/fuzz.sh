@@ -16,15 +16,25 @@ compiler=${FUZZ_CXX:-$(command -v clang++-14 || command -v clang++ || true)}
 symbolizer=$(command -v llvm-symbolizer-14 || command -v llvm-symbolizer || true)
 [ -n "$symbolizer" ] && export ASAN_SYMBOLIZER_PATH=$symbolizer UBSAN_SYMBOLIZER_PATH=$symbolizer
 
+# Runs a command, showing its output only when it fails.
+quietly() {
+  local output
+  if ! output=$("$@" 2>&1); then
+    echo "$output" >&2
+    echo "fuzz: failed: $*" >&2
+    return 1
+  fi
+}
+
 build=build-fuzz
 if [ ! -f "$build/CMakeCache.txt" ]; then
   launcher=()
   command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$compiler" \
+  quietly cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$compiler" \
     -DKEYHAVEN_FUZZ=ON -DKEYHAVEN_BUILD_TESTS=OFF -DKEYHAVEN_BUILD_BENCH=OFF -DKEYHAVEN_E2E_TESTS=OFF \
-    "${launcher[@]}" >/dev/null
+    "${launcher[@]}"
 fi
-cmake --build "$build" --target keyhaven_fuzzers -j"$(nproc)" >/dev/null
+quietly cmake --build "$build" --target keyhaven_fuzzers -j"$(nproc)"
 
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || mapfile -t targets <"$build/fuzz-targets.txt"

@@ -8,6 +8,13 @@
 
 #include <cstdio>
 
+// LeakSanitizer cannot work under ptrace, and this process always runs under strace: in
+// a sanitized build its leak check would end every run with a crash. The writer's
+// leaks are checked where the tests call it in their own process.
+extern "C" int __lsan_is_turned_off() {
+    return 1;
+}
+
 int main(int argc, char *argv[]) {
     if (argc != 3)
         return 2;
