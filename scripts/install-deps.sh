@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-qpa-plugins libssl-dev
   fonts-noto-core fonts-noto-cjk fontconfig
-  xvfb xdotool xauth
+  xvfb xdotool xauth openbox x11-apps
   clang-format git
   strace
   clang-14 libclang-rt-14-dev llvm-14

@@ -2,6 +2,7 @@
 #include "CommandLine.h"
 
 #include "CommandResult.h"
+#include "DataFolder.h"
 #include "VaultCommands.h"
 
 #include <QFile>
@@ -15,7 +16,16 @@ const QByteArray Usage = "usage: keyhaven-vault COMMAND ARGUMENTS\n"
                          "  passwd VAULT            change the master passphrase\n"
                          "  list VAULT              print Site and Login of every entry, separated by a tab\n"
                          "  show VAULT SITE         print the password of the first entry whose Site is SITE\n"
-                         "Passphrases are asked for on the terminal, or read one line each from standard input.\n";
+                         "Passphrases are asked for on the terminal, or read one line each from standard input.\n"
+                         "The window (keyhaven) keeps vault.dat in this folder unless --data-dir DIR or\n"
+                         "KEYHAVEN_DATA_DIR names another:\n";
+
+// The usage, ending with the window's data folder on a line of its own, so that a
+// script finds the window's vault. Nothing is created to find it.
+QByteArray UsageText() {
+    const QString dataFolder = ChooseDataFolder(ProcessDataFolderSources(QString(), ExecutableFolder()));
+    return Usage + QFile::encodeName(dataFolder) + '\n';
+}
 
 enum class Command { Verify, Export, Import, Passwd, List, Show };
 
@@ -75,10 +85,10 @@ const CommandForm *FindForm(const QList<QByteArray> &arguments) {
 
 ExitCode RunCommandLine(const QList<QByteArray> &arguments, Console &console) {
     if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h"))
-        return Succeed(console, Usage); // asked for: the usage is the result
+        return Succeed(console, UsageText()); // asked for: the usage is the result
     const CommandForm *form = FindForm(arguments);
     if (!form) {
-        console.WriteError(Usage);
+        console.WriteError(UsageText());
         return ExitUsage;
     }
     QString vaultPath;

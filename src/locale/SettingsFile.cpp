@@ -16,11 +16,21 @@ const QString TopKey = QStringLiteral("top");
 const QString WidthKey = QStringLiteral("width");
 const QString HeightKey = QStringLiteral("height");
 const QString MaximizedKey = QStringLiteral("maximized");
+const QString SecuritySection = QStringLiteral("security");
+const QString ClipboardClearKey = QStringLiteral("clipboardClearSeconds");
+constexpr int MaximumClipboardClearSeconds = 3600;
 
 int ReadInteger(const IniFile &ini, const QString &key, int fallback) {
     bool ok = false;
     const int number = ini.Value(WindowSection, key).value_or(QString()).toInt(&ok, 10);
     return ok ? number : fallback;
+}
+
+// Anything but a whole number of seconds in range leaves the clipboard alone.
+int ReadClipboardClearSeconds(const IniFile &ini) {
+    bool ok = false;
+    const int seconds = ini.Value(SecuritySection, ClipboardClearKey).value_or(QString()).toInt(&ok, 10);
+    return ok && seconds >= 1 && seconds <= MaximumClipboardClearSeconds ? seconds : 0;
 }
 
 StoredSettings ReadSettings(const IniFile &ini, const QString &defaultLanguage) {
@@ -31,6 +41,7 @@ StoredSettings ReadSettings(const IniFile &ini, const QString &defaultLanguage) 
     settings.FWindow.FWidth = ReadInteger(ini, WidthKey, -1);
     settings.FWindow.FHeight = ReadInteger(ini, HeightKey, -1);
     settings.FWindow.FMaximized = ReadInteger(ini, MaximizedKey, 0);
+    settings.FClipboardClearSeconds = ReadClipboardClearSeconds(ini);
     return settings;
 }
 } // namespace

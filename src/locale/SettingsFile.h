@@ -1,5 +1,6 @@
 // settings.ini beside the executable: the chosen language ("ui"/"language") and the main
-// window's restored rectangle and maximized state (section "window"). Other sections,
+// window's restored rectangle and maximized state (section "window") and the opt-in
+// clearing of a copied password ("security"/"clipboardClearSeconds"). Other sections,
 // keys and lines of the file are kept as they are.
 #pragma once
 
@@ -12,6 +13,9 @@
 struct StoredSettings {
     QString FLanguage; // trimmed and in ASCII lower case; not checked against the known codes
     StoredWindowPlacement FWindow;
+    // Seconds after a password copy until the clipboard is cleared ("security"/
+    // "clipboardClearSeconds", 1 to 3600); 0 means never.
+    int FClipboardClearSeconds = 0;
 };
 
 // The window's state as the settings keep it.

@@ -6,11 +6,45 @@
 #include "uTheme.h"
 
 #include <QLabel>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The height of the first lines of text as it is laid out at width, with the line heights
+// of every font its characters are drawn in (fallback fonts included).
+int LinesHeight(const QString &text, const QFont &font, int width, bool wordWrap, int lines) {
+    QString laidOut = text;
+    laidOut.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(laidOut, font);
+    QTextOption option;
+    option.setWrapMode(wordWrap ? QTextOption::WordWrap : QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal height = 0;
+    for (int i = 0; i < lines; ++i) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    return int(std::ceil(height));
+}
+
+} // namespace
 
 QLabel *CreateDialogLabel(QWidget *parent, const QRect &bounds, const QFont &font, const QColor &color,
-                          const QString &text, bool wordWrap) {
+                          const QString &text, bool wordWrap, int lines) {
     auto *label = new QLabel(parent);
-    label->setGeometry(bounds);
+    // The label grows where the font drawn is taller than the design assumed, so that no
+    // glyph of the lines it shows is cut.
+    const int fitted = LinesHeight(text, font, bounds.width(), wordWrap, lines);
+    label->setGeometry(bounds.adjusted(0, 0, 0, std::max(0, fitted - bounds.height())));
     label->setFont(font);
     SetFontColor(label, color);
     // Captions and messages may hold file names or error texts: never read them as markup.

@@ -14,9 +14,10 @@ class QLabel;
 class QWidget;
 class TPanel;
 
-// A transparent plain-text label, top-left aligned, cut off at its bounds.
+// A transparent plain-text label, top-left aligned, cut off at its bounds, which grow
+// downwards where the first lines of text need more height in the fonts drawn.
 QLabel *CreateDialogLabel(QWidget *parent, const QRect &bounds, const QFont &font, const QColor &color,
-                          const QString &text, bool wordWrap);
+                          const QString &text, bool wordWrap, int lines = 1);
 
 // A one-pixel line: a panel without bevel or text in its own colour.
 TPanel *CreateSeparator(QWidget *parent, const QRect &bounds, const QColor &color);

@@ -1,6 +1,5 @@
-// The entry grid seen from the main window: painting its cells, the two stages of an
-// in-place edit (each change recorded at once, committed when the cell is left or a
-// command needs a settled table) and the column widths.
+// The entry grid seen from the main window: painting its cells, the column widths and
+// the fix-up of the top row after a scroll or a resize.
 #include "uMainForm.h"
 
 #include "TCanvas.h"
@@ -41,61 +40,6 @@ void TMainForm::grdEntriesDrawCell(TCanvas &canvas, int col, int row, const QRec
     }
 }
 
-bool TMainForm::grdEntriesSelectCell(int col, int row) {
-    CommitPendingEdit();
-    if (FEntries.IsSpacerRow(row))
-        return false; // the spacer row never takes the focus
-    grdEntries->SetEditingEnabled(col != TEntryTable::UpdatedColumn);
-    return true;
-}
-
-void TMainForm::grdEntriesGetEditText(int col, int row, QString &text) {
-    if (FEntries.IsDataRow(row) && col == TEntryTable::PasswordColumn)
-        text = FEntries.PasswordForRow(row);
-}
-
-void TMainForm::grdEntriesSetEditText(int col, int row, const QString &text) {
-    if (FEntries.InInternalGridUpdate() || !FEntries.IsDataRow(row))
-        return;
-    NoteActivity();
-    if (col == TEntryTable::PasswordColumn)
-        FEntries.StorePassword(row, text);
-    if (col >= TEntryTable::NameColumn && col <= TEntryTable::PasswordColumn)
-        FEntries.RefreshStamp(row);
-    FPendingEditChange = true;
-    FPendingEditRow = row;
-}
-
-void TMainForm::grdEntriesDblClick() {
-    NoteActivity();
-    if (grdEntries->Col() == TEntryTable::UpdatedColumn)
-        return;
-    grdEntries->OpenEditor(false);
-}
-
-void TMainForm::CommitPendingEdit() {
-    grdEntries->CloseEditor();
-    ApplyPendingEdit();
-}
-
-void TMainForm::ApplyPendingEdit() {
-    if (FEntries.InInternalGridUpdate() || !FPendingEditChange)
-        return;
-    NoteActivity();
-    if (FEntries.IsDataRow(FPendingEditRow)) {
-        FEntries.SetRowPassword(FPendingEditRow, FEntries.PasswordForRow(FPendingEditRow));
-        if (!FEntries.RowHasData(FPendingEditRow))
-            FEntries.SetCell(TEntryTable::UpdatedColumn, FPendingEditRow, QString());
-    }
-    DiscardPendingEdit();
-    grdEntries->update();
-}
-
-void TMainForm::DiscardPendingEdit() {
-    FPendingEditChange = false;
-    FPendingEditRow = -1;
-}
-
 void TMainForm::LayoutGridColumns() {
     if (!grdEntries)
         return;
@@ -112,4 +56,37 @@ void TMainForm::LayoutGridColumns() {
     grdEntries->SetColWidth(TEntryTable::LoginColumn, login);
     grdEntries->SetColWidth(TEntryTable::PasswordColumn, password);
     grdEntries->SetColWidth(TEntryTable::UpdatedColumn, w - site - login - password);
+}
+
+void TMainForm::InvalidateGridRow(int row) {
+    if (grdEntries)
+        grdEntries->InvalidateRow(row);
+}
+
+void TMainForm::ClampGridTopRow() {
+    if (!grdEntries || grdEntries->RowCount() <= TEntryTable::FixedRows || grdEntries->DefaultRowHeight() <= 0)
+        return;
+    // Rows under the footer band do not count as in view.
+    const int avail = grdEntries->RowBandHeight();
+    if (avail <= 0)
+        return;
+    const int rowHeight = grdEntries->DefaultRowHeight();
+    const int visible = std::max(1, (avail + rowHeight - 1) / rowHeight);
+    const int maxTop = std::max(TEntryTable::FixedRows, grdEntries->RowCount() - visible);
+    if (grdEntries->TopRow() > maxTop)
+        grdEntries->SetTopRow(maxTop);
+}
+
+void TMainForm::PostGridRefresh() {
+    // Queued, so that the fix-up runs after the grid has finished its own move.
+    QMetaObject::invokeMethod(this, &TMainForm::WMGridRefresh, Qt::QueuedConnection);
+}
+
+void TMainForm::WMGridRefresh() {
+    ClampGridTopRow();
+    grdEntries->repaint();
+}
+
+void TMainForm::grdEntriesMouseWheel() {
+    PostGridRefresh();
 }

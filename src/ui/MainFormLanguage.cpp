@@ -1,10 +1,12 @@
-// The interface language of the main window: the list of codes, the choice at start-up
-// and the texts put on the window's controls.
+// The interface language of the main window: the list of codes, the choice at start-up,
+// the switch and the texts put on the window's controls.
 #include "uMainForm.h"
 
+#include "AppException.h"
 #include "LanguageChoice.h"
 #include "TEntryGrid.h"
 #include "TSpeedButton.h"
+#include "uAppDialog.h"
 #include "uLocale.h"
 #include "uTheme.h"
 
@@ -27,10 +29,13 @@ void TMainForm::ChooseStartupLanguage() {
     cbLanguage->setCurrentIndex(SelectLanguageIndex(codes, FLanguage));
     FLanguage = cbLanguage->currentText();
     SetCurrentLanguage(FLanguage);
+    SetThemeLanguage(FLanguage);
 }
 
 void TMainForm::ApplyLanguage() {
     SetCurrentLanguage(FLanguage);
+    SetThemeLanguage(FLanguage);
+    RefreshThemeFonts(this);
     setWindowTitle(Translate(QStringLiteral("appTitle")));
     lblTitle->setText(Translate(QStringLiteral("appTitle")));
     lblLanguage->setText(Translate(QStringLiteral("language")));
@@ -54,9 +59,24 @@ void TMainForm::ApplyLanguage() {
         FEntries.SetCell(TEntryTable::UpdatedColumn, 0, Translate(QStringLiteral("columnUpdated")));
     }
     grdEntries->update();
+    UpdateCellMenuItems();
 
     LayoutToolbar();
     LayoutTable();
     LayoutGridColumns();
     ClearStatus();
+}
+
+void TMainForm::cbLanguageChange() {
+    NoteActivity();
+    if (cbLanguage->currentIndex() < 0)
+        return;
+    FLanguage = cbLanguage->currentText();
+    // The new language stays even when settings.ini cannot take it; the user learns why.
+    try {
+        SaveSettings();
+    } catch (const AppException &failure) {
+        ShowMessageDialog(Translate(QStringLiteral("appTitle")), failure.Message());
+    }
+    ApplyLanguage();
 }

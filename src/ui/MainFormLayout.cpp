@@ -47,6 +47,7 @@ void TMainForm::LayoutLogo() {
         image->setPixmap(FLogoPicture.scaled(w, h, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         x += w + LogoGap;
     }
+    LayoutCaptionButtons();
 }
 
 void TMainForm::LayoutSurface() {
@@ -105,11 +106,16 @@ void TMainForm::LayoutToolbar() {
     QStringList captions;
     for (const TSpeedButton *button : buttons)
         captions << button->text();
-    const QList<QRect> bounds = ToolbarButtonBounds(FPreviewCard->geometry(), captions);
-    for (qsizetype i = 0; i < bounds.size(); ++i) {
-        buttons.at(i)->setGeometry(bounds.at(i));
-        buttons.at(i)->raise();
-    }
+    const int selectorRight = FLanguageBack->x() + FLanguageBack->width();
+    const TToolbarFit fit = ToolbarButtonBounds(FPreviewCard->geometry(), captions, selectorRight);
+    ApplyToolbarFit(fit.FCaptionPoints, fit.FIconsOnly);
+    for (qsizetype i = 0; i < fit.FBounds.size(); ++i)
+        buttons.at(i)->setGeometry(fit.FBounds.at(i));
+    for (TSpeedButton *button : buttons)
+        SyncToolbarBack(button);
+    for (TSpeedButton *button : buttons)
+        if (TPaintBox *back = FToolbarBacks.value(button))
+            back->raise();
 }
 
 void TMainForm::LayoutTable() {
@@ -125,9 +131,12 @@ void TMainForm::LayoutTable() {
     // The grid reaches past the clip host's right edge by a scroll bar's width, so its own
     // right border never shows.
     const int scrollBarWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    grdEntries->setGeometry(1, 1, FTableClipHost->width() + scrollBarWidth, FTableClipHost->height() - 2);
-    FTableFooter->setGeometry(1, FTableClipHost->height() - 1 - headerHeight, FTableClipHost->width() - 2,
-                              headerHeight);
+    const QRect grid(1, 1, FTableClipHost->width() + scrollBarWidth, FTableClipHost->height() - 2);
+    const QRect footer(1, FTableClipHost->height() - 1 - headerHeight, FTableClipHost->width() - 2, headerHeight);
+    // Rows under the footer band are out of view: the focused row is kept above it.
+    grdEntries->SetBottomInset(grid.bottom() + 1 - footer.top());
+    grdEntries->setGeometry(grid);
+    FTableFooter->setGeometry(footer);
     grdEntries->raise();
     FTableFooter->raise();
 }
@@ -153,8 +162,10 @@ void TMainForm::ApplyRoundRegion(QWidget *panel, int diameter) {
 void TMainForm::FormResize() {
     LayoutLogo();
     LayoutSurface();
+    LayoutCaptionButtons();
     LayoutToolbar();
     LayoutTable();
+    ClampGridTopRow();
     LayoutGridColumns();
     grdEntries->repaint();
 }
@@ -171,11 +182,4 @@ void TMainForm::TableFooterPaint(TPaintBox &box, TCanvas &canvas) {
     canvas.Pen.Color = ThemeLine;
     canvas.Pen.Width = 1;
     canvas.Rectangle(0, 0, box.width(), box.height());
-}
-
-void TMainForm::PaintLanguageBack(TPaintBox &box, TCanvas &canvas) {
-    canvas.Brush.Color = ThemeControl;
-    canvas.Pen.Color = ThemeOutline;
-    canvas.Pen.Width = 1;
-    canvas.RoundRect(0, 0, box.width(), box.height(), 20, 20);
 }

@@ -3,6 +3,7 @@
 #include "uMainForm.h"
 
 #include "TEntryGrid.h"
+#include "TPaintBox.h"
 #include "VaultLock.h"
 #include "WipeText.h"
 #include "uLocale.h"
@@ -12,8 +13,10 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -24,8 +27,10 @@ void ShowUnexpectedFailure(const std::exception &failure) {
 
 } // namespace
 
-TMainForm::TMainForm(const QString &appDir, TClock clock)
-    : FAppDir(appDir), FClock(clock ? std::move(clock) : TClock(&QDateTime::currentDateTime)) {
+TMainForm::TMainForm(const QString &appDir, const QString &dataDir, TClock clock)
+    : FAppDir(appDir), FDataDir(dataDir), FClock(clock ? std::move(clock) : TClock(&QDateTime::currentDateTime)) {
+    // The window paints its own frame, caption buttons and border.
+    setWindowFlag(Qt::FramelessWindowHint);
     setMinimumSize(MinimumWidth, MinimumHeight);
     resize(DesignWidth, DesignHeight);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -57,11 +62,12 @@ void TMainForm::FormCreate() {
     qApp->installEventFilter(this);
 
     LoadLanguageCatalog(FAppDir);
-    FVaultPath = QDir(FAppDir).filePath(QStringLiteral("vault.dat"));
-    FSettingsPath = QDir(FAppDir).filePath(QStringLiteral("settings.ini"));
+    FVaultPath = QDir(FDataDir).filePath(QStringLiteral("vault.dat"));
+    FSettingsPath = QDir(FDataDir).filePath(QStringLiteral("settings.ini"));
 
     BuildSurface();
     LoadLogo();
+    CreateCaptionButtons();
     ApplyTheme(this);
     ApplyStartupLook();
 
@@ -101,15 +107,39 @@ void TMainForm::FormDestroy() {
 void TMainForm::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
     FormResize();
+    EnforceMinimumSize();
+}
+
+void TMainForm::changeEvent(QEvent *event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && FWinMax)
+        FWinMax->update();
+}
+
+void TMainForm::closeEvent(QCloseEvent *event) {
+    ClearCopiedPassword();
+    QWidget::closeEvent(event);
 }
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event) {
+    // The window's own pointer handling sees every pointer event of the window before any
+    // control does.
+    if (FStartupOk && WindowPointerEvent(watched, event))
+        return true;
+    if (FStartupOk && event->type() == QEvent::MouseButtonPress && FMouseDownRoutes.contains(watched) &&
+        FormMouseDown(static_cast<QWidget *>(watched), static_cast<QMouseEvent *>(event)))
+        return true;
     switch (event->type()) {
-    case QEvent::KeyPress:
+    case QEvent::KeyPress: {
+        // Keys inside this window count as activity; those in dialogs do not.
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (FStartupOk && widget && widget->window() == this)
+            FormKeyDown();
+        break;
+    }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick: {
-        // Keys and clicks inside this window count as activity; those in dialogs do not.
         auto *widget = qobject_cast<QWidget *>(watched);
         if (FStartupOk && widget && widget->window() == this)
             NoteActivity();
@@ -118,5 +148,6 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event) {
     default:
         break;
     }
-    return QWidget::eventFilter(watched, event);
+    return LanguageSelectorEvent(watched, event) || ToolbarButtonEvent(watched, event) ||
+           QWidget::eventFilter(watched, event);
 }

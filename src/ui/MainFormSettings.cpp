@@ -18,6 +18,11 @@ QRect DesktopRect() {
     return desktop;
 }
 
+// Whether the window system reports and sets the positions of top-level windows.
+bool WindowPositionKnown() {
+    return !QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
+}
+
 } // namespace
 
 void TMainForm::LoadSettings() {
@@ -25,6 +30,8 @@ void TMainForm::LoadSettings() {
     if (!stored)
         return;
     FLanguage = stored->FLanguage;
+    FClipboardClearSeconds = stored->FClipboardClearSeconds;
+    FStoredPosition = QPoint(stored->FWindow.FLeft, stored->FWindow.FTop);
     const WindowPlacementDecision placement = DecideWindowPlacement(stored->FWindow, DesktopRect());
     if (!placement.FRestore)
         return;
@@ -36,6 +43,10 @@ void TMainForm::LoadSettings() {
 void TMainForm::SaveSettings() {
     // The restored rectangle is kept even while maximized, so the next run restores it
     // and maximizes over it.
-    const QRect restored = normalGeometry().isValid() ? normalGeometry() : geometry();
+    QRect restored = normalGeometry().isValid() ? normalGeometry() : geometry();
+    // Some window systems (Wayland) neither tell nor set a window's position: the stored
+    // one is kept rather than overwritten with what the window believes.
+    if (!WindowPositionKnown() && FStoredPosition)
+        restored.moveTopLeft(*FStoredPosition);
     SettingsFile::Save(FSettingsPath, FLanguage.toLower(), WindowStateToSave{restored, isMaximized()});
 }

@@ -48,7 +48,9 @@ void TMainForm::BuildSurface() {
     lblTitle = new QLabel(pnlTop);
 
     lblLanguage = new QLabel(QStringLiteral("Language"), FSurface);
+    lblLanguage->setObjectName(QStringLiteral("lblLanguage"));
     cbLanguage = new QComboBox(FSurface);
+    cbLanguage->setObjectName(QStringLiteral("cbLanguage"));
     btnSave = NewToolbarButton(FSurface, QStringLiteral("btnSave"), QStringLiteral("Save"));
     btnDelete = NewToolbarButton(FSurface, QStringLiteral("btnDelete"), QStringLiteral("Delete"));
     btnChangeMaster = NewToolbarButton(FSurface, QStringLiteral("btnChangeMaster"), QStringLiteral("Change master"));
@@ -81,18 +83,29 @@ void TMainForm::BuildSurface() {
     FPreviewCard->lower();
     FTableClipHost->raise();
 
-    FLanguageBack = new TPaintBox(FSurface);
-    FLanguageBack->SetPaintHandler([this](TPaintBox &box, TCanvas &canvas) { PaintLanguageBack(box, canvas); });
-    FLanguageText = new QLabel(FSurface);
-    FLanguageArrow = new QLabel(QStringLiteral("\u25BE"), FSurface);
-    FLanguageMenuBack = new TPaintBox(FSurface);
-    FLanguageMenuBack->hide();
-    FLanguageList = new QListWidget(FSurface);
-    FLanguageList->hide();
+    BuildLanguageSelector();
+    BuildCellMenu();
+
+    FFormBorder = new TPaintBox(FSurface);
+    FFormBorder->setObjectName(QStringLiteral("FFormBorder"));
+    FFormBorder->SetPaintHandler([this](TPaintBox &box, TCanvas &canvas) { FormBorderPaint(box, canvas); });
+    FFormBorder->setGeometry(0, 0, FSurface->width(), FSurface->height());
+    FFormBorder->lower();
+
+    // The drag strip above the card works through every control that lies over it.
+    for (QWidget *control : std::initializer_list<QWidget *>{this, FSurface, FGridHost, FTableClipHost, FTableFooter,
+                                                             pnlBottom, FPreviewCard, FFormBorder, lblLanguage})
+        RouteMouseDown(control);
+    for (TSpeedButton *button : ToolbarButtonsRightToLeft())
+        RouteMouseDown(button);
 }
 
 void TMainForm::LoadLogo() {
-    const QString logoPath = QDir(FAppDir).filePath(QStringLiteral("logo60.png"));
+    // A logo that comes with the program, else one the user put beside the vault.
+    const QString logoName = QStringLiteral("logo60.png");
+    QString logoPath = QDir(FAppDir).filePath(logoName);
+    if (!QFileInfo::exists(logoPath))
+        logoPath = QDir(FDataDir).filePath(logoName);
     const bool logoExists = QFileInfo::exists(logoPath);
     for (int slot = 0; slot < int(FLogoImages.size()); ++slot) {
         auto *image = new QLabel(FSurface);
@@ -109,22 +122,16 @@ void TMainForm::LoadLogo() {
         }
         image->setVisible(visible);
         image->raise();
+        RouteMouseDown(image);
         FLogoImages.at(slot) = image;
     }
-}
-
-void TMainForm::StyleToolbarButton(TSpeedButton *button) {
-    button->SetFlat(true);
-    button->SetTransparent(true);
-    button->setFont(ThemeFont(ThemeFaceSemibold, 11));
-    SetFontColor(button, ThemeText);
-    button->setCursor(Qt::PointingHandCursor);
 }
 
 void TMainForm::ApplyStartupLook() {
     if (!QApplication::windowIcon().isNull())
         setWindowIcon(QApplication::windowIcon());
-    QApplication::setApplicationDisplayName(QStringLiteral("Keyhaven"));
+    // Every window's title is exactly its caption: no application name is appended.
+    QApplication::setApplicationName(QStringLiteral("Keyhaven"));
 
     QPalette formPalette = palette();
     formPalette.setColor(QPalette::Window, ThemeBackground);
@@ -160,9 +167,11 @@ void TMainForm::ApplyStartupLook() {
     FSurface->SetColor(ThemeBackground);
 
     SetFontColor(FLanguageText, ThemeText);
-    FLanguageText->setFont(ThemeFont(ThemeFace, 11));
-    SetFontColor(FLanguageArrow, ThemeMutedText);
-    FLanguageArrow->setFont(ThemeFont(ThemeFace, 11));
+    FLanguageText->setFont(ThemeFont(ThemeFaceSemibold, 11));
+    SetFontColor(FLanguageArrow, ThemeText);
+    FLanguageArrow->setFont(ThemeFont(ThemeFaceSymbol, 13));
+    SetFontColor(FLanguageList, ThemeText);
+    FLanguageList->setFont(ThemeFont(ThemeFace, 11));
 }
 
 void TMainForm::SetupEntryGrid() {
@@ -182,7 +191,13 @@ void TMainForm::SetupEntryGrid() {
         [this](int col, int row, QString &text) { grdEntriesGetEditText(col, row, text); });
     grdEntries->SetSetEditTextHandler(
         [this](int col, int row, const QString &text) { grdEntriesSetEditText(col, row, text); });
+    grdEntries->SetKeyDownHandler([this](const QKeyEvent &event) { return grdEntriesKeyDown(event); });
+    grdEntries->SetMouseUpHandler([this](Qt::MouseButton, QPoint point) { grdEntriesMouseUp(point); });
+    grdEntries->SetDialogKeyHandler([this](bool backwards) { return CMDialogKey(backwards); });
+    grdEntries->SetEditorCopyHandler([this](int col, int, const QString &text) { grdEntriesEditorCopy(col, text); });
     connect(grdEntries, &TEntryGrid::doubleClicked, this, &TMainForm::grdEntriesDblClick);
+    connect(grdEntries, &TEntryGrid::exited, this, &TMainForm::grdEntriesExit);
+    connect(grdEntries, &TEntryGrid::wheelTurned, this, &TMainForm::grdEntriesMouseWheel);
     LayoutGridColumns();
     FEntries.ResetRowCount();
 }

@@ -1,12 +1,9 @@
-// The entry grid's geometry, focus, scrolling and in-place editor.
+// The entry grid's geometry, focus, scrolling, painting and in-place editor.
 #include "TEntryGrid.h"
 
 #include "TCanvas.h"
 
-#include <QCoreApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -15,6 +12,8 @@ TEntryGrid::TEntryGrid(TEntryTable &table, QWidget *parent) : QWidget(parent), F
     setAttribute(Qt::WA_OpaquePaintEvent);
     FEditor = new QLineEdit(this);
     FEditor->setFrame(false);
+    // Its own menu would copy a password without the clipboard hints.
+    FEditor->setContextMenuPolicy(Qt::NoContextMenu);
     FEditor->hide();
     FEditor->installEventFilter(this);
     connect(FEditor, &QLineEdit::textEdited, this, &TEntryGrid::ReportEditText);
@@ -40,20 +39,56 @@ void TEntryGrid::SetHeaderRowHeight(int height) {
     update();
 }
 
+void TEntryGrid::SetBottomInset(int pixels) {
+    pixels = std::max(0, pixels);
+    if (pixels == FBottomInset)
+        return;
+    FBottomInset = pixels;
+    ScrollToFocus();
+}
+
+int TEntryGrid::RowBandHeight() const {
+    return height() - FHeaderRowHeight - FBottomInset;
+}
+
+int TEntryGrid::PageRows() const {
+    return std::max(1, RowBandHeight() / FDefaultRowHeight);
+}
+
+void TEntryGrid::SetTopRow(int row) {
+    row = std::clamp(row, TEntryTable::FixedRows, std::max(TEntryTable::FixedRows, RowCount() - 1));
+    if (row == FTopRow)
+        return;
+    FTopRow = row;
+    PlaceEditor();
+    update();
+}
+
 bool TEntryGrid::FocusCell(int col, int row) {
     col = std::clamp(col, 0, TEntryTable::ColumnCount - 1);
     row = std::clamp(row, TEntryTable::FixedRows, FTable.SpacerRow());
     if (col == FCol && row == FRow)
         return true;
-    if (FSelectCell && !FSelectCell(col, row))
-        return false;
+    if (FSelectCell) {
+        if (!FSelectCell(col, row))
+            return false;
+    } else {
+        InvalidateRow(FRow);
+        InvalidateRow(row);
+    }
     if (EditorOpen())
         CloseEditor();
     FCol = col;
     FRow = row;
     ScrollToFocus();
-    update();
     return true;
+}
+
+void TEntryGrid::InvalidateRow(int row) {
+    if (row < 0 || row >= RowCount())
+        return;
+    const QRect cell = CellRect(0, row);
+    update(0, cell.top(), width(), cell.height());
 }
 
 QRect TEntryGrid::CellRect(int col, int row) const {
@@ -87,6 +122,8 @@ bool TEntryGrid::EditorOpen() const {
 void TEntryGrid::OpenEditor(bool selectAll) {
     if (!FEditingEnabled || !FTable.IsEditableRow(FRow) || EditorOpen())
         return;
+    // Never edit a cell the user cannot see.
+    ScrollToFocus();
     QString text = FTable.Cell(FCol, FRow);
     if (FGetEditText)
         FGetEditText(FCol, FRow, text);
@@ -119,24 +156,23 @@ void TEntryGrid::ReportEditText(const QString &text) {
     FTable.SetCell(FCol, FRow, text);
     if (FSetEditText)
         FSetEditText(FCol, FRow, text);
-    update();
+    InvalidateRow(FRow);
 }
 
 void TEntryGrid::ScrollToFocus() {
+    const int oldTop = FTopRow;
     if (FRow < FTopRow)
         FTopRow = FRow;
-    else if (FRow >= FTopRow + VisibleDataRows())
-        FTopRow = FRow - VisibleDataRows() + 1;
+    else if (FRow >= FTopRow + PageRows())
+        FTopRow = FRow - PageRows() + 1;
     PlaceEditor();
+    if (FTopRow != oldTop)
+        update();
 }
 
 void TEntryGrid::PlaceEditor() {
     if (FEditor)
         FEditor->setGeometry(CellRect(FCol, FRow));
-}
-
-int TEntryGrid::VisibleDataRows() const {
-    return std::max(1, (height() - FHeaderRowHeight) / FDefaultRowHeight);
 }
 
 void TEntryGrid::paintEvent(QPaintEvent *) {
@@ -154,105 +190,6 @@ void TEntryGrid::paintEvent(QPaintEvent *) {
         paintRow(row);
 }
 
-void TEntryGrid::mousePressEvent(QMouseEvent *event) {
-    setFocus();
-    int col = 0;
-    int row = 0;
-    if (event->button() != Qt::LeftButton || !CellAt(event->position().toPoint(), col, row) || !FTable.IsDataRow(row))
-        return;
-    if (col == FCol && row == FRow)
-        OpenEditor(true);
-    else
-        FocusCell(col, row);
-}
-
-void TEntryGrid::mouseDoubleClickEvent(QMouseEvent *event) {
-    if (event->button() == Qt::LeftButton)
-        emit doubleClicked();
-}
-
-void TEntryGrid::keyPressEvent(QKeyEvent *event) {
-    switch (event->key()) {
-    case Qt::Key_Left:
-        FocusCell(FCol - 1, FRow);
-        return;
-    case Qt::Key_Right:
-        FocusCell(FCol + 1, FRow);
-        return;
-    case Qt::Key_Up:
-        FocusCell(FCol, FRow - 1);
-        return;
-    case Qt::Key_Down:
-        FocusCell(FCol, FRow + 1);
-        return;
-    case Qt::Key_PageUp:
-        FocusCell(FCol, FRow - VisibleDataRows());
-        return;
-    case Qt::Key_PageDown:
-        FocusCell(FCol, std::min(FRow + VisibleDataRows(), FTable.LastEditableRow()));
-        return;
-    case Qt::Key_Home:
-        FocusCell(0, FRow);
-        return;
-    case Qt::Key_End:
-        FocusCell(TEntryTable::ColumnCount - 1, FRow);
-        return;
-    case Qt::Key_F2:
-        OpenEditor(false);
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        OpenEditor(true);
-        return;
-    default:
-        break;
-    }
-    const bool typesText =
-        !event->text().isEmpty() && (event->text().at(0).isPrint() || event->key() == Qt::Key_Backspace);
-    if (typesText && !(event->modifiers() & Qt::ControlModifier)) {
-        // The first typed character opens the editor and replaces the cell's text.
-        OpenEditor(true);
-        if (EditorOpen()) {
-            QKeyEvent forwarded(event->type(), event->key(), event->modifiers(), event->text());
-            QCoreApplication::sendEvent(FEditor, &forwarded);
-            return;
-        }
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void TEntryGrid::wheelEvent(QWheelEvent *event) {
-    const int steps = event->angleDelta().y();
-    if (steps < 0 && FTable.IsDataRow(FRow + 1))
-        FocusCell(FCol, FRow + 1);
-    else if (steps > 0 && FRow > TEntryTable::FixedRows)
-        FocusCell(FCol, FRow - 1);
-    event->accept();
-}
-
 void TEntryGrid::resizeEvent(QResizeEvent *) {
     ScrollToFocus();
-}
-
-bool TEntryGrid::eventFilter(QObject *watched, QEvent *event) {
-    if (watched != FEditor || event->type() != QEvent::KeyPress)
-        return QWidget::eventFilter(watched, event);
-    auto *keyEvent = static_cast<QKeyEvent *>(event);
-    switch (keyEvent->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        CloseEditor();
-        return true;
-    case Qt::Key_Escape:
-        // Escape neither closes the editor nor restores the old text.
-        return true;
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-        keyPressEvent(keyEvent);
-        return true;
-    default:
-        return QWidget::eventFilter(watched, event);
-    }
 }

@@ -1,8 +1,9 @@
 // The entry grid: a fixed header row over the rows of a TEntryTable, a focused cell, a
 // top row, no scroll bars and a one-line in-place editor. It draws nothing itself: every
 // cell is painted by its owner's DrawCell handler. The owner also decides whether the
-// focus may move (SelectCell), supplies the editor's text (GetEditText) and hears every
-// change of it (SetEditText), as the editor writes it into the cell.
+// focus may move (SelectCell), supplies the editor's text (GetEditText), hears every
+// change of it (SetEditText, as the editor writes it into the cell) and sees keys, mouse
+// presses and releases, Tab and the grid losing the focus before the grid acts on them.
 #pragma once
 
 #include "TEntryTable.h"
@@ -22,6 +23,14 @@ public:
     using TSelectCellHandler = std::function<bool(int col, int row)>;
     using TGetEditTextHandler = std::function<void(int col, int row, QString &text)>;
     using TSetEditTextHandler = std::function<void(int col, int row, const QString &text)>;
+    // A key reaching the grid, also one the open editor passes on; true consumes it.
+    using TKeyDownHandler = std::function<bool(const QKeyEvent &event)>;
+    // A mouse press or release over the grid, in grid coordinates.
+    using TMouseHandler = std::function<void(Qt::MouseButton button, QPoint point)>;
+    // Tab (backwards with Shift) in the grid or its editor; true when taken.
+    using TDialogKeyHandler = std::function<bool(bool backwards)>;
+    // Copy or cut of the editor's selected text; the handler puts it on the clipboard.
+    using TEditorCopyHandler = std::function<void(int col, int row, const QString &text)>;
 
     TEntryGrid(TEntryTable &table, QWidget *parent = nullptr);
 
@@ -29,20 +38,39 @@ public:
     void SetSelectCellHandler(TSelectCellHandler handler) { FSelectCell = std::move(handler); }
     void SetGetEditTextHandler(TGetEditTextHandler handler) { FGetEditText = std::move(handler); }
     void SetSetEditTextHandler(TSetEditTextHandler handler) { FSetEditText = std::move(handler); }
+    void SetKeyDownHandler(TKeyDownHandler handler) { FKeyDown = std::move(handler); }
+    void SetMouseDownHandler(TMouseHandler handler) { FMouseDown = std::move(handler); }
+    void SetMouseUpHandler(TMouseHandler handler) { FMouseUp = std::move(handler); }
+    void SetDialogKeyHandler(TDialogKeyHandler handler) { FDialogKey = std::move(handler); }
+    void SetEditorCopyHandler(TEditorCopyHandler handler) { FEditorCopy = std::move(handler); }
 
     [[nodiscard]] int RowCount() const;
 
     [[nodiscard]] int ColWidth(int col) const { return FColWidths.at(col); }
     void SetColWidth(int col, int width);
+    [[nodiscard]] int DefaultRowHeight() const { return FDefaultRowHeight; }
     void SetDefaultRowHeight(int height);
     [[nodiscard]] int HeaderRowHeight() const { return FHeaderRowHeight; }
     void SetHeaderRowHeight(int height);
+    // Pixels at the grid's bottom that another control covers (the table's footer band):
+    // rows count as in view only above them.
+    void SetBottomInset(int pixels);
+    // The height below the header in which rows count as in view.
+    [[nodiscard]] int RowBandHeight() const;
+    // Whole data rows that fit the band, at least 1: the step of Page Up and Page Down.
+    [[nodiscard]] int PageRows() const;
+
+    // The first data row shown below the header.
+    [[nodiscard]] int TopRow() const { return FTopRow; }
+    void SetTopRow(int row);
 
     // The focused cell; it starts at the first data cell.
     [[nodiscard]] int Col() const { return FCol; }
     [[nodiscard]] int Row() const { return FRow; }
     // Moves the focus when the SelectCell handler allows it; false when refused.
     bool FocusCell(int col, int row);
+    // Asks for a repaint of one whole row.
+    void InvalidateRow(int row);
 
     // The rectangle of a cell in grid coordinates, as if the grid were tall enough.
     [[nodiscard]] QRect CellRect(int col, int row) const;
@@ -52,29 +80,40 @@ public:
     // Whether the editor may open (switched off on columns that cannot be edited).
     void SetEditingEnabled(bool enabled) { FEditingEnabled = enabled; }
     [[nodiscard]] bool EditorOpen() const;
-    // Opens the editor on the focused cell; selectAll selects the text, else the caret
-    // goes to the end.
+    // Opens the editor on the focused cell, scrolled into view; selectAll selects the
+    // text, else the caret goes to the end.
     void OpenEditor(bool selectAll);
     // Closes the editor, reporting its text once more as a final change.
     void CloseEditor();
 
 signals:
     void doubleClicked();
+    // The focus left the grid and its editor for another control of the window.
+    void exited();
+    // A wheel step is about to move the focused row.
+    void wheelTurned();
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The grid's own key moves; false for keys it does not handle.
+    bool MoveByKey(const QKeyEvent &event);
+    bool EditorKey(QKeyEvent &event);
+    bool TakeDialogKey(const QKeyEvent &event);
+    void NoteFocusLeaving(const QFocusEvent &event);
     void ReportEditText(const QString &text);
     void ScrollToFocus();
     void PlaceEditor();
-    [[nodiscard]] int VisibleDataRows() const;
     [[nodiscard]] int RowHeight(int row) const { return row == 0 ? FHeaderRowHeight : FDefaultRowHeight; }
 
     TEntryTable &FTable;
@@ -82,12 +121,18 @@ private:
     TSelectCellHandler FSelectCell;
     TGetEditTextHandler FGetEditText;
     TSetEditTextHandler FSetEditText;
+    TKeyDownHandler FKeyDown;
+    TMouseHandler FMouseDown;
+    TMouseHandler FMouseUp;
+    TDialogKeyHandler FDialogKey;
+    TEditorCopyHandler FEditorCopy;
     std::array<int, TEntryTable::ColumnCount> FColWidths{64, 64, 64, 64};
     int FDefaultRowHeight = 24;
     int FHeaderRowHeight = 24;
+    int FBottomInset = 0;
     int FCol = 0;
     int FRow = 1;
-    int FTopRow = 1; // the first data row shown below the header
+    int FTopRow = 1;
     bool FEditingEnabled = true;
     QLineEdit *FEditor = nullptr;
 };

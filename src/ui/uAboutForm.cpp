@@ -36,6 +36,8 @@ void TAboutForm::FormCreate() {
     FMemo = new QPlainTextEdit(this);
     FMemo->setGeometry(24, 64, ClientWidth - 48, ClientHeight - 147);
     FMemo->setReadOnly(true);
+    // Read-only text shows no caret.
+    FMemo->setCursorWidth(0);
     FMemo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     FMemo->setFrameShape(QFrame::NoFrame);
     FMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -40,7 +40,7 @@ void TAppDialog::BuildDialog(const QString &caption) {
     connect(FBtnWinClose, &TPaintBox::clicked, this, &TAppDialog::CancelDialog);
 
     CreateDialogLabel(this, QRect(24, 60, 432, message ? 52 : 20), ThemeFont(ThemeFace, 10),
-                      message ? ThemeText : ThemeMutedText, FPromptText, true);
+                      message ? ThemeText : ThemeMutedText, FPromptText, true, message ? 3 : 1);
     if (!message)
         BuildField();
     BuildButtons(clientHeight);

@@ -33,24 +33,59 @@ bool IsEditOrMemo(const QWidget *control) {
 }
 } // namespace
 
-void RegisterThemeFonts() {
-    const QStringList cjk{QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans CJK JP")};
+namespace {
+// Chinese and Japanese share code points but not glyph forms: Japanese text falls back to
+// the Japanese CJK face first, every other language to the simplified Chinese one.
+bool FJapaneseForms = false;
+
+void InsertThemeSubstitutions() {
+    QStringList cjk{QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans CJK JP")};
+    if (FJapaneseForms)
+        cjk.swapItemsAt(0, 1);
     const QStringList text = QStringList{QStringLiteral("Noto Sans")} + cjk;
+    const QStringList symbol{QStringLiteral("Noto Sans Symbols2"), QStringLiteral("Noto Sans Symbols"),
+                             QStringLiteral("Noto Sans Math")};
+    for (const QString &face : {ThemeFace, ThemeFaceSemibold, ThemeFaceSymbol})
+        QFont::removeSubstitutions(face);
     QFont::insertSubstitutions(ThemeFace, text);
     QFont::insertSubstitutions(ThemeFaceSemibold, text);
-    QFont::insertSubstitutions(ThemeFaceSymbol,
-                               QStringList{QStringLiteral("Noto Sans Symbols2"), QStringLiteral("Noto Sans Symbols"),
-                                           QStringLiteral("Noto Sans Math")} +
-                                   text);
+    QFont::insertSubstitutions(ThemeFaceSymbol, symbol + text);
+}
+
+// Fonts already resolved keep the fallback order they were resolved with; the two orders
+// are told apart by a style strategy that changes nothing else, so each has fonts of its own.
+QFont::StyleStrategy ThemeStyleStrategy() {
+    return FJapaneseForms ? QFont::PreferQuality : QFont::PreferDefault;
+}
+} // namespace
+
+void RegisterThemeFonts() {
+    InsertThemeSubstitutions();
+}
+
+void SetThemeLanguage(const QString &code) {
+    FJapaneseForms = code == QStringLiteral("jp");
+    InsertThemeSubstitutions();
+}
+
+void RefreshThemeFonts(QWidget *root) {
+    QList<QWidget *> widgets = root->findChildren<QWidget *>();
+    widgets.prepend(root);
+    for (QWidget *widget : widgets) {
+        if (!widget->testAttribute(Qt::WA_SetFont))
+            continue;
+        QFont font = widget->font();
+        font.setStyleStrategy(ThemeStyleStrategy());
+        widget->setFont(font);
+    }
 }
 
 QFont ThemeFont(const QString &typeface, int points) {
-    if (typeface == ThemeFaceSemibold) {
-        QFont font(ThemeFace, points);
+    QFont font(typeface == ThemeFaceSemibold ? ThemeFace : typeface, points);
+    if (typeface == ThemeFaceSemibold)
         font.setWeight(QFont::DemiBold);
-        return font;
-    }
-    return QFont(typeface, points);
+    font.setStyleStrategy(ThemeStyleStrategy());
+    return font;
 }
 
 void SetFontColor(QWidget *control, const QColor &color) {

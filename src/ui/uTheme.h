@@ -39,6 +39,13 @@ inline const QString ThemeFaceSymbol = QStringLiteral("Segoe UI Symbol");
 // CJK. Call once at start-up, before the first window is built; repeating it is harmless.
 void RegisterThemeFonts();
 
+// Makes Chinese characters take the glyph forms of the language with this code: Japanese
+// forms for "jp", simplified Chinese ones otherwise. Affects fonts made afterwards.
+void SetThemeLanguage(const QString &code);
+
+// Gives the fonts set on root and its controls the current language's glyph forms.
+void RefreshThemeFonts(QWidget *root);
+
 // A font of one of the three typefaces at a size in points. The semibold face is the
 // regular family at semibold weight, so that it stays semibold where the face is
 // substituted.

@@ -61,7 +61,7 @@ void tst_MainFormCommands::init() {
 
 std::unique_ptr<TMainForm> tst_MainFormCommands::OpenVault() {
     FAnswerer.SetSteps({A::Type(Passphrase)});
-    auto form = std::make_unique<TMainForm>(FFolder->Path(), [this] { return FNow; });
+    auto form = std::make_unique<TMainForm>(FFolder->Path(), FFolder->Path(), [this] { return FNow; });
     if (!form->StartupOk())
         qFatal("the test vault did not open");
     form->show();

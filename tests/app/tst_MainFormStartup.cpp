@@ -1,13 +1,16 @@
 // Start-up of the main window as a person meets it: the passphrase prompts of a first
 // run and of an existing vault, every way they can fail, and what is left on disk.
+#include "DataFolderFailure.h"
 #include "ModalAnswerer.h"
 #include "VaultFolder.h"
+#include "uLocale.h"
 #include "uMainForm.h"
 #include "uTheme.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,6 +38,9 @@ private slots:
     void hostileWindowSizeFitsTheDesktop();
     void unexpectedFailureIsReported();
     void settingsWriteFailureAtExitIsReported();
+    void userFilesInDataFolder_data();
+    void userFilesInDataFolder();
+    void dataFolderFailureIsReported();
 };
 
 void tst_MainFormStartup::firstRun_data() {
@@ -68,7 +74,7 @@ void tst_MainFormStartup::firstRun() {
     VaultFolder folder;
     ModalAnswerer answerer(answers);
     {
-        TMainForm form(folder.Path());
+        TMainForm form(folder.Path(), folder.Path());
         QCOMPARE(form.StartupOk(), startupOk);
         QCOMPARE(answerer.Seen(), shown);
         if (startupOk)
@@ -148,7 +154,7 @@ void tst_MainFormStartup::existingVault() {
 
     ModalAnswerer answerer(answers);
     {
-        TMainForm form(folder.Path());
+        TMainForm form(folder.Path(), folder.Path());
         QCOMPARE(form.StartupOk(), startupOk);
         QCOMPARE(answerer.Seen(), shown);
         if (startupOk) {
@@ -169,7 +175,7 @@ void tst_MainFormStartup::storedLanguageAndPlacement() {
                      "maximized=0\r\n[other]\r\nkept=yes\r\n");
     ModalAnswerer answerer({ModalAnswerer::Escape()});
     {
-        TMainForm form(folder.Path());
+        TMainForm form(folder.Path(), folder.Path());
         QCOMPARE(form.geometry(), QRect(40, 30, 900, 560));
     }
     QFile settings(folder.SettingsPath());
@@ -180,31 +186,95 @@ void tst_MainFormStartup::storedLanguageAndPlacement() {
     QVERIFY(written.contains("[other]\r\nkept=yes"));
 }
 
+void tst_MainFormStartup::unexpectedFailureIsReported() {
+    VaultFolder folder;
+    folder.WriteFile(QStringLiteral("logo60.png"), "not a picture");
+    ModalAnswerer answerer({ModalAnswerer::Enter()});
+    {
+        TMainForm form(folder.Path(), folder.Path());
+        QVERIFY(!form.StartupOk());
+    }
+    QCOMPARE(answerer.Seen().size(), 1); // the error box, and no passphrase prompt after it
+    QVERIFY2(answerer.Seen().first().contains(QStringLiteral("logo60.png")), qPrintable(answerer.Seen().first()));
+    QVERIFY2(QFile::exists(folder.SettingsPath()), "settings are written also after a failed start-up");
+}
+
+void tst_MainFormStartup::userFilesInDataFolder_data() {
+    QTest::addColumn<QString>("programLogo"); // "picture", "broken" or empty: no logo60.png
+    QTest::addColumn<QString>("dataLogo");
+    QTest::addColumn<QString>("failingLogo"); // whose logo is reported: "program", "data" or none
+
+    QTest::newRow("no logo") << ""
+                             << ""
+                             << "";
+    QTest::newRow("logo beside the program") << "broken"
+                                             << ""
+                                             << "program";
+    QTest::newRow("logo beside the vault") << ""
+                                           << "broken"
+                                           << "data";
+    QTest::newRow("the program's logo first") << "picture"
+                                              << "broken"
+                                              << "";
+}
+
+void tst_MainFormStartup::userFilesInDataFolder() {
+    QFETCH(QString, programLogo);
+    QFETCH(QString, dataLogo);
+    QFETCH(QString, failingLogo);
+    VaultFolder program;
+    VaultFolder data;
+    data.WriteVault(Passphrase, OneEntry);
+    const QByteArray vaultBefore = data.VaultBytes();
+    for (const auto &[folder, logo] : {std::pair{&program, programLogo}, std::pair{&data, dataLogo}}) {
+        if (logo == QLatin1String("broken"))
+            folder->WriteFile(QStringLiteral("logo60.png"), "not a picture");
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        if (logo == QLatin1String("picture"))
+            QVERIFY(picture.save(QDir(folder->Path()).filePath(QStringLiteral("logo60.png"))));
+    }
+
+    ModalAnswerer answerer({ModalAnswerer::Escape()});
+    {
+        TMainForm form(program.Path(), data.Path());
+        QVERIFY(!form.StartupOk());
+    }
+    QCOMPARE(answerer.Seen().size(), 1);
+    if (failingLogo.isEmpty()) // the vault in the data folder is the one asked for
+        QCOMPARE(answerer.Seen().first(), QStringLiteral("appTitle: enterCurrentMaster"));
+    else
+        QVERIFY2(answerer.Seen().first().contains((failingLogo == QLatin1String("program") ? program : data).Path()),
+                 qPrintable(answerer.Seen().first()));
+    QVERIFY(QFile::exists(data.SettingsPath()));
+    QVERIFY(!QFile::exists(program.SettingsPath()));
+    QVERIFY(!QFile::exists(program.VaultPath()));
+    QCOMPARE(data.VaultBytes(), vaultBefore);
+}
+
+void tst_MainFormStartup::dataFolderFailureIsReported() {
+    // Whatever language was current, the report comes in the one chosen without settings.
+    SetCurrentLanguage(QStringLiteral("de"));
+    ModalAnswerer answerer({ModalAnswerer::Enter()});
+    ReportDataFolderFailure(QCoreApplication::applicationDirPath(),
+                            DataFolder{QStringLiteral("/home/ann/.local/share/keyhaven"), "Permission denied"});
+    QCOMPARE(answerer.Seen(), QStringList{QStringLiteral(
+                                  "Keyhaven: Could not create the data folder \"/home/ann/.local/share/keyhaven\": "
+                                  "Permission denied")});
+}
+
 void tst_MainFormStartup::hostileWindowSizeFitsTheDesktop() {
     VaultFolder folder;
     folder.WriteFile(QStringLiteral("settings.ini"),
                      "[window]\r\nleft=0\r\ntop=0\r\nwidth=2147483647\r\nheight=2147483647\r\n");
     ModalAnswerer answerer({A::Escape()});
-    TMainForm form(folder.Path());
+    TMainForm form(folder.Path(), folder.Path());
     QRect desktop;
     for (const QScreen *screen : QGuiApplication::screens())
         desktop |= screen->geometry();
     // As large as the desktop, or as the window's minimum size where that is larger.
     QCOMPARE(form.size(), desktop.size().expandedTo(QSize(TMainForm::MinimumWidth, TMainForm::MinimumHeight)));
     QCOMPARE(form.pos(), desktop.topLeft());
-}
-
-void tst_MainFormStartup::unexpectedFailureIsReported() {
-    VaultFolder folder;
-    folder.WriteFile(QStringLiteral("logo60.png"), "not a picture");
-    ModalAnswerer answerer({ModalAnswerer::Enter()});
-    {
-        TMainForm form(folder.Path());
-        QVERIFY(!form.StartupOk());
-    }
-    QCOMPARE(answerer.Seen().size(), 1); // the error box, and no passphrase prompt after it
-    QVERIFY2(answerer.Seen().first().contains(QStringLiteral("logo60.png")), qPrintable(answerer.Seen().first()));
-    QVERIFY2(QFile::exists(folder.SettingsPath()), "settings are written also after a failed start-up");
 }
 
 void tst_MainFormStartup::settingsWriteFailureAtExitIsReported() {
@@ -214,7 +284,7 @@ void tst_MainFormStartup::settingsWriteFailureAtExitIsReported() {
     QVERIFY(QFile::setPermissions(folder.SettingsPath(), QFile::ReadOwner));
     ModalAnswerer answerer({A::Escape(), A::Enter()});
     {
-        TMainForm form(folder.Path());
+        TMainForm form(folder.Path(), folder.Path());
         QVERIFY(!form.StartupOk());
     }
     // Reported by the standard error box; the program goes on to its end.

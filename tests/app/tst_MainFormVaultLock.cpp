@@ -86,7 +86,7 @@ void tst_MainFormVaultLock::refusedWhileHeld() {
     std::unique_ptr<LockHolderProcess> program;
     if (holder == QStringLiteral("window")) {
         FAnswerer.SetSteps({A::Type(Passphrase)});
-        firstWindow = std::make_unique<TMainForm>(folder.Path());
+        firstWindow = std::make_unique<TMainForm>(folder.Path(), folder.Path());
         QVERIFY(firstWindow->StartupOk());
     } else if (holder == QStringLiteral("program")) {
         program = std::make_unique<LockHolderProcess>(QStringLiteral(VAULT_LOCK_CHILD), folder.VaultPath());
@@ -99,7 +99,7 @@ void tst_MainFormVaultLock::refusedWhileHeld() {
 
     FAnswerer.SetSteps({A::Enter()});
     {
-        TMainForm second(folder.Path());
+        TMainForm second(folder.Path(), folder.Path());
         QVERIFY(!second.StartupOk());
     }
     // The one message, and no prompt before or after it.
@@ -114,7 +114,7 @@ void tst_MainFormVaultLock::importRefusedWhileWindowHolds() {
     folder.WriteVault(Passphrase, OneEntry);
     const QString lockPath = QFileInfo(folder.Path()).canonicalFilePath() + QStringLiteral("/vault.dat.lock");
     FAnswerer.SetSteps({A::Type(Passphrase)});
-    auto window = std::make_unique<TMainForm>(folder.Path());
+    auto window = std::make_unique<TMainForm>(folder.Path(), folder.Path());
     QVERIFY(window->StartupOk());
     const QByteArray before = folder.VaultBytes();
 
@@ -144,7 +144,7 @@ void tst_MainFormVaultLock::lockOfAProgramThatDiedIsTakenOver() {
     QVERIFY(QFile::exists(lockPath));
 
     FAnswerer.SetSteps({A::Type(Passphrase)});
-    TMainForm window(folder.Path());
+    TMainForm window(folder.Path(), folder.Path());
     QVERIFY(window.StartupOk());
     QCOMPARE(FAnswerer.Seen(), QStringList{"appTitle: enterCurrentMaster"}); // silently
     QVERIFY(ReadAll(lockPath).startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'));
@@ -159,7 +159,7 @@ void tst_MainFormVaultLock::readOnlyFolderOpensWithoutLock() {
     // The settings cannot be written at the end either; that is reported as always.
     FAnswerer.SetSteps({A::Type(Passphrase), A::Enter()});
     {
-        TMainForm window(folder.Path());
+        TMainForm window(folder.Path(), folder.Path());
         QVERIFY(window.StartupOk());
         QCOMPARE(window.Entries().Cell(0, 1), QStringLiteral("mail"));
         QVERIFY(!QFile::exists(folder.Path() + QStringLiteral("/vault.dat.lock")));

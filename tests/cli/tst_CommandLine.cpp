@@ -7,6 +7,7 @@
 #include "TestFiles.h"
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -26,6 +27,8 @@ private slots:
     void init();
     void helpPrintsUsageAsResult_data();
     void helpPrintsUsageAsResult();
+    void helpEndsWithWindowsDataFolder_data();
+    void helpEndsWithWindowsDataFolder();
     void badArgumentsPrintUsage_data();
     void badArgumentsPrintUsage();
     void namesThatAreNotUtf8AreRefused_data();
@@ -57,6 +60,34 @@ void tst_CommandLine::helpPrintsUsageAsResult() {
          {"verify VAULT", "export VAULT", "import VAULT DOCUMENT", "passwd VAULT", "list VAULT", "show VAULT SITE"})
         QVERIFY2(console.Output().contains(QByteArray("\n  ") + form + ' '), form);
     QCOMPARE(console.Error(), QByteArray());
+}
+
+void tst_CommandLine::helpEndsWithWindowsDataFolder_data() {
+    QTest::addColumn<QByteArray>("variable"); // KEYHAVEN_DATA_DIR; empty: not set
+    QTest::addColumn<QString>("folder");      // relative to the working folder
+
+    // The tests' folder is writable, as an unpacked copy's is.
+    QTest::newRow("program's folder") << QByteArray() << QCoreApplication::applicationDirPath();
+    QTest::newRow("variable") << QByteArray("/srv/vaults/ann") << "/srv/vaults/ann";
+    QTest::newRow("relative variable") << QByteArray("vaults/../ann") << "ann";
+}
+
+void tst_CommandLine::helpEndsWithWindowsDataFolder() {
+    QFETCH(QByteArray, variable);
+    QFETCH(QString, folder);
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(FFolder->path()));
+    if (!variable.isEmpty())
+        qputenv("KEYHAVEN_DATA_DIR", variable);
+    const QByteArray usage = UsageText();
+    qunsetenv("KEYHAVEN_DATA_DIR");
+    QVERIFY(QDir::setCurrent(previous));
+
+    const QString expected = QDir::cleanPath(QDir(FFolder->path()).absoluteFilePath(folder));
+    const QList<QByteArray> lines = usage.split('\n');
+    QCOMPARE(lines.size() >= 2 ? lines.at(lines.size() - 2) : QByteArray(), QFile::encodeName(expected));
+    QCOMPARE(lines.last(), QByteArray()); // the folder's line ends the usage
+    QVERIFY2(variable.isEmpty() || !QFileInfo::exists(expected), "asking for the folder creates nothing");
 }
 
 void tst_CommandLine::badArgumentsPrintUsage_data() {

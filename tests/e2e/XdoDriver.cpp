@@ -65,4 +65,32 @@ void ClickAt(QPoint screenPoint) {
              QStringLiteral("sleep"), QStringLiteral("0.2"), QStringLiteral("click"), QStringLiteral("1")});
 }
 
+void DragBy(QPoint screenPoint, QPoint delta) {
+    const QPoint end = screenPoint + delta;
+    const QPoint middle = screenPoint + delta / 2;
+    Xdotool({QStringLiteral("mousemove"),
+             QString::number(screenPoint.x()),
+             QString::number(screenPoint.y()),
+             QStringLiteral("sleep"),
+             QStringLiteral("0.2"),
+             QStringLiteral("mousedown"),
+             QStringLiteral("1"),
+             QStringLiteral("sleep"),
+             QStringLiteral("0.2"),
+             QStringLiteral("mousemove"),
+             QString::number(middle.x()),
+             QString::number(middle.y()),
+             QStringLiteral("sleep"),
+             QStringLiteral("0.2"),
+             QStringLiteral("mousemove"),
+             QString::number(end.x()),
+             QString::number(end.y()),
+             QStringLiteral("sleep"),
+             QStringLiteral("0.2"),
+             QStringLiteral("mouseup"),
+             QStringLiteral("1"),
+             QStringLiteral("sleep"),
+             QStringLiteral("0.3")});
+}
+
 } // namespace XdoDriver

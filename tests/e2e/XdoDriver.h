@@ -24,4 +24,7 @@ void TypeAndEnter(qulonglong window, const QString &text);
 // A left click at a point of the screen.
 void ClickAt(QPoint screenPoint);
 
+// Presses the left button at a point of the screen, moves by delta and releases it.
+void DragBy(QPoint screenPoint, QPoint delta);
+
 } // namespace XdoDriver

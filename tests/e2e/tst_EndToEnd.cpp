@@ -1,7 +1,9 @@
 // The real keyhaven program on an X display, driven with xdotool: a first run that
 // chooses a passphrase and locks, a start that opens an existing vault, and a wrong
 // passphrase that ends the program without a window. Each case runs the program from a
-// folder of its own, started from another working directory.
+// folder of its own, started from another working directory. Last, an installed copy in
+// a read-only folder, started by an ordinary user, keeps its vault in that user's folder,
+// and a data folder that cannot be made ends the program before any prompt.
 #include "../support/TestFiles.h"
 #include "ToolbarLayout.h"
 #include "XdoDriver.h"
@@ -9,7 +11,9 @@
 #include "uTheme.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,11 +21,15 @@
 #include <memory>
 #include <optional>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 const QString Passphrase = QStringLiteral("correct horse 1");
 const QByteArray OneEntry = R"([{"Name":"mail","Login":"ann","Password":"pw1","UpdatedAt":"2026-01-02 03:04:05"}])";
 constexpr int WindowTimeoutMs = 15'000;
+constexpr uid_t OrdinaryUser = 65534;
 
 // Runs keyhaven-vault with the passphrase on standard input; its standard output, or
 // nothing when it failed.
@@ -36,6 +44,33 @@ std::optional<QByteArray> RunVaultTool(const QStringList &arguments) {
     return tool.readAllStandardOutput();
 }
 
+int ModeBits(const QString &path) {
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777) : -1;
+}
+
+bool GiveToOrdinaryUser(const QString &path) {
+    return ::chown(QFile::encodeName(path).constData(), OrdinaryUser, OrdinaryUser) == 0;
+}
+
+// A home folder of the ordinary user's own, with the display's key in it.
+bool PrepareHome(const QString &home, QProcessEnvironment &environment) {
+    const QString runtime = QDir(home).filePath(QStringLiteral(".runtime"));
+    if (!GiveToOrdinaryUser(home) || !QDir(home).mkdir(QStringLiteral(".runtime")) || !GiveToOrdinaryUser(runtime) ||
+        !QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        return false;
+    for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "KEYHAVEN_DATA_DIR", "DESTDIR"})
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    const QString displayKey = environment.value(QStringLiteral("XAUTHORITY"));
+    if (displayKey.isEmpty())
+        return true;
+    const QString ownKey = QDir(home).filePath(QStringLiteral(".Xauthority"));
+    environment.insert(QStringLiteral("XAUTHORITY"), ownKey);
+    return QFile::copy(displayKey, ownKey) && GiveToOrdinaryUser(ownKey);
+}
+
 } // namespace
 
 class tst_EndToEnd : public QObject {
@@ -46,6 +81,10 @@ private slots:
     void firstRunChoosesPassphraseAndLocks();
     void existingVaultOpensAndLocks();
     void wrongPassphraseEndsWithoutWindow();
+    void installedCopyKeepsVaultInUsersFolder();
+    void dataFolderThatCannotBeMadeEndsBeforePrompt();
+    void frameMovesResizesAndCloses();
+    void languagePickedWithTheMouseStays();
     void cleanup();
 
 private:
@@ -53,11 +92,13 @@ private:
     // Puts the vault of an earlier run into the program's folder.
     [[nodiscard]] bool UseFixtureVault();
     void StartProgram();
+    void StartCommand(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment);
     // Answers the next prompt or message of the program.
     void Answer(const QString &text);
     [[nodiscard]] qulonglong WaitForMainWindow();
     void ClickLock(qulonglong mainWindow);
-    void ExpectProgramEnded();
+    void ExpectProgramEnded(int exitCode = 0);
+    [[nodiscard]] QByteArray ReadSettings() const;
 
     QTemporaryDir FFixtureDir;
     std::unique_ptr<QTemporaryDir> FAppDir;
@@ -96,10 +137,17 @@ bool tst_EndToEnd::UseFixtureVault() {
 }
 
 void tst_EndToEnd::StartProgram() {
+    StartCommand(FAppDir->filePath(QStringLiteral("keyhaven")), {},
+                 QProcessEnvironment(QProcessEnvironment::InheritFromParent));
+}
+
+void tst_EndToEnd::StartCommand(const QString &program, const QStringList &arguments,
+                                const QProcessEnvironment &environment) {
     // A new X client may be given the window ids of one that has gone.
     FSeenWindows.clear();
     FProgram.setWorkingDirectory(QDir::rootPath());
-    FProgram.start(FAppDir->filePath(QStringLiteral("keyhaven")), {});
+    FProgram.setProcessEnvironment(environment);
+    FProgram.start(program, arguments);
     QVERIFY2(FProgram.waitForStarted(), qPrintable(FProgram.errorString()));
 }
 
@@ -122,15 +170,18 @@ void tst_EndToEnd::ClickLock(qulonglong mainWindow) {
     QVERIFY(window.width() >= 900);
     // Without a logo the card fills the window but for a 16-pixel margin.
     const QRect card(16, 16, window.width() - 32, window.height() - 32);
-    const QStringList captions{QStringLiteral("   ") + Translate(QStringLiteral("about")),
-                               QStringLiteral("   ") + Translate(QStringLiteral("lock"))};
-    XdoDriver::ClickAt(window.topLeft() + ToolbarButtonBounds(card, captions).at(1).center());
+    QStringList captions;
+    for (const char *key : {"about", "lock", "changeMaster", "delete", "save"})
+        captions << QStringLiteral("   ") + Translate(QLatin1String(key));
+    // The language box ends 24 + 118 + 156 pixels right of the card's left edge.
+    const int selectorRight = card.left() + 298;
+    XdoDriver::ClickAt(window.topLeft() + ToolbarButtonBounds(card, captions, selectorRight).FBounds.at(1).center());
 }
 
-void tst_EndToEnd::ExpectProgramEnded() {
+void tst_EndToEnd::ExpectProgramEnded(int exitCode) {
     QVERIFY2(FProgram.waitForFinished(WindowTimeoutMs), "the program did not end");
     QCOMPARE(FProgram.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(FProgram.exitCode(), 0);
+    QCOMPARE(FProgram.exitCode(), exitCode);
 }
 
 void tst_EndToEnd::firstRunChoosesPassphraseAndLocks() {
@@ -169,6 +220,119 @@ void tst_EndToEnd::wrongPassphraseEndsWithoutWindow() {
     for (qulonglong window : XdoDriver::VisibleWindows(FTitle))
         QVERIFY2(FSeenWindows.contains(window), "a window was shown after a wrong passphrase");
     QCOMPARE(ReadAll(VaultPath()), before);
+}
+
+void tst_EndToEnd::installedCopyKeepsVaultInUsersFolder() {
+    if (::geteuid() != 0)
+        QSKIP("making the installed copy root's and starting it as another user needs root");
+    QTemporaryDir prefix;
+    QTemporaryDir home;
+    QVERIFY(prefix.isValid() && home.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QVERIFY(PrepareHome(home.path(), environment));
+
+    QProcess install;
+    install.setProcessEnvironment(environment); // without DESTDIR
+    install.start(QStringLiteral(KEYHAVEN_CMAKE), {QStringLiteral("--install"), QStringLiteral(KEYHAVEN_BUILD_DIR),
+                                                   QStringLiteral("--prefix"), prefix.path()});
+    QVERIFY(install.waitForFinished(60'000));
+    QVERIFY2(install.exitCode() == 0, install.readAllStandardError().constData());
+    // Root's, as a package's files are, and read-only for everyone.
+    QProcess readOnly;
+    readOnly.start(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("a-w,a+rX"), prefix.path()});
+    QVERIFY(readOnly.waitForFinished() && readOnly.exitCode() == 0);
+
+    StartCommand(QStringLiteral("setpriv"),
+                 {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"),
+                  QDir(prefix.path()).filePath(QStringLiteral("bin/keyhaven"))},
+                 environment);
+    Answer(Passphrase);
+    Answer(Passphrase);
+    const qulonglong mainWindow = WaitForMainWindow();
+    QVERIFY2(mainWindow != 0, "the main window did not appear");
+    ClickLock(mainWindow);
+    ExpectProgramEnded();
+
+    const QString dataFolder = QDir(home.path()).filePath(QStringLiteral(".local/share/keyhaven"));
+    const QString vault = QDir(dataFolder).filePath(QStringLiteral("vault.dat"));
+    QCOMPARE(ModeBits(dataFolder), 0700);
+    QCOMPARE(ModeBits(vault), 0600);
+    QCOMPARE(QFileInfo(vault).ownerId(), OrdinaryUser);
+    QVERIFY(QFile::exists(QDir(dataFolder).filePath(QStringLiteral("settings.ini"))));
+    QCOMPARE(RunVaultTool({QStringLiteral("export"), vault}).value_or("(failed)"), QByteArray("[]"));
+    for (QDirIterator installed(prefix.path(), QDirIterator::Subdirectories); installed.hasNext();) {
+        const QString name = installed.nextFileInfo().fileName();
+        QVERIFY2(name != QLatin1String("vault.dat") && name != QLatin1String("settings.ini"), qPrintable(name));
+    }
+}
+
+void tst_EndToEnd::dataFolderThatCannotBeMadeEndsBeforePrompt() {
+    const QString file = FAppDir->filePath(QStringLiteral("file"));
+    QVERIFY(WriteAll(file, "not a folder"));
+    StartCommand(FAppDir->filePath(QStringLiteral("keyhaven")),
+                 {QStringLiteral("--data-dir"), QDir(file).filePath(QStringLiteral("data"))},
+                 QProcessEnvironment(QProcessEnvironment::InheritFromParent));
+    Answer(QString()); // the report; a passphrase prompt here would take the Enter and ask again
+    ExpectProgramEnded(1);
+    QCOMPARE(QDir(FAppDir->path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             (QStringList{QStringLiteral("file"), QStringLiteral("keyhaven"), QStringLiteral("languages.json")}));
+}
+
+void tst_EndToEnd::frameMovesResizesAndCloses() {
+    QVERIFY(UseFixtureVault());
+    StartProgram();
+    Answer(Passphrase);
+    const qulonglong mainWindow = WaitForMainWindow();
+    QVERIFY2(mainWindow != 0, "the main window did not appear");
+    const QRect before = XdoDriver::Geometry(mainWindow);
+
+    // The band above the card (16 pixels high) moves the window.
+    XdoDriver::DragBy(before.topLeft() + QPoint(400, 10), QPoint(60, 40));
+    QTRY_COMPARE_WITH_TIMEOUT(XdoDriver::Geometry(mainWindow), before.translated(60, 40), 5000);
+
+    // The right edge resizes it; the minimum size holds against a drag far inward.
+    const QRect moved = XdoDriver::Geometry(mainWindow);
+    XdoDriver::DragBy(moved.topLeft() + QPoint(moved.width() - 2, 300), QPoint(80, 0));
+    QTRY_COMPARE_WITH_TIMEOUT(XdoDriver::Geometry(mainWindow), moved.adjusted(0, 0, 80, 0), 5000);
+    XdoDriver::DragBy(moved.topLeft() + QPoint(moved.width() + 78, 300), QPoint(-900, 0));
+    QTRY_COMPARE_WITH_TIMEOUT(XdoDriver::Geometry(mainWindow).width(), 900, 5000);
+
+    // The close button, 46 x 30 and 8 pixels from the top and right edges, ends the program.
+    const QRect resized = XdoDriver::Geometry(mainWindow);
+    XdoDriver::ClickAt(resized.topLeft() + QPoint(resized.width() - 8 - 23, 8 + 15));
+    ExpectProgramEnded();
+}
+
+void tst_EndToEnd::languagePickedWithTheMouseStays() {
+    QVERIFY(UseFixtureVault());
+    StartProgram();
+    Answer(Passphrase);
+    const qulonglong mainWindow = WaitForMainWindow();
+    QVERIFY2(mainWindow != 0, "the main window did not appear");
+    const QRect window = XdoDriver::Geometry(mainWindow);
+    // The language box lies at (142, 46) in the card, 156 x 47; its list opens 51 lower,
+    // with 30-pixel rows 8 pixels below its top: "de" is the third.
+    const QPoint box = window.topLeft() + QPoint(16 + 142 + 78, 16 + 46 + 23);
+    XdoDriver::ClickAt(box);
+    XdoDriver::ClickAt(box + QPoint(0, 51 - 23 + 8 + 2 * 30 + 15 - 0));
+    QTRY_VERIFY_WITH_TIMEOUT(ReadSettings().contains("language=de"), 5000);
+    // The toolbar now carries the German captions, and the next start opens in German.
+    SetCurrentLanguage(QStringLiteral("de"));
+    ClickLock(mainWindow);
+    ExpectProgramEnded();
+    StartProgram();
+    Answer(Passphrase);
+    const qulonglong nextWindow = WaitForMainWindow();
+    QVERIFY2(nextWindow != 0, "the main window did not appear");
+    ClickLock(nextWindow);
+    ExpectProgramEnded();
+    SetCurrentLanguage(QStringLiteral("en"));
+    QVERIFY(ReadSettings().contains("language=de"));
+}
+
+QByteArray tst_EndToEnd::ReadSettings() const {
+    QFile settings(FAppDir->filePath(QStringLiteral("settings.ini")));
+    return settings.open(QIODevice::ReadOnly) ? settings.readAll() : QByteArray();
 }
 
 void tst_EndToEnd::cleanup() {

@@ -26,6 +26,8 @@ private slots:
     void noFileGivesNothing();
     void readsStoredValues_data();
     void readsStoredValues();
+    void clipboardClearSeconds_data();
+    void clipboardClearSeconds();
     void savesAndReadsBack();
     void saveKeepsForeignContent();
     void languageOnlySaveLeavesWindowKeys();
@@ -83,6 +85,30 @@ void tst_SettingsFile::readsStoredValues() {
     QCOMPARE(settings->FWindow.FWidth, window.FWidth);
     QCOMPARE(settings->FWindow.FHeight, window.FHeight);
     QCOMPARE(settings->FWindow.FMaximized, window.FMaximized);
+}
+
+void tst_SettingsFile::clipboardClearSeconds_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("seconds");
+    QTest::newRow("absent") << QByteArray("[ui]\nlanguage=en\n") << 0;
+    QTest::newRow("zero") << QByteArray("[security]\nclipboardClearSeconds=0\n") << 0;
+    QTest::newRow("lowest") << QByteArray("[security]\nclipboardClearSeconds=1\n") << 1;
+    QTest::newRow("highest, names without case") << QByteArray("[SECURITY]\nClipboardClearSeconds= 3600 \n") << 3600;
+    QTest::newRow("above the range") << QByteArray("[security]\nclipboardClearSeconds=3601\n") << 0;
+    QTest::newRow("negative") << QByteArray("[security]\nclipboardClearSeconds=-5\n") << 0;
+    QTest::newRow("not a whole number") << QByteArray("[security]\nclipboardClearSeconds=1.5\n") << 0;
+    QTest::newRow("with a unit") << QByteArray("[security]\nclipboardClearSeconds=30s\n") << 0;
+    QTest::newRow("in another section") << QByteArray("[ui]\nclipboardClearSeconds=30\n") << 0;
+}
+
+void tst_SettingsFile::clipboardClearSeconds() {
+    QFETCH(QByteArray, content);
+    QFETCH(int, seconds);
+    const QString path = FDir.filePath("security.ini");
+    QVERIFY(WriteAll(path, content));
+    const auto settings = SettingsFile::Load(path, "en");
+    QVERIFY(settings.has_value());
+    QCOMPARE(settings->FClipboardClearSeconds, seconds);
 }
 
 void tst_SettingsFile::savesAndReadsBack() {

@@ -39,6 +39,7 @@ const QStringList TextKeys{
     "aboutTitle",
     "ok",
     "cancel",
+    "dataFolderFailed",
     "vaultUnreadable",
     "vaultInUse",
     "vaultInUseComputer",
@@ -63,7 +64,7 @@ private:
 };
 
 void tst_ShippedCatalog::initTestCase() {
-    QCOMPARE(TextKeys.size(), 30);
+    QCOMPARE(TextKeys.size(), 31);
     FSource = ReadAll(QStringLiteral(KEYHAVEN_SOURCE_CATALOG));
     QVERIFY(!FSource.isEmpty());
     const auto root = JsonFirstNameReader::Parse(QString::fromUtf8(FSource));

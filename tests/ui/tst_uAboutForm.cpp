@@ -120,7 +120,10 @@ void tst_uAboutForm::textsFollowTheLanguage() {
     const QList<QLabel *> labels = form->findChildren<QLabel *>();
     QCOMPARE(labels.size(), 1);
     QCOMPARE(labels[0]->text(), title);
-    QCOMPARE(labels[0]->geometry(), QRect(24, 18, 476, 26));
+    // 26 high, or taller where the title's font needs it (CJK lines are 28).
+    QCOMPARE(labels[0]->geometry().topLeft(), QPoint(24, 18));
+    QCOMPARE(labels[0]->width(), 476);
+    QVERIFY(labels[0]->height() >= 26 && labels[0]->height() <= 30);
     QCOMPARE(labels[0]->font().pointSize(), 14);
 
     const QStringList lines = Memo(form.get())->toPlainText().split(u'\n');

@@ -36,6 +36,8 @@ private slots:
     void typefaces();
     void everyScriptHasGlyphs_data();
     void everyScriptHasGlyphs();
+    void chineseCharactersFollowTheLanguage_data();
+    void chineseCharactersFollowTheLanguage();
     void emptyForm();
     void panelsByAlignment_data();
     void panelsByAlignment();
@@ -125,6 +127,49 @@ void tst_uTheme::everyScriptHasGlyphs() {
         for (const quint32 glyph : run.glyphIndexes())
             QVERIFY2(glyph != 0, qPrintable(run.rawFont().familyName()));
     }
+}
+
+void tst_uTheme::chineseCharactersFollowTheLanguage_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("family");
+    // Switched back and forth: fonts resolved for one language must not serve the other.
+    QTest::newRow("cn") << "cn"
+                        << "Noto Sans CJK SC";
+    QTest::newRow("jp") << "jp"
+                        << "Noto Sans CJK JP";
+    QTest::newRow("cn again") << "cn"
+                              << "Noto Sans CJK SC";
+    QTest::newRow("en") << "en"
+                        << "Noto Sans CJK SC";
+    QTest::newRow("jp again") << "jp"
+                              << "Noto Sans CJK JP";
+}
+
+namespace {
+QString FamilyDrawing(const QString &text, const QFont &font) {
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    return runs.size() == 1 ? runs.first().rawFont().familyName() : QStringLiteral("%1 runs").arg(runs.size());
+}
+} // namespace
+
+void tst_uTheme::chineseCharactersFollowTheLanguage() {
+    QFETCH(QString, language);
+    QFETCH(QString, family);
+    const QString character = QStringLiteral("編");
+    // A control whose font was set, and drawn with, under the other language.
+    SetThemeLanguage(language == QStringLiteral("jp") ? QStringLiteral("cn") : QStringLiteral("jp"));
+    QLabel label;
+    label.setFont(ThemeFont(ThemeFaceSemibold, 11));
+    QVERIFY(FamilyDrawing(character, label.font()) != family || language != QStringLiteral("jp"));
+    SetThemeLanguage(language);
+    RefreshThemeFonts(&label);
+    QCOMPARE(FamilyDrawing(character, label.font()), family);
+    QCOMPARE(FamilyDrawing(character, ThemeFont(ThemeFace, 10)), family);
+    SetThemeLanguage(QStringLiteral("en"));
 }
 
 void tst_uTheme::emptyForm() {

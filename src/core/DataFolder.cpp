@@ -1,0 +1,84 @@
+// The data folder's decision and creation.
+#include "DataFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString VaultFileName = QStringLiteral("vault.dat");
+const char *const DataFolderVariable = "KEYHAVEN_DATA_DIR";
+
+// Whether the current user may create files in folder: asked of the system, which
+// knows the user, the permission bits and a read-only mount.
+bool MayCreateFilesIn(const QString &folder) {
+    return ::euidaccess(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
+}
+
+QString Absolute(const QString &path) {
+    return path.isEmpty() ? path : QDir::cleanPath(QDir::current().absoluteFilePath(path));
+}
+
+QString SystemReason(int errorNumber) {
+    return QString::fromLocal8Bit(std::strerror(errorNumber));
+}
+
+// Creates folder and every missing parent owner-only; the system's reason on failure.
+QString CreateFolder(const QString &folder) {
+    const QFileInfo existing(folder);
+    if (existing.exists())
+        return existing.isDir() ? QString() : SystemReason(ENOTDIR);
+    const QString parent = existing.absolutePath();
+    if (parent != folder) {
+        if (const QString failure = CreateFolder(parent); !failure.isEmpty())
+            return failure;
+    }
+    if (::mkdir(QFile::encodeName(folder).constData(), S_IRWXU) != 0 && errno != EEXIST)
+        return SystemReason(errno);
+    return QString();
+}
+
+} // namespace
+
+QString ChooseDataFolder(const DataFolderSources &sources) {
+    if (!sources.FOption.isEmpty())
+        return sources.FOption;
+    if (!sources.FVariable.isEmpty())
+        return sources.FVariable;
+    // An existing vault stays where it is even when it is read-only: it never seems to
+    // vanish because the folder became read-only.
+    if (QFileInfo::exists(QDir(sources.FProgramFolder).filePath(VaultFileName)) ||
+        MayCreateFilesIn(sources.FProgramFolder))
+        return sources.FProgramFolder;
+    return sources.FUserDataFolder;
+}
+
+DataFolder DecideDataFolder(const DataFolderSources &sources) {
+    DataFolder decided{ChooseDataFolder(sources), QString()};
+    if (decided.FPath.isEmpty())
+        decided.FError = SystemReason(ENOENT); // no home folder to hold the user's data
+    else
+        decided.FError = CreateFolder(decided.FPath);
+    return decided;
+}
+
+DataFolderSources ProcessDataFolderSources(const QString &option, const QString &programFolder) {
+    const QString generic = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return DataFolderSources{
+        Absolute(option),
+        Absolute(qEnvironmentVariable(DataFolderVariable)),
+        programFolder,
+        generic.isEmpty() ? QString() : QDir(generic).filePath(QStringLiteral("keyhaven")),
+    };
+}
+
+QString ExecutableFolder() {
+    return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
+}

@@ -1,0 +1,161 @@
+// Editing and navigating the entry grid from the main window: the two stages of an
+// in-place edit (each change recorded at once, committed when the cell is left or a
+// command needs a settled table), the veto on focus moves, Tab and Shift+Tab, the keys
+// that need a refresh, and a release over the header that sorts.
+#include "uMainForm.h"
+
+#include "TEntryGrid.h"
+
+#include <QKeyEvent>
+
+bool TMainForm::grdEntriesSelectCell(int col, int row) {
+    const int oldRow = grdEntries->Row();
+    CommitPendingEdit();
+    if (FEntries.IsSpacerRow(row))
+        return false; // the spacer row never takes the focus
+    grdEntries->SetEditingEnabled(col != TEntryTable::UpdatedColumn);
+    if (row != oldRow) {
+        InvalidateGridRow(oldRow);
+        InvalidateGridRow(row);
+    }
+    return true;
+}
+
+void TMainForm::grdEntriesGetEditText(int col, int row, QString &text) {
+    if (FEntries.IsDataRow(row) && col == TEntryTable::PasswordColumn)
+        text = FEntries.PasswordForRow(row);
+}
+
+void TMainForm::grdEntriesSetEditText(int col, int row, const QString &text) {
+    if (FEntries.InInternalGridUpdate() || !FEntries.IsDataRow(row))
+        return;
+    NoteActivity();
+    if (col == TEntryTable::PasswordColumn)
+        FEntries.StorePassword(row, text);
+    if (col >= TEntryTable::NameColumn && col <= TEntryTable::PasswordColumn)
+        FEntries.RefreshStamp(row);
+    FPendingEditChange = true;
+    FPendingEditRow = row;
+}
+
+void TMainForm::grdEntriesDblClick() {
+    NoteActivity();
+    if (grdEntries->Col() == TEntryTable::UpdatedColumn)
+        return;
+    FSkipMouseUpAfterDblClick = true;
+    grdEntries->OpenEditor(false);
+}
+
+void TMainForm::grdEntriesMouseUp(QPoint point) {
+    if (FSkipMouseUpAfterDblClick) {
+        FSkipMouseUpAfterDblClick = false;
+        return;
+    }
+    NoteActivity();
+    int col = 0;
+    int row = 0;
+    if (!grdEntries->CellAt(point, col, row) || row != 0)
+        return;
+    FEntries.SetActiveSortCol(col);
+    SortEntries();
+}
+
+void TMainForm::SortEntries() {
+    FEntries.SortEntries();
+    grdEntries->update();
+    ClearStatus();
+}
+
+bool TMainForm::grdEntriesKeyDown(const QKeyEvent &event) {
+    NoteActivity();
+    if (event.key() == Qt::Key_C && (event.modifiers() & Qt::ControlModifier)) {
+        CopyCurrentCell();
+        return true;
+    }
+    switch (event.key()) {
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_End:
+    case Qt::Key_Home:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        PostGridRefresh();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void TMainForm::grdEntriesExit() {
+    CommitPendingEdit();
+}
+
+bool TMainForm::CMDialogKey(bool backwards) {
+    NoteActivity();
+    CommitPendingEdit();
+    if (backwards)
+        MoveToPrevCell();
+    else
+        MoveToNextCell();
+    return true;
+}
+
+void TMainForm::MoveToNextCell() {
+    int col = grdEntries->Col();
+    const int row = std::max(grdEntries->Row(), TEntryTable::FixedRows);
+    const int last = std::max(FEntries.RowCount() - 2, 1);
+    int nextRow = row;
+    if (col < TEntryTable::UpdatedColumn) {
+        ++col;
+    } else {
+        col = TEntryTable::NameColumn;
+        if (row < last)
+            ++nextRow;
+    }
+    FocusGridCell(col, nextRow);
+}
+
+void TMainForm::MoveToPrevCell() {
+    int col = grdEntries->Col();
+    const int row = std::max(grdEntries->Row(), TEntryTable::FixedRows);
+    int nextRow = row;
+    if (col > TEntryTable::NameColumn) {
+        --col;
+    } else {
+        col = TEntryTable::UpdatedColumn;
+        if (row > 1)
+            --nextRow;
+    }
+    FocusGridCell(col, nextRow);
+}
+
+void TMainForm::FocusGridCell(int col, int row) {
+    // Column first, then row, each passing the veto, as a grid's two properties would.
+    grdEntries->FocusCell(col, grdEntries->Row());
+    grdEntries->FocusCell(grdEntries->Col(), row);
+    grdEntries->setFocus();
+}
+
+void TMainForm::CommitPendingEdit() {
+    grdEntries->CloseEditor();
+    ApplyPendingEdit();
+}
+
+void TMainForm::ApplyPendingEdit() {
+    if (FEntries.InInternalGridUpdate() || !FPendingEditChange)
+        return;
+    NoteActivity();
+    if (FEntries.IsDataRow(FPendingEditRow)) {
+        FEntries.SetRowPassword(FPendingEditRow, FEntries.PasswordForRow(FPendingEditRow));
+        if (!FEntries.RowHasData(FPendingEditRow))
+            FEntries.SetCell(TEntryTable::UpdatedColumn, FPendingEditRow, QString());
+        InvalidateGridRow(FPendingEditRow);
+    }
+    DiscardPendingEdit();
+}
+
+void TMainForm::DiscardPendingEdit() {
+    FPendingEditChange = false;
+    FPendingEditRow = -1;
+}

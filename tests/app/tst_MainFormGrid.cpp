@@ -1,0 +1,410 @@
+// The entry grid in the real window, driven as a person would: typing and its Updated
+// stamp, the password's mask, the spacer row's refusals, Tab, sorting by a header click,
+// copying, Delete, the focused row kept above the footer band, and the painted rows.
+#include "ModalAnswerer.h"
+#include "TEntryGrid.h"
+#include "VaultFolder.h"
+#include "uMainForm.h"
+#include "uTheme.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QRegularExpression>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <memory>
+
+using A = ModalAnswerer;
+
+namespace {
+
+const QString Passphrase = QStringLiteral("correct horse");
+const QString Bullets(8, QChar(0x2022));
+
+// An entry document of count entries named site01, site02, ...
+QString Entries(int count) {
+    QJsonArray entries;
+    for (int i = 1; i <= count; ++i)
+        entries.append(QJsonObject{{"Name", QStringLiteral("site%1").arg(i, 2, 10, QChar('0'))},
+                                   {"Login", QStringLiteral("user%1").arg(i)},
+                                   {"Password", QStringLiteral("pw%1").arg(i)},
+                                   {"UpdatedAt", QStringLiteral("2026-01-02 03:04:%1").arg(i, 2, 10, QChar('0'))}});
+    return QString::fromUtf8(QJsonDocument(entries).toJson(QJsonDocument::Compact));
+}
+
+int EntryCount(const QString &document) {
+    return int(QJsonDocument::fromJson(document.toUtf8()).array().size());
+}
+
+void Wheel(QWidget *target, int delta) {
+    const QPointF at(10, 70);
+    QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(target, &event);
+}
+
+} // namespace
+
+class tst_MainFormGrid : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { RegisterThemeFonts(); }
+    void init();
+    void typingStampsUpdated();
+    void passwordShownWhileTypingMaskedAfter();
+    void enterThenSaveCommits();
+    void escapeKeepsEditorOpen();
+    void spacerRowRefusesFocus();
+    void tab_data();
+    void tab();
+    void headerDoubleClickSortsOnce();
+    void updatedColumnNeverEditable();
+    void copy_data();
+    void copy();
+    void editorCopyOfPasswordCarriesHint();
+    void deleteLeavesGapAndSaves();
+    void focusedRowStaysAboveFooter_data();
+    void focusedRowStaysAboveFooter();
+    void growingWindowClampsTopRow();
+    void paintedRows();
+
+private:
+    // Opens the window at size on a vault holding document.
+    std::unique_ptr<TMainForm> OpenVault(const QString &document, QSize size = {1240, 620});
+    TEntryGrid *Grid(TMainForm &form) const { return form.findChild<TEntryGrid *>(QStringLiteral("grdEntries")); }
+    QLineEdit *Editor(TMainForm &form) const { return Grid(form)->findChild<QLineEdit *>(); }
+
+    std::unique_ptr<VaultFolder> FFolder;
+    ModalAnswerer FAnswerer;
+};
+
+void tst_MainFormGrid::init() {
+    FFolder = std::make_unique<VaultFolder>();
+    QGuiApplication::clipboard()->clear();
+}
+
+std::unique_ptr<TMainForm> tst_MainFormGrid::OpenVault(const QString &document, QSize size) {
+    FFolder->WriteVault(Passphrase, document);
+    FAnswerer.SetSteps({A::Type(Passphrase)});
+    auto form = std::make_unique<TMainForm>(FFolder->Path(), FFolder->Path());
+    if (!form->StartupOk())
+        qFatal("the test vault did not open");
+    form->resize(size);
+    form->show();
+    form->activateWindow();
+    if (!QTest::qWaitForWindowActive(form.get()))
+        qFatal("the window did not become active");
+    return form;
+}
+
+void tst_MainFormGrid::typingStampsUpdated() {
+    auto form = OpenVault(Entries(2));
+    TEntryGrid *grid = Grid(*form);
+    QVERIFY(grid->FocusCell(1, 3));
+    const QRegularExpression stamp(QStringLiteral(R"(^\d{4}-\d\d-\d\d \d\d\D\d\d\D\d\d$)"));
+    for (const char *key : {"a", "b", "c"}) {
+        QTest::keyClicks(grid, QString::fromLatin1(key));
+        QVERIFY2(stamp.match(form->Entries().Cell(3, 3)).hasMatch(), qPrintable(form->Entries().Cell(3, 3)));
+    }
+    QCOMPARE(form->Entries().Cell(1, 3), QStringLiteral("abc"));
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(grid->focusWidget(), Qt::Key_Backspace);
+    QCOMPARE(form->Entries().Cell(3, 3), QString());
+    QVERIFY(!form->Entries().RowHasData(3));
+}
+
+void tst_MainFormGrid::passwordShownWhileTypingMaskedAfter() {
+    auto form = OpenVault(Entries(2));
+    TEntryGrid *grid = Grid(*form);
+    QVERIFY(grid->FocusCell(2, 3));
+    QTest::keyClicks(grid, QStringLiteral("hunter2"));
+    QVERIFY(grid->EditorOpen());
+    QCOMPARE(Editor(*form)->text(), QStringLiteral("hunter2"));
+    QCOMPARE(form->Entries().PasswordForRow(3), QStringLiteral("hunter2"));
+    QTest::keyClick(grid->focusWidget(), Qt::Key_Tab); // leaving the cell commits
+    QVERIFY(!grid->EditorOpen());
+    QCOMPARE(form->Entries().Cell(2, 3), Bullets);
+    QCOMPARE(form->Entries().CellValue(2, 3), QStringLiteral("hunter2"));
+
+    // The editor opens on the real password, not the mask; erasing removes it.
+    QTest::keyClick(grid, Qt::Key_Left);
+    QTest::keyClick(grid, Qt::Key_F2);
+    QCOMPARE(Editor(*form)->text(), QStringLiteral("hunter2"));
+    Editor(*form)->selectAll();
+    QTest::keyClick(Editor(*form), Qt::Key_Delete);
+    QTest::keyClick(Editor(*form), Qt::Key_Down);
+    QVERIFY(!form->Entries().PasswordByRow().contains(3));
+    QCOMPARE(form->Entries().Cell(2, 3), QString());
+}
+
+void tst_MainFormGrid::enterThenSaveCommits() {
+    auto form = OpenVault(Entries(2));
+    TEntryGrid *grid = Grid(*form);
+    QVERIFY(grid->FocusCell(2, 3));
+    QTest::keyClicks(grid, QStringLiteral("pw"));
+    QTest::keyClick(grid->focusWidget(), Qt::Key_Return);
+    QVERIFY(!grid->EditorOpen());
+    QCOMPARE(form->Entries().Cell(2, 3), QStringLiteral("pw")); // shown until the commit
+    form->btnSaveClick();
+    QCOMPARE(form->Entries().Cell(2, 3), Bullets);
+    QCOMPARE(EntryCount(FFolder->ReadVault(Passphrase)), 3);
+    QVERIFY(FFolder->ReadVault(Passphrase).contains(QStringLiteral(R"("Password":"pw")")));
+}
+
+void tst_MainFormGrid::escapeKeepsEditorOpen() {
+    auto form = OpenVault(Entries(2));
+    TEntryGrid *grid = Grid(*form);
+    QTest::keyClicks(grid, QStringLiteral("new"));
+    QTest::keyClick(grid->focusWidget(), Qt::Key_Escape);
+    QVERIFY(grid->EditorOpen());
+    QCOMPARE(Editor(*form)->text(), QStringLiteral("new"));
+    QCOMPARE(form->Entries().Cell(0, 1), QStringLiteral("new"));
+}
+
+void tst_MainFormGrid::spacerRowRefusesFocus() {
+    auto form = OpenVault(Entries(2));
+    TEntryGrid *grid = Grid(*form);
+    const int last = form->Entries().LastEditableRow();
+    QCOMPARE(last, 19);
+    QVERIFY(grid->FocusCell(2, last));
+    QTest::keyClicks(grid, QStringLiteral("x"));
+
+    QTest::keyClick(grid->focusWidget(), Qt::Key_Down);
+    QCOMPARE(grid->Row(), last);
+    QCOMPARE(form->Entries().Cell(2, last), Bullets); // the refused move still committed
+    QTest::keyClick(grid, Qt::Key_PageDown);
+    QCOMPARE(grid->Row(), last);
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(grid->Row(), last);
+    Wheel(grid, -120);
+    QCOMPARE(grid->Row(), last);
+    QTest::mouseClick(grid, Qt::LeftButton, {}, grid->CellRect(1, last + 1).center());
+    QCOMPARE(grid->Row(), last);
+    QCOMPARE(grid->Col(), 2);
+
+    // Page Down refuses a page past the end as a whole; Ctrl+Home goes to the first cell.
+    QVERIFY(grid->FocusCell(1, last - grid->PageRows() + 1));
+    QTest::keyClick(grid, Qt::Key_PageDown);
+    QCOMPARE(grid->Row(), last - grid->PageRows() + 1);
+    QVERIFY(grid->FocusCell(1, last - grid->PageRows()));
+    QTest::keyClick(grid, Qt::Key_PageDown);
+    QCOMPARE(grid->Row(), last);
+    QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(QPoint(grid->Col(), grid->Row()), QPoint(0, 1));
+    Wheel(grid, 120);
+    QCOMPARE(grid->Row(), 1);
+    Wheel(grid, -120);
+    QCOMPARE(grid->Row(), 2);
+}
+
+void tst_MainFormGrid::tab_data() {
+    QTest::addColumn<QPoint>("from"); // column, row
+    QTest::addColumn<bool>("backwards");
+    QTest::addColumn<QPoint>("to");
+    QTest::newRow("next column") << QPoint(1, 5) << false << QPoint(2, 5);
+    QTest::newRow("onto the Updated column") << QPoint(2, 5) << false << QPoint(3, 5);
+    QTest::newRow("next row") << QPoint(3, 5) << false << QPoint(0, 6);
+    QTest::newRow("last data row wraps in place") << QPoint(3, 19) << false << QPoint(0, 19);
+    QTest::newRow("previous column") << QPoint(2, 5) << true << QPoint(1, 5);
+    QTest::newRow("previous row") << QPoint(0, 5) << true << QPoint(3, 4);
+    QTest::newRow("first row wraps in place") << QPoint(0, 1) << true << QPoint(3, 1);
+}
+
+void tst_MainFormGrid::tab() {
+    QFETCH(QPoint, from);
+    QFETCH(bool, backwards);
+    QFETCH(QPoint, to);
+    auto form = OpenVault(Entries(2));
+    TEntryGrid *grid = Grid(*form);
+    QVERIFY(grid->FocusCell(from.x(), from.y()));
+    grid->setFocus();
+    if (from.x() != 3)
+        QTest::keyClick(grid, Qt::Key_F2); // Tab works from the open editor too
+    QTest::keyClick(QApplication::focusWidget(), backwards ? Qt::Key_Backtab : Qt::Key_Tab,
+                    backwards ? Qt::ShiftModifier : Qt::NoModifier);
+    QCOMPARE(QPoint(grid->Col(), grid->Row()), to);
+    QVERIFY(!grid->EditorOpen());
+    QCOMPARE(QApplication::focusWidget(), grid);
+}
+
+void tst_MainFormGrid::headerDoubleClickSortsOnce() {
+    auto form = OpenVault(QStringLiteral(R"([{"Name":"mail","Login":"","Password":"","UpdatedAt":""},)"
+                                         R"({"Name":"bank","Login":"","Password":"","UpdatedAt":""}])"));
+    TEntryGrid *grid = Grid(*form);
+    const QPoint header = grid->CellRect(0, 0).center();
+    QTest::mousePress(grid, Qt::LeftButton, {}, header);
+    QTest::mouseRelease(grid, Qt::LeftButton, {}, header);
+    QCOMPARE(form->Entries().Cell(0, 1), QStringLiteral("bank"));
+    QCOMPARE(form->Entries().Cell(0, 2), QStringLiteral("mail"));
+
+    // A name that a second sort would move down shows whether the second release sorts.
+    form->Entries().SetCell(0, 1, QStringLiteral("zoo"));
+    QTest::mouseDClick(grid, Qt::LeftButton, {}, header);
+    QVERIFY2(grid->EditorOpen(), "the second press opens the editor on the focused cell");
+    QTest::mouseRelease(grid, Qt::LeftButton, {}, header);
+    form->CommitPendingEdit();
+    QCOMPARE(form->Entries().Cell(0, 1), QStringLiteral("zoo"));
+
+    // The next single click sorts again, ascending as before.
+    QTest::mouseClick(grid, Qt::LeftButton, {}, header);
+    QCOMPARE(form->Entries().Cell(0, 1), QStringLiteral("mail"));
+    QCOMPARE(form->Entries().Cell(0, 2), QStringLiteral("zoo"));
+}
+
+void tst_MainFormGrid::updatedColumnNeverEditable() {
+    auto form = OpenVault(Entries(2));
+    TEntryGrid *grid = Grid(*form);
+    QVERIFY(grid->FocusCell(3, 1));
+    const QString stamp = form->Entries().Cell(3, 1);
+    QTest::keyClick(grid, Qt::Key_F2);
+    QTest::keyClick(grid, Qt::Key_Return);
+    QTest::keyClicks(grid, QStringLiteral("x"));
+    QTest::mouseDClick(grid, Qt::LeftButton, {}, grid->CellRect(3, 1).center());
+    QVERIFY(!grid->EditorOpen());
+    QCOMPARE(form->Entries().Cell(3, 1), stamp);
+    // The double-click on column 3 left no release to skip: a header release sorts.
+    form->Entries().SetCell(0, 1, QStringLiteral("zzz"));
+    QTest::mouseRelease(grid, Qt::LeftButton, {}, grid->CellRect(0, 0).center());
+    QCOMPARE(form->Entries().Cell(0, 1), QStringLiteral("site02"));
+}
+
+void tst_MainFormGrid::copy_data() {
+    QTest::addColumn<QPoint>("cell");
+    QTest::addColumn<QString>("text"); // empty: the clipboard stays as it was
+    QTest::addColumn<bool>("hint");
+    QTest::newRow("password") << QPoint(2, 1) << QStringLiteral(" pw 1 ") << true;
+    QTest::newRow("login") << QPoint(1, 1) << QStringLiteral("user1") << false;
+    QTest::newRow("spaces only") << QPoint(0, 2) << QString() << false;
+    QTest::newRow("empty cell") << QPoint(0, 3) << QString() << false;
+}
+
+void tst_MainFormGrid::copy() {
+    QFETCH(QPoint, cell);
+    QFETCH(QString, text);
+    QFETCH(bool, hint);
+    auto form = OpenVault(QStringLiteral(R"([{"Name":"a","Login":"user1","Password":" pw 1 ","UpdatedAt":""},)"
+                                         R"({"Name":"   ","Login":"","Password":"x","UpdatedAt":""}])"));
+    TEntryGrid *grid = Grid(*form);
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    QVERIFY(grid->FocusCell(cell.x(), cell.y()));
+    QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    QCOMPARE(data->text(), text.isEmpty() ? QStringLiteral("before") : text);
+    QCOMPARE(data->data(QStringLiteral("x-kde-passwordManagerHint")), hint ? QByteArray("secret") : QByteArray());
+    QVERIFY(!grid->EditorOpen());
+}
+
+void tst_MainFormGrid::editorCopyOfPasswordCarriesHint() {
+    auto form = OpenVault(Entries(2));
+    TEntryGrid *grid = Grid(*form);
+    QVERIFY(grid->FocusCell(2, 1));
+    QTest::keyClick(grid, Qt::Key_Return); // opens with all text selected
+    QTest::keyClick(Editor(*form), Qt::Key_X, Qt::ControlModifier);
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    QCOMPARE(data->text(), QStringLiteral("pw1"));
+    QCOMPARE(data->data(QStringLiteral("x-kde-passwordManagerHint")), QByteArray("secret"));
+    QCOMPARE(Editor(*form)->text(), QString());
+    QVERIFY2(!form->Entries().PasswordByRow().contains(1), "the cut is an edit like any other");
+}
+
+void tst_MainFormGrid::deleteLeavesGapAndSaves() {
+    auto form = OpenVault(Entries(6));
+    TEntryGrid *grid = Grid(*form);
+    QVERIFY(grid->FocusCell(0, 4));
+    form->btnDeleteClick();
+    QVERIFY(!form->Entries().RowHasData(4));
+    QCOMPARE(form->Entries().Cell(0, 5), QStringLiteral("site05"));
+    const QString saved = FFolder->ReadVault(Passphrase);
+    QCOMPARE(EntryCount(saved), 5);
+    QVERIFY(!saved.contains(QStringLiteral("site04")));
+}
+
+void tst_MainFormGrid::focusedRowStaysAboveFooter_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("1240 x 620") << QSize(1240, 620);
+    QTest::newRow("900 x 540") << QSize(900, 540);
+}
+
+void tst_MainFormGrid::focusedRowStaysAboveFooter() {
+    QFETCH(QSize, size);
+    auto form = OpenVault(Entries(20), size);
+    TEntryGrid *grid = Grid(*form);
+    QCOMPARE(form->Entries().RowCount(), 22);
+    auto *footer = form->findChild<QWidget *>(QStringLiteral("FTableFooter"));
+    const int bandBottom = grid->mapFrom(footer->parentWidget(), footer->pos()).y();
+    // Empty when the whole row lies between the header and the footer band.
+    auto outOfView = [&](int row) {
+        const QRect cell = grid->CellRect(0, row);
+        if (cell.top() >= grid->HeaderRowHeight() && cell.bottom() < bandBottom)
+            return QString();
+        return QStringLiteral("row %1 at %2..%3, band ends at %4")
+            .arg(row)
+            .arg(cell.top())
+            .arg(cell.bottom())
+            .arg(bandBottom);
+    };
+    for (int row = 2; row <= 20; ++row) {
+        QTest::keyClick(grid, Qt::Key_Down);
+        QCOMPARE(grid->Row(), row);
+        QCoreApplication::processEvents(); // the posted refresh
+        QVERIFY2(outOfView(row).isEmpty(), qPrintable(outOfView(row)));
+    }
+    QTest::keyClicks(grid, QStringLiteral("z"));
+    QVERIFY(grid->EditorOpen());
+    QVERIFY(Editor(*form)->geometry().bottom() < bandBottom);
+    QCOMPARE(form->Entries().Cell(0, 20), QStringLiteral("z"));
+
+    QTest::keyClick(grid->focusWidget(), Qt::Key_PageUp);
+    QTest::keyClick(grid, Qt::Key_PageUp);
+    QCoreApplication::processEvents();
+    QVERIFY2(outOfView(grid->Row()).isEmpty(), qPrintable(outOfView(grid->Row())));
+    QTest::keyClick(grid, Qt::Key_PageDown);
+    QCoreApplication::processEvents();
+    QVERIFY2(outOfView(grid->Row()).isEmpty(), qPrintable(outOfView(grid->Row())));
+}
+
+void tst_MainFormGrid::growingWindowClampsTopRow() {
+    auto form = OpenVault(Entries(20), QSize(900, 540));
+    TEntryGrid *grid = Grid(*form);
+    QVERIFY(grid->FocusCell(0, 20));
+    QVERIFY(grid->TopRow() > 1);
+    form->resize(1240, 1000);
+    QCoreApplication::processEvents();
+    const int rows = (grid->RowBandHeight() + grid->DefaultRowHeight() - 1) / grid->DefaultRowHeight();
+    QCOMPARE(grid->TopRow(), std::max(1, form->Entries().RowCount() - rows));
+    form->resize(1240, 1400);
+    QCoreApplication::processEvents();
+    QCOMPARE(grid->TopRow(), 1);
+}
+
+void tst_MainFormGrid::paintedRows() {
+    auto form = OpenVault(Entries(6));
+    TEntryGrid *grid = Grid(*form);
+    // A point of each row right of its text: the background alone.
+    auto pixel = [&](int col, int row) {
+        const QRect cell = grid->CellRect(col, row);
+        return grid->grab().toImage().pixelColor(cell.right() - 4, cell.top() + 3);
+    };
+    QCOMPARE(pixel(1, 0), ThemeHeader);
+    QCOMPARE(pixel(3, 1), ThemeSelection);
+    QCOMPARE(pixel(3, 2), ThemeTable);
+    QCOMPARE(pixel(3, 3), ThemeTableStripe);
+    const QRect first = grid->CellRect(0, 2);
+    QCOMPARE(grid->grab().toImage().pixelColor(first.right(), first.center().y()), ThemeLine);
+    const QRect last = grid->CellRect(3, 2);
+    QCOMPARE(grid->grab().toImage().pixelColor(last.right(), last.center().y()), ThemeTable);
+
+    QTest::keyClick(grid, Qt::Key_Down);
+    QCOMPARE(pixel(0, 1), ThemeTableStripe);
+    QCOMPARE(pixel(3, 2), ThemeSelection);
+    QCOMPARE(pixel(1, 0), ThemeHeader);
+}
+
+QTEST_MAIN(tst_MainFormGrid)
+#include "tst_MainFormGrid.moc"
