@@ -15,10 +15,10 @@ const WindowStateToSave SavedWindow{QRect(10, 20, 800, 600), true};
 bool ReadsBackAsSaved(const std::optional<StoredSettings> &stored) {
     if (!stored)
         return false;
-    const StoredWindowPlacement &window = stored->window;
-    const QRect &bounds = SavedWindow.restoredBounds;
-    return stored->language == SavedLanguage && window.left == bounds.left() && window.top == bounds.top() &&
-           window.width == bounds.width() && window.height == bounds.height() && window.maximized == 1;
+    const StoredWindowPlacement &window = stored->FWindow;
+    const QRect &bounds = SavedWindow.FRestoredBounds;
+    return stored->FLanguage == SavedLanguage && window.FLeft == bounds.left() && window.FTop == bounds.top() &&
+           window.FWidth == bounds.width() && window.FHeight == bounds.height() && window.FMaximized == 1;
 }
 
 } // namespace
@@ -26,14 +26,14 @@ bool ReadsBackAsSaved(const std::optional<StoredSettings> &stored) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     static const FuzzInputFile input(QStringLiteral("settings.ini"));
     const QString path = input.Write(data, size);
-    if (!SettingsFile::load(path, DefaultLanguage)) {
+    if (!SettingsFile::Load(path, DefaultLanguage)) {
         std::fprintf(stderr, "an existing settings file read as missing\n");
         std::abort();
     }
 
     // A save changes only its own keys, wherever the file's other lines put them.
-    SettingsFile::save(path, SavedLanguage, SavedWindow);
-    if (!ReadsBackAsSaved(SettingsFile::load(path, DefaultLanguage))) {
+    SettingsFile::Save(path, SavedLanguage, SavedWindow);
+    if (!ReadsBackAsSaved(SettingsFile::Load(path, DefaultLanguage))) {
         std::fprintf(stderr, "the saved settings do not read back as saved\n");
         std::abort();
     }
