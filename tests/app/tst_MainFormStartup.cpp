@@ -37,10 +37,10 @@ private slots:
     void storedLanguageAndPlacement();
     void hostileWindowSizeFitsTheDesktop();
     void unexpectedFailureIsReported();
-    void settingsWriteFailureAtExitIsReported();
     void userFilesInDataFolder_data();
     void userFilesInDataFolder();
     void dataFolderFailureIsReported();
+    void settingsWriteFailureAtExitIsReported();
 };
 
 void tst_MainFormStartup::firstRun_data() {
@@ -186,6 +186,20 @@ void tst_MainFormStartup::storedLanguageAndPlacement() {
     QVERIFY(written.contains("[other]\r\nkept=yes"));
 }
 
+void tst_MainFormStartup::hostileWindowSizeFitsTheDesktop() {
+    VaultFolder folder;
+    folder.WriteFile(QStringLiteral("settings.ini"),
+                     "[window]\r\nleft=0\r\ntop=0\r\nwidth=2147483647\r\nheight=2147483647\r\n");
+    ModalAnswerer answerer({A::Escape()});
+    TMainForm form(folder.Path(), folder.Path());
+    QRect desktop;
+    for (const QScreen *screen : QGuiApplication::screens())
+        desktop |= screen->geometry();
+    // As large as the desktop, or as the window's minimum size where that is larger.
+    QCOMPARE(form.size(), desktop.size().expandedTo(QSize(TMainForm::MinimumWidth, TMainForm::MinimumHeight)));
+    QCOMPARE(form.pos(), desktop.topLeft());
+}
+
 void tst_MainFormStartup::unexpectedFailureIsReported() {
     VaultFolder folder;
     folder.WriteFile(QStringLiteral("logo60.png"), "not a picture");
@@ -261,20 +275,6 @@ void tst_MainFormStartup::dataFolderFailureIsReported() {
     QCOMPARE(answerer.Seen(), QStringList{QStringLiteral(
                                   "Keyhaven: Could not create the data folder \"/home/ann/.local/share/keyhaven\": "
                                   "Permission denied")});
-}
-
-void tst_MainFormStartup::hostileWindowSizeFitsTheDesktop() {
-    VaultFolder folder;
-    folder.WriteFile(QStringLiteral("settings.ini"),
-                     "[window]\r\nleft=0\r\ntop=0\r\nwidth=2147483647\r\nheight=2147483647\r\n");
-    ModalAnswerer answerer({A::Escape()});
-    TMainForm form(folder.Path(), folder.Path());
-    QRect desktop;
-    for (const QScreen *screen : QGuiApplication::screens())
-        desktop |= screen->geometry();
-    // As large as the desktop, or as the window's minimum size where that is larger.
-    QCOMPARE(form.size(), desktop.size().expandedTo(QSize(TMainForm::MinimumWidth, TMainForm::MinimumHeight)));
-    QCOMPARE(form.pos(), desktop.topLeft());
 }
 
 void tst_MainFormStartup::settingsWriteFailureAtExitIsReported() {
