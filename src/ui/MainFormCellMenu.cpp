@@ -4,6 +4,7 @@
 #include "uMainForm.h"
 
 #include "BlankText.h"
+#include "OutlinedPanel.h"
 #include "TCanvas.h"
 #include "TEntryGrid.h"
 #include "TOwnerDrawList.h"
@@ -114,10 +115,7 @@ void TMainForm::HideCellMenu() {
 }
 
 void TMainForm::CellMenuBackPaint(TPaintBox &box, TCanvas &canvas) {
-    canvas.Brush.Color = ThemeControl;
-    canvas.Pen.Color = ThemeOutline;
-    canvas.Pen.Width = 1;
-    canvas.RoundRect(0, 0, box.width(), box.height(), CellMenuCorner, CellMenuCorner);
+    PaintOutlinedPanel(canvas, box.width(), box.height(), ThemeControl, CellMenuCorner);
 }
 
 void TMainForm::CellMenuListDrawItem(TCanvas &canvas, int index, const QRect &rect) {

@@ -3,6 +3,7 @@
 // chosen index; picking a row hands the choice to cbLanguageChange.
 #include "uMainForm.h"
 
+#include "OutlinedPanel.h"
 #include "TCanvas.h"
 #include "TPaintBox.h"
 #include "TPanel.h"
@@ -85,17 +86,11 @@ void TMainForm::BuildLanguageSelector() {
 }
 
 void TMainForm::LanguageBackPaint(TPaintBox &box, TCanvas &canvas) {
-    canvas.Brush.Color = ThemeControl;
-    canvas.Pen.Color = ThemeOutline;
-    canvas.Pen.Width = 1;
-    canvas.RoundRect(0, 0, box.width(), box.height(), LanguageBackCorner, LanguageBackCorner);
+    PaintOutlinedPanel(canvas, box.width(), box.height(), ThemeControl, LanguageBackCorner);
 }
 
 void TMainForm::LanguageMenuBackPaint(TPaintBox &box, TCanvas &canvas) {
-    canvas.Brush.Color = ThemeControl;
-    canvas.Pen.Color = ThemeOutline;
-    canvas.Pen.Width = 1;
-    canvas.RoundRect(0, 0, box.width(), box.height(), LanguageMenuCorner, LanguageMenuCorner);
+    PaintOutlinedPanel(canvas, box.width(), box.height(), ThemeControl, LanguageMenuCorner);
 }
 
 void TMainForm::LanguageBackClick() {

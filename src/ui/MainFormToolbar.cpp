@@ -4,6 +4,7 @@
 #include "uMainForm.h"
 
 #include "DrawIcon.h"
+#include "OutlinedPanel.h"
 #include "TCanvas.h"
 #include "TPaintBox.h"
 #include "TPanel.h"
@@ -84,10 +85,7 @@ void TMainForm::ToolbarBackClick(TSpeedButton *button) {
 void TMainForm::ToolbarBackPaint(TPaintBox &box, TCanvas &canvas, TSpeedButton *button) {
     const int w = box.width();
     const int h = box.height();
-    canvas.Brush.Color = button == FHotToolbarButton ? ThemeAccent : ThemeControl;
-    canvas.Pen.Color = ThemeOutline;
-    canvas.Pen.Width = 1;
-    canvas.RoundRect(0, 0, w, h, BackCorner, BackCorner);
+    PaintOutlinedPanel(canvas, w, h, button == FHotToolbarButton ? ThemeAccent : ThemeControl, BackCorner);
 
     int kind = -1;
     if (button == btnSave)
