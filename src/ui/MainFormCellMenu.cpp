@@ -50,6 +50,8 @@ void TMainForm::BuildCellMenu() {
     connect(FCellMenuList, &TOwnerDrawList::mouseLeft, this, &TMainForm::CellMenuListMouseLeave);
     connect(FCellMenuList, &TOwnerDrawList::clicked, this, &TMainForm::CellMenuListClick);
     FCellMenuList->hide();
+    RouteMouseDown(FCellMenuBack);
+    RouteMouseDown(FCellMenuList);
 
     grdEntries->SetMouseDownHandler(
         [this](Qt::MouseButton button, QPoint point) { grdEntriesMouseDown(button, point); });
@@ -60,6 +62,7 @@ void TMainForm::grdEntriesMouseDown(Qt::MouseButton button, QPoint point) {
         return;
     NoteActivity();
     CommitPendingEdit();
+    HideLanguageMenu();
     int col = 0;
     int row = 0;
     if (!grdEntries->CellAt(point, col, row) || row <= 0 || row >= FEntries.RowCount() - 1)

@@ -156,13 +156,22 @@ bool TMainForm::FormMouseDown(QWidget *sender, QMouseEvent *event) {
         return true;
     }
     if (FLanguageMenuBack && !FLanguageMenuBack->isHidden() && !FLanguageMenuBack->geometry().contains(point) &&
-        !FLanguageList->geometry().contains(point) && !FLanguageBack->geometry().contains(point))
+        !FLanguageList->geometry().contains(point) && !FLanguageBack->geometry().contains(point)) {
         HideLanguageMenu();
+        HideCellMenu();
+    }
     return false;
 }
 
-void TMainForm::FormMouseMove() {
+void TMainForm::FormMouseMove(QPoint point) {
     NoteActivity();
+    // The cell menu stays open while the pointer wanders a little beyond its edge.
+    constexpr int CellMenuReach = 18;
+    if (FCellMenuBack && !FCellMenuBack->isHidden() &&
+        !FCellMenuBack->geometry()
+             .adjusted(-CellMenuReach, -CellMenuReach, CellMenuReach, CellMenuReach)
+             .contains(point))
+        HideCellMenu();
 }
 
 void TMainForm::FormKeyDown() {
@@ -197,7 +206,7 @@ bool TMainForm::FrameEvent(QMouseEvent *mouse, QPoint point) {
         return true;
     }
     case QEvent::MouseMove: {
-        FormMouseMove();
+        FormMouseMove(point);
         const QPoint delta = mouse->globalPosition().toPoint() - FDragStartCursor;
         if (FFrameDrag == TFrameDrag::Move) {
             move(FDragStartGeometry.topLeft() + delta);

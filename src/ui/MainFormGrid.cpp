@@ -2,6 +2,7 @@
 // the fix-up of the top row after a scroll or a resize.
 #include "uMainForm.h"
 
+#include "DrawIcon.h"
 #include "TCanvas.h"
 #include "TEntryGrid.h"
 #include "uTheme.h"
@@ -9,7 +10,16 @@
 #include <QFontMetrics>
 #include <QStyle>
 
+#include <array>
 #include <cmath>
+
+namespace {
+
+// Each column's header glyph is centred this far into its cell.
+constexpr int HeaderGlyphCentre = 18;
+constexpr std::array<TIconKind, TEntryTable::ColumnCount> HeaderGlyphs{ikBookmark, ikUser, ikLock, ikClock};
+
+} // namespace
 
 void TMainForm::grdEntriesDrawCell(TCanvas &canvas, int col, int row, const QRect &rect) {
     const bool header = row == 0;
@@ -20,6 +30,10 @@ void TMainForm::grdEntriesDrawCell(TCanvas &canvas, int col, int row, const QRec
     else
         canvas.Brush.Color = row % 2 == 1 ? ThemeTableStripe : ThemeTable;
     canvas.FillRect(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1);
+
+    if (header && col >= 0 && col < int(HeaderGlyphs.size()))
+        DrawIcon(canvas, HeaderGlyphs.at(col), rect.left() + HeaderGlyphCentre, (rect.top() + rect.bottom() + 1) / 2,
+                 ThemeMutedText);
 
     canvas.Font = ThemeFont(ThemeFace, 11);
     canvas.Font.setBold(header);

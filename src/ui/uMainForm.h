@@ -113,7 +113,7 @@ private:
     void FormBorderPaint(TPaintBox &box, TCanvas &canvas);
     // Returns true when the press started a window move and is used up.
     bool FormMouseDown(QWidget *sender, QMouseEvent *event);
-    void FormMouseMove();
+    void FormMouseMove(QPoint point);
     void FormKeyDown();
     // Presses on control go to FormMouseDown before the control sees them.
     void RouteMouseDown(QWidget *control);

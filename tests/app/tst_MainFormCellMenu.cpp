@@ -62,6 +62,9 @@ private slots:
     void deleteItem_data();
     void deleteItem();
     void menuIsCutOffNearTheCorner();
+    void pointerFarFromTheMenuClosesIt_data();
+    void pointerFarFromTheMenuClosesIt();
+    void leftPressOutsideTheLanguageListClosesBothMenus();
     void clipboardClearing_data();
     void clipboardClearing();
 
@@ -72,6 +75,13 @@ private:
         return form.findChild<TOwnerDrawList *>(QStringLiteral("FCellMenuList"));
     }
     TPaintBox *Back(TMainForm &form) const { return form.findChild<TPaintBox *>(QStringLiteral("FCellMenuBack")); }
+    QWidget *LanguageMenu(TMainForm &form) const {
+        return form.findChild<QWidget *>(QStringLiteral("FLanguageMenuBack"));
+    }
+    void OpenLanguageMenu(TMainForm &form) const {
+        QTest::mouseClick(form.findChild<QWidget *>(QStringLiteral("FLanguageBack")), Qt::LeftButton);
+        QVERIFY(LanguageMenu(form)->isVisible());
+    }
     // A right click on a cell; the menu opens where the pointer is.
     void RightClick(TMainForm &form, int col, int row) const {
         const QPoint at = Grid(form)->CellRect(col, row).center();
@@ -143,7 +153,9 @@ void tst_MainFormCellMenu::rightPressOutsideDataRowsOpensNothing() {
     TEntryGrid *grid = Grid(*form);
     QVERIFY(grid->FocusCell(2, 3));
     QTest::keyClicks(grid, QStringLiteral("abc"));
+    OpenLanguageMenu(*form);
     RightClick(*form, 1, row);
+    QVERIFY(!LanguageMenu(*form)->isVisible());
     QVERIFY(!Back(*form)->isVisible());
     QVERIFY(!grid->EditorOpen());
     QCOMPARE(form->Entries().Cell(2, 3), Bullets);
@@ -259,6 +271,37 @@ void tst_MainFormCellMenu::menuIsCutOffNearTheCorner() {
     QWidget *surface = Back(*form)->parentWidget();
     QCOMPARE(Back(*form)->pos(), grid->mapTo(surface, at));
     QVERIFY(Back(*form)->geometry().right() >= surface->width());
+}
+
+void tst_MainFormCellMenu::pointerFarFromTheMenuClosesIt_data() {
+    QTest::addColumn<QPoint>("offset"); // from the back's bottom-right pixel
+    QTest::addColumn<bool>("open");
+    QTest::newRow("18 right") << QPoint(18, 0) << true;
+    QTest::newRow("19 right") << QPoint(19, 0) << false;
+    QTest::newRow("18 below and right") << QPoint(18, 18) << true;
+    QTest::newRow("19 below") << QPoint(0, 19) << false;
+}
+
+void tst_MainFormCellMenu::pointerFarFromTheMenuClosesIt() {
+    QFETCH(QPoint, offset);
+    QFETCH(bool, open);
+    auto form = OpenVault();
+    RightClick(*form, 0, 1);
+    QWidget *surface = Back(*form)->parentWidget();
+    MoveOver(surface, Back(*form)->geometry().bottomRight() + offset);
+    QCOMPARE(Back(*form)->isVisible(), open);
+    QCOMPARE(List(*form)->isVisible(), open);
+}
+
+void tst_MainFormCellMenu::leftPressOutsideTheLanguageListClosesBothMenus() {
+    auto form = OpenVault();
+    RightClick(*form, 3, 1); // clear of the language list
+    OpenLanguageMenu(*form);
+    QVERIFY(Back(*form)->isVisible());
+    // A press on the menu itself counts as a press outside the language list.
+    QTest::mousePress(List(*form), Qt::LeftButton, {}, QPoint(20, 5));
+    QVERIFY(!LanguageMenu(*form)->isVisible());
+    QVERIFY(!Back(*form)->isVisible());
 }
 
 void tst_MainFormCellMenu::clipboardClearing_data() {

@@ -1,7 +1,9 @@
 // The entry grid in the real window, driven as a person would: typing and its Updated
 // stamp, the password's mask, the spacer row's refusals, Tab, sorting by a header click,
 // copying, Delete, the focused row kept above the footer band, and the painted rows.
+#include "DrawIcon.h"
 #include "ModalAnswerer.h"
+#include "TCanvas.h"
 #include "TEntryGrid.h"
 #include "VaultFolder.h"
 #include "uMainForm.h"
@@ -73,6 +75,8 @@ private slots:
     void focusedRowStaysAboveFooter();
     void growingWindowClampsTopRow();
     void paintedRows();
+    void headerGlyphs_data();
+    void headerGlyphs();
 
 private:
     // Opens the window at size on a vault holding document.
@@ -404,6 +408,42 @@ void tst_MainFormGrid::paintedRows() {
     QCOMPARE(pixel(0, 1), ThemeTableStripe);
     QCOMPARE(pixel(3, 2), ThemeSelection);
     QCOMPARE(pixel(1, 0), ThemeHeader);
+}
+
+void tst_MainFormGrid::headerGlyphs_data() {
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("site") << 0 << int(ikBookmark);
+    QTest::newRow("login") << 1 << int(ikUser);
+    QTest::newRow("password") << 2 << int(ikLock);
+    QTest::newRow("updated") << 3 << int(ikClock);
+}
+
+void tst_MainFormGrid::headerGlyphs() {
+    QFETCH(int, col);
+    QFETCH(int, kind);
+    auto form = OpenVault(Entries(1));
+    TEntryGrid *grid = Grid(*form);
+    const QRect cell = grid->CellRect(col, 0);
+    // The glyph's square, centred 18 pixels into the header cell, as the header paints it
+    // and as the glyph alone paints it on the header colour.
+    const QRect square(cell.left() + 18 - 12, cell.top() + cell.height() / 2 - 12, 24, 24);
+    const QImage shown = grid->grab(square).toImage().convertToFormat(QImage::Format_RGB32);
+    QImage expected(square.size(), QImage::Format_RGB32);
+    expected.fill(ThemeHeader);
+    {
+        TCanvas canvas(&expected);
+        DrawIcon(canvas, kind, 12, 12, ThemeMutedText);
+    }
+    // Antialiased edges may differ by a shade with the glyph's position on the grid.
+    for (int y = 0; y < square.height(); ++y)
+        for (int x = 0; x < square.width(); ++x) {
+            const QColor a = shown.pixelColor(x, y);
+            const QColor b = expected.pixelColor(x, y);
+            const int shade =
+                std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+            QVERIFY2(shade <= 8, qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
+        }
 }
 
 QTEST_MAIN(tst_MainFormGrid)
