@@ -56,6 +56,9 @@ void TMainForm::grdEntriesMouseUp(QPoint point) {
     int row = 0;
     if (!grdEntries->CellAt(point, col, row) || row != 0)
         return;
+    // An editor left open would write its text into whichever entry the sort moves into
+    // its row.
+    CommitPendingEdit();
     FEntries.SetActiveSortCol(col);
     SortEntries();
 }

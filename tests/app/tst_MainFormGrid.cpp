@@ -66,6 +66,7 @@ private slots:
     void tab_data();
     void tab();
     void headerDoubleClickSortsOnce();
+    void sortWithEditorOpenKeepsEachEntrysPassword();
     void updatedColumnNeverEditable();
     void copy_data();
     void copy();
@@ -259,6 +260,22 @@ void tst_MainFormGrid::headerDoubleClickSortsOnce() {
     QTest::mouseClick(grid, Qt::LeftButton, {}, header);
     QCOMPARE(form->Entries().Cell(0, 1), QStringLiteral("mail"));
     QCOMPARE(form->Entries().Cell(0, 2), QStringLiteral("zoo"));
+}
+
+void tst_MainFormGrid::sortWithEditorOpenKeepsEachEntrysPassword() {
+    auto form = OpenVault(QStringLiteral(R"([{"Name":"zeta","Login":"","Password":"pz","UpdatedAt":""},)"
+                                         R"({"Name":"alpha","Login":"","Password":"pa","UpdatedAt":""}])"));
+    TEntryGrid *grid = Grid(*form);
+    QVERIFY(grid->FocusCell(2, 2));
+    QTest::keyClicks(grid, QStringLiteral("new"));
+    QVERIFY(grid->EditorOpen());
+    QTest::mouseClick(grid, Qt::LeftButton, {}, grid->CellRect(0, 0).center());
+    form->btnSaveClick();
+    const QJsonArray saved = QJsonDocument::fromJson(FFolder->ReadVault(Passphrase).toUtf8()).array();
+    QCOMPARE(saved.size(), 2);
+    QCOMPARE(saved.at(0)[QLatin1String("Name")].toString(), QStringLiteral("alpha"));
+    QCOMPARE(saved.at(0)[QLatin1String("Password")].toString(), QStringLiteral("new"));
+    QCOMPARE(saved.at(1)[QLatin1String("Password")].toString(), QStringLiteral("pz"));
 }
 
 void tst_MainFormGrid::updatedColumnNeverEditable() {

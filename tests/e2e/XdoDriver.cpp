@@ -54,9 +54,17 @@ QRect Geometry(qulonglong window) {
 
 void TypeAndEnter(qulonglong window, const QString &text) {
     Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window)});
+    Type(text);
+    PressKey(QStringLiteral("Return"));
+}
+
+void Type(const QString &text) {
     if (!text.isEmpty())
         Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), text});
-    Xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+}
+
+void PressKey(const QString &keyName) {
+    Xdotool({QStringLiteral("key"), keyName});
 }
 
 void ClickAt(QPoint screenPoint) {

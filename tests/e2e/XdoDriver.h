@@ -21,6 +21,12 @@ namespace XdoDriver {
 // Gives the window the keyboard focus, types text and presses Return.
 void TypeAndEnter(qulonglong window, const QString &text);
 
+// Types text into whatever has the keyboard focus.
+void Type(const QString &text);
+
+// Presses one key by its X name ("Tab", "Return", ...).
+void PressKey(const QString &keyName);
+
 // A left click at a point of the screen.
 void ClickAt(QPoint screenPoint);
 

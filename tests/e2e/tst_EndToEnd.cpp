@@ -1,9 +1,12 @@
 // The real keyhaven program on an X display, driven with xdotool: a first run that
 // chooses a passphrase and locks, a start that opens an existing vault, and a wrong
 // passphrase that ends the program without a window. Each case runs the program from a
-// folder of its own, started from another working directory. Last, an installed copy in
-// a read-only folder, started by an ordinary user, keeps its vault in that user's folder,
-// and a data folder that cannot be made ends the program before any prompt.
+// folder of its own, started from another working directory. Further, an installed copy
+// in a read-only folder, started by an ordinary user, keeps its vault in that user's
+// folder; a data folder that cannot be made ends the program before any prompt; the
+// window's own frame moves, resizes and closes it; a language picked with the mouse
+// stays; and entries typed into the grid, sorted by a header click and saved come back in
+// that order.
 #include "../support/TestFiles.h"
 #include "ToolbarLayout.h"
 #include "XdoDriver.h"
@@ -14,6 +17,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -85,6 +91,7 @@ private slots:
     void dataFolderThatCannotBeMadeEndsBeforePrompt();
     void frameMovesResizesAndCloses();
     void languagePickedWithTheMouseStays();
+    void entriesTypedAndSortedComeBackInOrder();
     void cleanup();
 
 private:
@@ -97,6 +104,7 @@ private:
     void Answer(const QString &text);
     [[nodiscard]] qulonglong WaitForMainWindow();
     void ClickLock(qulonglong mainWindow);
+    [[nodiscard]] QRect ToolbarButton(qulonglong mainWindow, int indexRightToLeft) const;
     void ExpectProgramEnded(int exitCode = 0);
     [[nodiscard]] QByteArray ReadSettings() const;
 
@@ -165,9 +173,9 @@ qulonglong tst_EndToEnd::WaitForMainWindow() {
     return window;
 }
 
-void tst_EndToEnd::ClickLock(qulonglong mainWindow) {
+// A toolbar button's bounds in the window (0 About, 1 Lock, ... 4 Save).
+QRect tst_EndToEnd::ToolbarButton(qulonglong mainWindow, int indexRightToLeft) const {
     const QRect window = XdoDriver::Geometry(mainWindow);
-    QVERIFY(window.width() >= 900);
     // Without a logo the card fills the window but for a 16-pixel margin.
     const QRect card(16, 16, window.width() - 32, window.height() - 32);
     QStringList captions;
@@ -175,7 +183,13 @@ void tst_EndToEnd::ClickLock(qulonglong mainWindow) {
         captions << QStringLiteral("   ") + Translate(QLatin1String(key));
     // The language box ends 24 + 118 + 156 pixels right of the card's left edge.
     const int selectorRight = card.left() + 298;
-    XdoDriver::ClickAt(window.topLeft() + ToolbarButtonBounds(card, captions, selectorRight).FBounds.at(1).center());
+    return ToolbarButtonBounds(card, captions, selectorRight).FBounds.at(indexRightToLeft);
+}
+
+void tst_EndToEnd::ClickLock(qulonglong mainWindow) {
+    const QRect window = XdoDriver::Geometry(mainWindow);
+    QVERIFY(window.width() >= 900);
+    XdoDriver::ClickAt(window.topLeft() + ToolbarButton(mainWindow, 1).center());
 }
 
 void tst_EndToEnd::ExpectProgramEnded(int exitCode) {
@@ -328,6 +342,71 @@ void tst_EndToEnd::languagePickedWithTheMouseStays() {
     ExpectProgramEnded();
     SetCurrentLanguage(QStringLiteral("en"));
     QVERIFY(ReadSettings().contains("language=de"));
+}
+
+void tst_EndToEnd::entriesTypedAndSortedComeBackInOrder() {
+    StartProgram();
+    Answer(Passphrase);
+    Answer(Passphrase);
+    const qulonglong mainWindow = WaitForMainWindow();
+    QVERIFY2(mainWindow != 0, "the main window did not appear");
+    const QRect window = XdoDriver::Geometry(mainWindow);
+    // The table starts 18 pixels inside the card and 24 below the toolbar; the grid lies
+    // one pixel inside it, with a 59-pixel header and 48-pixel rows. Column 0 is at least
+    // 280 pixels wide.
+    const QPoint grid = window.topLeft() + QPoint(16 + 18 + 1, ToolbarButton(mainWindow, 0).bottom() + 1 + 24 + 1);
+    auto siteCell = [grid](int row) { return grid + QPoint(60, row == 0 ? 30 : 59 + (row - 1) * 48 + 24); };
+
+    // The first entry by the mouse and the keyboard; Tab walks Site, Login, Password,
+    // Updated and on to the next row's Site, where the second entry is typed.
+    XdoDriver::ClickAt(siteCell(1));
+    for (const QString &step : {QStringLiteral("zeta"), QStringLiteral("zed"), QStringLiteral("pz"), QString()}) {
+        XdoDriver::Type(step);
+        XdoDriver::PressKey(QStringLiteral("Tab"));
+    }
+    for (const QString &step : {QStringLiteral("alpha"), QStringLiteral("al")}) {
+        XdoDriver::Type(step);
+        XdoDriver::PressKey(QStringLiteral("Tab"));
+    }
+    XdoDriver::Type(QStringLiteral("pa"));
+    // The third one in a row picked with the mouse.
+    XdoDriver::ClickAt(siteCell(3));
+    for (const QString &step : {QStringLiteral("mike"), QStringLiteral("mo")}) {
+        XdoDriver::Type(step);
+        XdoDriver::PressKey(QStringLiteral("Tab"));
+    }
+    XdoDriver::Type(QStringLiteral("pm"));
+
+    // A click on the Site header sorts; Save writes the sorted rows.
+    XdoDriver::ClickAt(siteCell(0));
+    XdoDriver::ClickAt(window.topLeft() + ToolbarButton(mainWindow, 4).center());
+    auto names = [this] {
+        QStringList found;
+        const QJsonArray entries =
+            QJsonDocument::fromJson(RunVaultTool({QStringLiteral("export"), VaultPath()}).value_or(QByteArray()))
+                .array();
+        for (const QJsonValue &entry : entries)
+            found << entry[QLatin1String("Name")].toString() + QLatin1Char('/') +
+                         entry[QLatin1String("Login")].toString() + QLatin1Char('/') +
+                         entry[QLatin1String("Password")].toString();
+        return found;
+    };
+    const QStringList sorted{QStringLiteral("alpha/al/pa"), QStringLiteral("mike/mo/pm"),
+                             QStringLiteral("zeta/zed/pz")};
+    QTRY_COMPARE_WITH_TIMEOUT(names(), sorted, 5000);
+    ClickLock(mainWindow);
+    ExpectProgramEnded();
+
+    // The next start shows them in that order, and Lock writes them back as shown.
+    const QByteArray saved = ReadAll(VaultPath());
+    StartProgram();
+    Answer(Passphrase);
+    const qulonglong nextWindow = WaitForMainWindow();
+    QVERIFY2(nextWindow != 0, "the main window did not appear");
+    ClickLock(nextWindow);
+    ExpectProgramEnded();
+    QVERIFY(ReadAll(VaultPath()) != saved);
+    QCOMPARE(names(), sorted);
 }
 
 QByteArray tst_EndToEnd::ReadSettings() const {
