@@ -1,0 +1,69 @@
+#!/bin/sh
+# Screenshots of the main window on a private X display, for looking at the design in
+# every language: each language of languages.json at 1240x620 and at 900x540, with 20
+# entries (one of them too long for its column), the focus on row 3; and the passphrase
+# prompt of each language.
+# Usage: scripts/screenshots.sh [build-dir] [out-dir]   (needs Xvfb, xdotool, xwd and
+# ImageMagick's convert; writes <out-dir>/<language>-<width>x<height>.png and
+# <out-dir>/<language>-prompt.png)
+set -eu
+build=$(realpath "${1:-build}")
+out=$(realpath -m "${2:-screenshots}")
+passphrase='screenshot passphrase'
+mkdir -p "$out"
+work=$(mktemp -d)
+trap 'kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
+
+cp "$build/bin/keyhaven" "$build/bin/languages.json" "$work/"
+{
+  printf '['
+  for i in $(seq 1 20); do
+    [ "$i" -gt 1 ] && printf ','
+    name="site$i.example.org"
+    [ "$i" -eq 2 ] && name='a-very-long-site-name-that-does-not-fit-its-column.example.org'
+    printf '{"Name":"%s","Login":"user%s@example.org","Password":"pw%s","UpdatedAt":"2026-12-%02d 10:00:00"}' \
+      "$name" "$i" "$i" "$i"
+  done
+  printf ']'
+} >"$work/entries.json"
+printf '%s\n%s\n' "$passphrase" "$passphrase" |
+  "$build/bin/keyhaven-vault" import "$work/vault.dat" "$work/entries.json" >/dev/null
+
+Xvfb :77 -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+export DISPLAY=:77 QT_QPA_PLATFORM=xcb
+sleep 1
+
+languages=$(grep -o '"[a-z]*"[[:space:]]*:[[:space:]]*{' "$build/bin/languages.json" | grep -o '[a-z]\+')
+for language in $languages; do
+  for size in 1240x620 900x540; do
+    width=${size%x*}
+    height=${size#*x}
+    printf '[ui]\nlanguage=%s\n[window]\nleft=40\ntop=40\nwidth=%s\nheight=%s\nmaximized=0\n' \
+      "$language" "$width" "$height" >"$work/settings.ini"
+    "$work/keyhaven" &
+    program=$!
+    dialog=$(xdotool search --sync --onlyvisible --pid "$program" | head -n 1)
+    if [ "$size" = 1240x620 ]; then
+      sleep 0.5
+      xwd -silent -id "$dialog" | convert xwd:- "$out/$language-prompt.png"
+    fi
+    xdotool windowfocus --sync "$dialog" type --delay 5 "$passphrase"
+    xdotool key Return
+    # The main window is the one at least 900 wide.
+    window=
+    while [ -z "$window" ]; do
+      sleep 0.3
+      for candidate in $(xdotool search --onlyvisible --pid "$program"); do
+        w=$(xdotool getwindowgeometry --shell "$candidate" | sed -n 's/^WIDTH=//p')
+        [ "$w" -ge 900 ] && window=$candidate
+      done
+    done
+    xdotool mousemove 0 0 windowfocus --sync "$window" key Down key Down
+    sleep 0.8
+    xwd -silent -id "$window" | convert xwd:- "$out/$language-$size.png"
+    kill "$program"
+    wait "$program" 2>/dev/null || true
+  done
+done
+echo "screenshots in $out"
