@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-qpa-plugins libssl-dev
   fonts-noto-core fonts-noto-cjk fontconfig
   xvfb xdotool xauth openbox x11-apps
+  weston qt6-wayland
   clang-format git
   strace
   clang-14 libclang-rt-14-dev llvm-14
