@@ -5,13 +5,13 @@
 #include "uMainForm.h"
 
 #include "TCanvas.h"
+#include "TOwnerDrawList.h"
 #include "TPaintBox.h"
 #include "TPanel.h"
 #include "WindowHitTest.h"
 #include "uTheme.h"
 
 #include <QApplication>
-#include <QListWidget>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWindow>

@@ -5,6 +5,7 @@
 #include "AppException.h"
 #include "LanguageChoice.h"
 #include "TEntryGrid.h"
+#include "TOwnerDrawList.h"
 #include "TSpeedButton.h"
 #include "uAppDialog.h"
 #include "uLocale.h"
@@ -12,14 +13,11 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QListWidget>
 
 void TMainForm::FillLanguageList() {
     cbLanguage->clear();
     cbLanguage->addItems(LanguageCodes());
-    FLanguageList->clear();
-    for (int i = 0; i < cbLanguage->count(); ++i)
-        FLanguageList->addItem(cbLanguage->itemText(i));
+    FLanguageList->SetItems(LanguageCodes());
 }
 
 void TMainForm::ChooseStartupLanguage() {

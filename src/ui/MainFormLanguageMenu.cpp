@@ -3,8 +3,10 @@
 // chosen index; picking a row hands the choice to cbLanguageChange.
 #include "uMainForm.h"
 
+#include "MainFormMetrics.h"
 #include "OutlinedPanel.h"
 #include "TCanvas.h"
+#include "TOwnerDrawList.h"
 #include "TPaintBox.h"
 #include "TPanel.h"
 #include "uTheme.h"
@@ -12,13 +14,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
-#include <QListWidget>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPixmap>
-#include <QStyledItemDelegate>
-
-#include "MainFormMetrics.h"
 
 namespace {
 
@@ -26,23 +22,6 @@ constexpr int LanguageBackCorner = 50;
 constexpr int LanguageMenuCorner = 24;
 // Item texts keep this far from the list's left and right edges.
 constexpr int LanguageItemIndent = 14;
-
-// Paints every row of the list through the window's draw-item handler, 30 pixels high.
-class TLanguageItemDelegate : public QStyledItemDelegate {
-public:
-    using TDrawItem = std::function<void(QPainter *painter, int index, const QRect &rect, bool selected)>;
-
-    TLanguageItemDelegate(TDrawItem drawItem, QObject *parent)
-        : QStyledItemDelegate(parent), FDrawItem(std::move(drawItem)) {}
-
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override {
-        FDrawItem(painter, index.row(), option.rect, option.state.testFlag(QStyle::State_Selected));
-    }
-    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override { return {0, LanguageItemHeight}; }
-
-private:
-    TDrawItem FDrawItem;
-};
 
 } // namespace
 
@@ -67,21 +46,17 @@ void TMainForm::BuildLanguageSelector() {
     FLanguageMenuBack->SetPaintHandler([this](TPaintBox &box, TCanvas &canvas) { LanguageMenuBackPaint(box, canvas); });
     FLanguageMenuBack->hide();
 
-    FLanguageList = new QListWidget(FSurface);
+    FLanguageList = new TOwnerDrawList(FSurface);
     FLanguageList->setObjectName(QStringLiteral("FLanguageList"));
-    FLanguageList->setFrameShape(QFrame::NoFrame);
-    FLanguageList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    FLanguageList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    FLanguageList->setUniformItemSizes(true);
-    FLanguageList->setFocusPolicy(Qt::NoFocus);
-    FLanguageList->setMouseTracking(true);
-    FLanguageList->setItemDelegate(
-        new TLanguageItemDelegate([this](QPainter *painter, int index, const QRect &rect,
-                                         bool selected) { LanguageListDrawItem(painter, index, rect, selected); },
-                                  FLanguageList));
+    FLanguageList->SetItemHeight(LanguageItemHeight);
     QPalette listPalette = FLanguageList->palette();
-    listPalette.setColor(QPalette::Base, ThemeBackground);
+    listPalette.setColor(QPalette::Window, ThemeBackground);
     FLanguageList->setPalette(listPalette);
+    FLanguageList->SetDrawItemHandler(
+        [this](TCanvas &canvas, int index, const QRect &rect) { LanguageListDrawItem(canvas, index, rect); });
+    connect(FLanguageList, &TOwnerDrawList::mouseMoved, this, &TMainForm::LanguageListMouseMove);
+    connect(FLanguageList, &TOwnerDrawList::mouseLeft, this, &TMainForm::LanguageListMouseLeave);
+    connect(FLanguageList, &TOwnerDrawList::clicked, this, &TMainForm::LanguageListClick);
     FLanguageList->hide();
 }
 
@@ -101,35 +76,26 @@ void TMainForm::LanguageBackClick() {
     FLanguageList->setVisible(open);
     if (!open)
         return;
-    FLanguageList->setCurrentRow(cbLanguage->currentIndex());
+    FLanguageList->SetItemIndex(cbLanguage->currentIndex());
     FLanguageMenuBack->raise();
     FLanguageList->raise();
 }
 
-void TMainForm::LanguageListDrawItem(QPainter *painter, int index, const QRect &rect, bool selected) {
-    // The list's own painter is active on the viewport; the item is drawn through a canvas
-    // of its own and then copied in.
-    QPixmap item(rect.size());
-    {
-        TCanvas canvas(&item);
-        canvas.Brush.Color = selected || index == FLanguageList->currentRow() ? ThemeSelection : ThemeControl;
-        canvas.FillRect(0, 0, rect.width(), rect.height());
-        canvas.Font = ThemeFont(ThemeFace, 11);
-        canvas.FontColor = ThemeText;
-        canvas.TextRect(QRect(LanguageItemIndent, 0, rect.width() - 2 * LanguageItemIndent, rect.height()),
-                        FLanguageList->item(index)->text(), Qt::AlignLeft | Qt::AlignVCenter);
-    }
-    painter->drawPixmap(rect.topLeft(), item);
+void TMainForm::LanguageListDrawItem(TCanvas &canvas, int index, const QRect &rect) {
+    canvas.Brush.Color = index == FLanguageList->ItemIndex() ? ThemeSelection : ThemeControl;
+    canvas.FillRect(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1);
+    canvas.Font = ThemeFont(ThemeFace, 11);
+    canvas.FontColor = ThemeText;
+    canvas.TextRect(rect.adjusted(LanguageItemIndent, 0, -LanguageItemIndent, 0), FLanguageList->Items().value(index),
+                    Qt::AlignLeft | Qt::AlignVCenter);
 }
 
-void TMainForm::LanguageListMouseMove(int y) {
-    int index = y / LanguageItemHeight;
-    if (index >= FLanguageList->count())
+void TMainForm::LanguageListMouseMove(QPoint point) {
+    int index = point.y() / LanguageItemHeight;
+    if (point.y() < 0 || index >= FLanguageList->Items().size())
         index = -1;
-    if (index != FLanguageList->currentRow()) {
-        FLanguageList->setCurrentRow(index);
-        FLanguageList->viewport()->update();
-    }
+    if (index != FLanguageList->ItemIndex())
+        FLanguageList->SetItemIndex(index);
 }
 
 void TMainForm::LanguageListMouseLeave() {
@@ -137,7 +103,7 @@ void TMainForm::LanguageListMouseLeave() {
 }
 
 void TMainForm::LanguageListClick() {
-    cbLanguage->setCurrentIndex(FLanguageList->currentRow());
+    cbLanguage->setCurrentIndex(FLanguageList->ItemIndex());
     if (cbLanguage->currentIndex() >= 0)
         cbLanguageChange();
     HideLanguageMenu();
@@ -151,27 +117,6 @@ void TMainForm::HideLanguageMenu() {
 }
 
 bool TMainForm::LanguageSelectorEvent(QObject *watched, QEvent *event) {
-    if (!FLanguageList)
-        return false;
-    if (watched == FLanguageList->viewport()) {
-        switch (event->type()) {
-        case QEvent::MouseMove:
-            LanguageListMouseMove(static_cast<QMouseEvent *>(event)->position().toPoint().y());
-            return true;
-        case QEvent::Leave:
-            LanguageListMouseLeave();
-            return false;
-        case QEvent::MouseButtonPress:
-            // The highlight follows the pointer only; a press must not select anything else.
-            return true;
-        case QEvent::MouseButtonRelease:
-            if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
-                LanguageListClick();
-            return true;
-        default:
-            return false;
-        }
-    }
     if ((watched == FLanguageText || watched == FLanguageArrow) && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         LanguageBackClick();

@@ -5,6 +5,7 @@
 #include "MainFormMetrics.h"
 #include "TCanvas.h"
 #include "TEntryGrid.h"
+#include "TOwnerDrawList.h"
 #include "TPaintBox.h"
 #include "TPanel.h"
 #include "TSpeedButton.h"
@@ -13,7 +14,6 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QListWidget>
 #include <QRegion>
 #include <QStyle>
 
@@ -90,7 +90,7 @@ void TMainForm::LayoutToolbar() {
     FLanguageArrow->move(origin + LanguageArrowOffset);
     FLanguageArrow->setVisible(languageVisible);
     FLanguageArrow->raise();
-    const int menuHeight = FLanguageList->count() * LanguageItemHeight;
+    const int menuHeight = int(FLanguageList->Items().size()) * LanguageItemHeight;
     const QRect menu(origin.x() + LanguageBoxBounds.left(), origin.y() + LanguageMenuTop, LanguageBoxBounds.width(),
                      menuHeight + 2 * LanguageMenuPadding);
     FLanguageMenuBack->setGeometry(menu);

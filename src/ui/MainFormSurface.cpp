@@ -1,9 +1,11 @@
 // The main window's control tree, its logo and the look it takes at start-up.
 #include "uMainForm.h"
 
+#include "AppException.h"
 #include "MainFormMetrics.h"
 #include "TCanvas.h"
 #include "TEntryGrid.h"
+#include "TOwnerDrawList.h"
 #include "TPaintBox.h"
 #include "TPanel.h"
 #include "TSpeedButton.h"
@@ -16,9 +18,6 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
-#include <QListWidget>
-
-#include "AppException.h"
 
 namespace {
 
@@ -170,8 +169,6 @@ void TMainForm::ApplyStartupLook() {
     FLanguageText->setFont(ThemeFont(ThemeFaceSemibold, 11));
     SetFontColor(FLanguageArrow, ThemeText);
     FLanguageArrow->setFont(ThemeFont(ThemeFaceSymbol, 13));
-    SetFontColor(FLanguageList, ThemeText);
-    FLanguageList->setFont(ThemeFont(ThemeFace, 11));
 }
 
 void TMainForm::SetupEntryGrid() {

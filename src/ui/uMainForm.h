@@ -25,7 +25,6 @@ class QCloseEvent;
 class QComboBox;
 class QKeyEvent;
 class QLabel;
-class QListWidget;
 class QMouseEvent;
 class QPainter;
 class QStyleOptionViewItem;
@@ -161,12 +160,12 @@ private:
     void LanguageBackPaint(TPaintBox &box, TCanvas &canvas);
     void LanguageMenuBackPaint(TPaintBox &box, TCanvas &canvas);
     void LanguageBackClick();
-    void LanguageListDrawItem(QPainter *painter, int index, const QRect &rect, bool selected);
-    void LanguageListMouseMove(int y);
+    void LanguageListDrawItem(TCanvas &canvas, int index, const QRect &rect);
+    void LanguageListMouseMove(QPoint point);
     void LanguageListMouseLeave();
     void LanguageListClick();
     void HideLanguageMenu();
-    // The pointer over the list and clicks on the selector's labels.
+    // Clicks on the selector's labels.
     bool LanguageSelectorEvent(QObject *watched, QEvent *event);
 
     // Entry grid.
@@ -275,7 +274,7 @@ private:
     QLabel *FLanguageText = nullptr;
     QLabel *FLanguageArrow = nullptr;
     TPaintBox *FLanguageMenuBack = nullptr;
-    QListWidget *FLanguageList = nullptr;
+    TOwnerDrawList *FLanguageList = nullptr;
     TPaintBox *FCellMenuBack = nullptr;
     TOwnerDrawList *FCellMenuList = nullptr;
     bool FCellMenuCopyEnabled = false;

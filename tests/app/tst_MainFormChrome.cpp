@@ -5,6 +5,7 @@
 #include "DialogTestSupport.h"
 #include "ModalAnswerer.h"
 #include "TEntryGrid.h"
+#include "TOwnerDrawList.h"
 #include "TSpeedButton.h"
 #include "VaultFolder.h"
 #include "uLocale.h"
@@ -13,7 +14,6 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QListWidget>
 #include <QTest>
 #include <QWindow>
 
@@ -209,17 +209,17 @@ void tst_MainFormChrome::emptyCaptionCentresTheIcon() {
 
 void tst_MainFormChrome::selectorHighlightsAndSwitches() {
     ChromeFixture fixture(QByteArrayLiteral("[ui]\r\nlanguage=esp\r\n"));
-    auto *list = fixture.Child<QListWidget>("FLanguageList");
+    auto *list = fixture.Child<TOwnerDrawList>("FLanguageList");
     auto *menu = fixture.Child("FLanguageMenuBack");
     QCOMPARE(fixture.Child<QLabel>("FLanguageText")->text(), QStringLiteral("esp"));
-    QCOMPARE(list->count(), 7);
+    QCOMPARE(list->Items().size(), 7);
     QCOMPARE(menu->geometry(), QRect(16 + 24 + 118, 16 + 24 + 73, 156, 226));
     QCOMPARE(list->geometry(), menu->geometry().adjusted(1, 8, -1, -8));
 
     // The arrow opens and closes it; opening highlights the current language.
     QTest::mouseClick(fixture.Child("FLanguageArrow"), Qt::LeftButton);
     QVERIFY(menu->isVisible() && list->isVisible());
-    QCOMPARE(list->currentRow(), 5);
+    QCOMPARE(list->ItemIndex(), 5);
     QCOMPARE(PixelOf(list, QPoint(4, 5 * 30 + 15)), ThemeSelection);
     QCOMPARE(PixelOf(list, QPoint(4, 4 * 30 + 15)), ThemeControl);
     QTest::mouseClick(fixture.Child("FLanguageArrow"), Qt::LeftButton);
@@ -233,12 +233,12 @@ void tst_MainFormChrome::selectorHighlightsAndSwitches() {
 
     // The highlight follows the pointer: y = 95 is item 3, "cn"; a click switches to it.
     QTest::mouseClick(fixture.Child("FLanguageBack"), Qt::LeftButton);
-    QTest::mouseMove(list->viewport(), QPoint(20, 0));
-    QCOMPARE(list->currentRow(), 0);
-    QTest::mouseMove(list->viewport(), QPoint(20, 95));
-    QCOMPARE(list->currentRow(), 3);
+    QTest::mouseMove(list, QPoint(20, 0));
+    QCOMPARE(list->ItemIndex(), 0);
+    QTest::mouseMove(list, QPoint(20, 95));
+    QCOMPARE(list->ItemIndex(), 3);
     QCOMPARE(PixelOf(list, QPoint(4, 95)), ThemeSelection);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 95));
+    QTest::mouseClick(list, Qt::LeftButton, Qt::NoModifier, QPoint(20, 95));
     QVERIFY(!list->isVisible());
     QCOMPARE(fixture.Child<QComboBox>("cbLanguage")->currentText(), QStringLiteral("cn"));
     QCOMPARE(fixture.Child<QLabel>("FLanguageText")->text(), QStringLiteral("cn"));
@@ -248,9 +248,9 @@ void tst_MainFormChrome::switchChangesEveryText() {
     ChromeFixture fixture;
     QCOMPARE(fixture.Child<TSpeedButton>("btnSave")->text(), QStringLiteral("   Save"));
     QTest::mouseClick(fixture.Child("FLanguageBack"), Qt::LeftButton);
-    auto *list = fixture.Child<QListWidget>("FLanguageList");
-    QTest::mouseMove(list->viewport(), QPoint(20, 2 * 30 + 5));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 2 * 30 + 5));
+    auto *list = fixture.Child<TOwnerDrawList>("FLanguageList");
+    QTest::mouseMove(list, QPoint(20, 2 * 30 + 5));
+    QTest::mouseClick(list, Qt::LeftButton, Qt::NoModifier, QPoint(20, 2 * 30 + 5));
 
     // settings.ini has the new language at once, before the program ends.
     QVERIFY(ReadAll(fixture.Folder().SettingsPath()).contains("language=de"));
@@ -276,9 +276,9 @@ void tst_MainFormChrome::failedSettingsWriteIsShownAndTheSwitchStays() {
     QVERIFY(QDir(fixture.Folder().Path()).mkdir(QStringLiteral("settings.ini")));
     fixture.Answerer().SetSteps({ModalAnswerer::Enter()});
     QTest::mouseClick(fixture.Child("FLanguageBack"), Qt::LeftButton);
-    auto *list = fixture.Child<QListWidget>("FLanguageList");
-    QTest::mouseMove(list->viewport(), QPoint(20, 4 * 30 + 5));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 4 * 30 + 5));
+    auto *list = fixture.Child<TOwnerDrawList>("FLanguageList");
+    QTest::mouseMove(list, QPoint(20, 4 * 30 + 5));
+    QTest::mouseClick(list, Qt::LeftButton, Qt::NoModifier, QPoint(20, 4 * 30 + 5));
     QCOMPARE(fixture.Answerer().Seen().size(), 1);
     QVERIFY2(fixture.Answerer().Seen().first().contains(QStringLiteral("settings.ini")),
              qPrintable(fixture.Answerer().Seen().first()));
