@@ -10,6 +10,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+// The passphrase the window tests' vaults are opened with, a document of one entry, and
+// how the grid shows any non-empty password.
+inline const QString Passphrase = QStringLiteral("correct horse");
+inline const QString OneEntry =
+    QStringLiteral(R"([{"Name":"mail","Login":"ann","Password":"pw1","UpdatedAt":"2026-01-02 03:04:05"}])");
+inline const QString Bullets(8, QChar(0x2022));
+
 class VaultFolder {
 public:
     [[nodiscard]] QString Path() const { return FDir.path(); }

@@ -22,8 +22,6 @@ using A = ModalAnswerer;
 
 namespace {
 
-const QString Passphrase = QStringLiteral("correct horse");
-const QString Bullets(8, QChar(0x2022));
 const QString Document =
     QStringLiteral(R"([{"Name":"mail","Login":"ann","Password":"pw1","UpdatedAt":"2026-01-02 03:04:05"},)"
                    R"({"Name":"bank","Login":"","Password":"","UpdatedAt":"2026-01-02 03:04:06"}])");

@@ -21,8 +21,6 @@
 
 namespace {
 
-const QString Passphrase = QStringLiteral("abcdefghij");
-
 // A first run in a folder with the shipped catalog, the window shown at the design size.
 class ChromeFixture {
 public:

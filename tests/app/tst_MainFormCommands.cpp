@@ -16,7 +16,6 @@ using A = ModalAnswerer;
 
 namespace {
 
-const QString Passphrase = QStringLiteral("correct horse");
 const QString NewPassphrase = QStringLiteral("battery staple");
 const QString TwoEntries =
     QStringLiteral(R"([{"Name":"mail","Login":"ann","Password":"pw1","UpdatedAt":"2026-01-02 03:04:05"},)"

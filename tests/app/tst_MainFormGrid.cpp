@@ -26,9 +26,6 @@ using A = ModalAnswerer;
 
 namespace {
 
-const QString Passphrase = QStringLiteral("correct horse");
-const QString Bullets(8, QChar(0x2022));
-
 // An entry document of count entries named site01, site02, ...
 QString Entries(int count) {
     QJsonArray entries;

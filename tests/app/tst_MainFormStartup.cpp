@@ -18,14 +18,6 @@
 using Steps = QList<ModalAnswerer::Step>;
 using A = ModalAnswerer;
 
-namespace {
-
-const QString Passphrase = QStringLiteral("correct horse");
-const QString OneEntry =
-    QStringLiteral(R"([{"Name":"mail","Login":"ann","Password":"pw1","UpdatedAt":"2026-01-02 03:04:05"}])");
-
-} // namespace
-
 class tst_MainFormStartup : public QObject {
     Q_OBJECT
 private slots:

@@ -20,9 +20,6 @@ using A = ModalAnswerer;
 
 namespace {
 
-const QString Passphrase = QStringLiteral("correct horse");
-const QString OneEntry =
-    QStringLiteral(R"([{"Name":"mail","Login":"ann","Password":"pw1","UpdatedAt":"2026-01-02 03:04:05"}])");
 const QByteArray ImportedDocument =
     R"([{"Name":"bank","Login":"bob","Password":"pw2","UpdatedAt":"2026-01-02 03:04:06"}])";
 const QByteArray Settings = "[ui]\r\nlanguage=de\r\n";

@@ -12,12 +12,6 @@
 #include <QLineEdit>
 #include <QTest>
 
-namespace {
-
-const QString Passphrase = QStringLiteral("correct horse");
-
-} // namespace
-
 class tst_StoredPlacementWayland : public QObject {
     Q_OBJECT
 private slots:
