@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
@@ -25,6 +26,9 @@ namespace {
 constexpr int CaptionButtonWidth = 46;
 constexpr int CaptionButtonHeight = 30;
 constexpr int CaptionButtonMargin = 8;
+// How long a window manager may take to apply the maximized state before the window
+// applies it itself.
+constexpr int MaximizeGraceMs = 300;
 
 TPaintBox *NewCaptionButton(QWidget *parent, const QString &objectName) {
     auto *button = new TPaintBox(parent);
@@ -252,6 +256,25 @@ bool TMainForm::WindowPointerEvent(QObject *watched, QEvent *event) {
     if (!control || control->window() != this)
         return false;
     return FrameEvent(mouse, control->mapTo(this, mouse->position().toPoint()));
+}
+
+void TMainForm::FollowMaximizedState(bool wasMaximized) {
+    if (isMaximized() && !wasMaximized) {
+        FGeometryBeforeMaximize = geometry();
+        // A window manager answers within moments by changing the geometry.
+        QTimer::singleShot(MaximizeGraceMs, this, &TMainForm::MaximizeByHandIfNeeded);
+    } else if (!isMaximized() && wasMaximized && FMaximizedByHand) {
+        FMaximizedByHand = false;
+        windowHandle()->setGeometry(FGeometryBeforeMaximize);
+    }
+}
+
+void TMainForm::MaximizeByHandIfNeeded() {
+    if (!isVisible() || !isMaximized() || geometry() != FGeometryBeforeMaximize || !screen())
+        return;
+    FMaximizedByHand = true;
+    // Through the platform window: the widget's own setGeometry would drop the state.
+    windowHandle()->setGeometry(screen()->availableGeometry());
 }
 
 void TMainForm::EnforceMinimumSize() {

@@ -112,8 +112,18 @@ void TMainForm::resizeEvent(QResizeEvent *event) {
 
 void TMainForm::changeEvent(QEvent *event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && FWinMax)
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    if (FWinMax)
         FWinMax->update();
+    FollowMaximizedState(static_cast<QWindowStateChangeEvent *>(event)->oldState() & Qt::WindowMaximized);
+}
+
+void TMainForm::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    // A maximized state restored from the settings is applied once the window is shown.
+    if (isMaximized())
+        FollowMaximizedState(false);
 }
 
 void TMainForm::closeEvent(QCloseEvent *event) {

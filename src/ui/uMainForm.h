@@ -74,6 +74,7 @@ protected:
     // Closing (Lock and the auto-lock close too) clears a password copied from the grid.
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     // Key preview, the record of clicks, the presses routed to FormMouseDown and the
     // window frame's own pointer handling.
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -127,6 +128,10 @@ private:
     void StartWindowMove(QPoint cursor);
     void StartWindowResize(Qt::Edges edges, QPoint cursor);
     void EnforceMinimumSize();
+    // Where no window manager applies the maximized state, the window fills the screen
+    // itself, and gives the room back when it is made normal again.
+    void FollowMaximizedState(bool wasMaximized);
+    void MaximizeByHandIfNeeded();
 
     // Toolbar.
     void StyleToolbarButton(TSpeedButton *button);
@@ -304,4 +309,7 @@ private:
     QPoint FDragStartCursor;
     QRect FDragStartGeometry;
     bool FFrameCursorShown = false;
+    // The window filled the screen itself; the geometry it had when asked to maximize.
+    bool FMaximizedByHand = false;
+    QRect FGeometryBeforeMaximize;
 };

@@ -4,7 +4,7 @@
 // folder of its own, started from another working directory. Further, an installed copy
 // in a read-only folder, started by an ordinary user, keeps its vault in that user's
 // folder; a data folder that cannot be made ends the program before any prompt; the
-// window's own frame moves, resizes and closes it; a language picked with the mouse
+// window's own frame moves, resizes, maximizes and closes it; a language picked with the mouse
 // stays; and entries typed into the grid, sorted by a header click and saved come back in
 // that order.
 #include "../support/TestFiles.h"
@@ -89,7 +89,7 @@ private slots:
     void wrongPassphraseEndsWithoutWindow();
     void installedCopyKeepsVaultInUsersFolder();
     void dataFolderThatCannotBeMadeEndsBeforePrompt();
-    void frameMovesResizesAndCloses();
+    void frameMovesResizesMaximizesAndCloses();
     void languagePickedWithTheMouseStays();
     void entriesTypedAndSortedComeBackInOrder();
     void cleanup();
@@ -292,7 +292,7 @@ void tst_EndToEnd::dataFolderThatCannotBeMadeEndsBeforePrompt() {
              (QStringList{QStringLiteral("file"), QStringLiteral("keyhaven"), QStringLiteral("languages.json")}));
 }
 
-void tst_EndToEnd::frameMovesResizesAndCloses() {
+void tst_EndToEnd::frameMovesResizesMaximizesAndCloses() {
     QVERIFY(UseFixtureVault());
     StartProgram();
     Answer(Passphrase);
@@ -311,10 +311,22 @@ void tst_EndToEnd::frameMovesResizesAndCloses() {
     XdoDriver::DragBy(moved.topLeft() + QPoint(moved.width() + 78, 300), QPoint(-900, 0));
     QTRY_COMPARE_WITH_TIMEOUT(XdoDriver::Geometry(mainWindow).width(), 900, 5000);
 
-    // The close button, 46 x 30 and 8 pixels from the top and right edges, ends the program.
+    // The maximize button, left of the close button, fills the screen (1600 x 1000, no
+    // panels) and, pressed again, gives the window its size and place back.
     const QRect resized = XdoDriver::Geometry(mainWindow);
+    XdoDriver::ClickAt(resized.topLeft() + QPoint(resized.width() - 8 - 46 - 23, 8 + 15));
+    QTRY_COMPARE_WITH_TIMEOUT(XdoDriver::Geometry(mainWindow), QRect(0, 0, 1600, 1000), 5000);
+    XdoDriver::ClickAt(QPoint(1600 - 8 - 46 - 23, 8 + 15));
+    QTRY_COMPARE_WITH_TIMEOUT(XdoDriver::Geometry(mainWindow), resized, 5000);
+
+    // The close button, 46 x 30 and 8 pixels from the top and right edges, ends the program.
     XdoDriver::ClickAt(resized.topLeft() + QPoint(resized.width() - 8 - 23, 8 + 15));
     ExpectProgramEnded();
+    // The normal size is stored, not the screen's.
+    const QByteArray settings = ReadSettings();
+    for (const QString &line : {QStringLiteral("width=%1").arg(resized.width()),
+                                QStringLiteral("height=%1").arg(resized.height()), QStringLiteral("maximized=0")})
+        QVERIFY2(settings.contains(line.toLatin1()), settings.constData());
 }
 
 void tst_EndToEnd::languagePickedWithTheMouseStays() {
