@@ -103,6 +103,9 @@ private:
     // Answers the next prompt or message of the program.
     void Answer(const QString &text);
     [[nodiscard]] qulonglong WaitForMainWindow();
+    // Answers the passphrase prompts (two on a first run, one later) and waits for the
+    // main window; 0 when it did not appear.
+    [[nodiscard]] qulonglong PassPassphrasePrompts(int prompts);
     void ClickLock(qulonglong mainWindow);
     [[nodiscard]] QRect ToolbarButton(qulonglong mainWindow, int indexRightToLeft) const;
     void ExpectProgramEnded(int exitCode = 0);
@@ -167,6 +170,12 @@ void tst_EndToEnd::Answer(const QString &text) {
     XdoDriver::TypeAndEnter(dialog, text);
 }
 
+qulonglong tst_EndToEnd::PassPassphrasePrompts(int prompts) {
+    for (int prompt = 0; prompt < prompts; ++prompt)
+        Answer(Passphrase);
+    return WaitForMainWindow();
+}
+
 qulonglong tst_EndToEnd::WaitForMainWindow() {
     const qulonglong window = XdoDriver::WaitForNewWindow(FTitle, FSeenWindows, WindowTimeoutMs);
     FSeenWindows << window;
@@ -200,9 +209,7 @@ void tst_EndToEnd::ExpectProgramEnded(int exitCode) {
 
 void tst_EndToEnd::firstRunChoosesPassphraseAndLocks() {
     StartProgram();
-    Answer(Passphrase);
-    Answer(Passphrase);
-    const qulonglong mainWindow = WaitForMainWindow();
+    const qulonglong mainWindow = PassPassphrasePrompts(2);
     QVERIFY2(mainWindow != 0, "the main window did not appear");
     QVERIFY2(!QFile::exists(VaultPath()), "a first run writes nothing by itself");
     ClickLock(mainWindow);
@@ -215,8 +222,7 @@ void tst_EndToEnd::firstRunChoosesPassphraseAndLocks() {
 void tst_EndToEnd::existingVaultOpensAndLocks() {
     QVERIFY(UseFixtureVault());
     StartProgram();
-    Answer(Passphrase);
-    const qulonglong mainWindow = WaitForMainWindow();
+    const qulonglong mainWindow = PassPassphrasePrompts(1);
     QVERIFY2(mainWindow != 0, "the main window did not appear");
     ClickLock(mainWindow);
     ExpectProgramEnded();
@@ -260,9 +266,7 @@ void tst_EndToEnd::installedCopyKeepsVaultInUsersFolder() {
                  {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"),
                   QDir(prefix.path()).filePath(QStringLiteral("bin/keyhaven"))},
                  environment);
-    Answer(Passphrase);
-    Answer(Passphrase);
-    const qulonglong mainWindow = WaitForMainWindow();
+    const qulonglong mainWindow = PassPassphrasePrompts(2);
     QVERIFY2(mainWindow != 0, "the main window did not appear");
     ClickLock(mainWindow);
     ExpectProgramEnded();
@@ -295,8 +299,7 @@ void tst_EndToEnd::dataFolderThatCannotBeMadeEndsBeforePrompt() {
 void tst_EndToEnd::frameMovesResizesMaximizesAndCloses() {
     QVERIFY(UseFixtureVault());
     StartProgram();
-    Answer(Passphrase);
-    const qulonglong mainWindow = WaitForMainWindow();
+    const qulonglong mainWindow = PassPassphrasePrompts(1);
     QVERIFY2(mainWindow != 0, "the main window did not appear");
     const QRect before = XdoDriver::Geometry(mainWindow);
 
@@ -332,8 +335,7 @@ void tst_EndToEnd::frameMovesResizesMaximizesAndCloses() {
 void tst_EndToEnd::languagePickedWithTheMouseStays() {
     QVERIFY(UseFixtureVault());
     StartProgram();
-    Answer(Passphrase);
-    const qulonglong mainWindow = WaitForMainWindow();
+    const qulonglong mainWindow = PassPassphrasePrompts(1);
     QVERIFY2(mainWindow != 0, "the main window did not appear");
     const QRect window = XdoDriver::Geometry(mainWindow);
     // The language box lies at (142, 46) in the card, 156 x 47; its list opens 51 lower,
@@ -347,8 +349,7 @@ void tst_EndToEnd::languagePickedWithTheMouseStays() {
     ClickLock(mainWindow);
     ExpectProgramEnded();
     StartProgram();
-    Answer(Passphrase);
-    const qulonglong nextWindow = WaitForMainWindow();
+    const qulonglong nextWindow = PassPassphrasePrompts(1);
     QVERIFY2(nextWindow != 0, "the main window did not appear");
     ClickLock(nextWindow);
     ExpectProgramEnded();
@@ -358,9 +359,7 @@ void tst_EndToEnd::languagePickedWithTheMouseStays() {
 
 void tst_EndToEnd::entriesTypedAndSortedComeBackInOrder() {
     StartProgram();
-    Answer(Passphrase);
-    Answer(Passphrase);
-    const qulonglong mainWindow = WaitForMainWindow();
+    const qulonglong mainWindow = PassPassphrasePrompts(2);
     QVERIFY2(mainWindow != 0, "the main window did not appear");
     const QRect window = XdoDriver::Geometry(mainWindow);
     // The table starts 18 pixels inside the card and 24 below the toolbar; the grid lies
@@ -412,8 +411,7 @@ void tst_EndToEnd::entriesTypedAndSortedComeBackInOrder() {
     // The next start shows them in that order, and Lock writes them back as shown.
     const QByteArray saved = ReadAll(VaultPath());
     StartProgram();
-    Answer(Passphrase);
-    const qulonglong nextWindow = WaitForMainWindow();
+    const qulonglong nextWindow = PassPassphrasePrompts(1);
     QVERIFY2(nextWindow != 0, "the main window did not appear");
     ClickLock(nextWindow);
     ExpectProgramEnded();
