@@ -14,6 +14,8 @@
 
 namespace {
 
+const QString PasswordManagerHint = QStringLiteral("x-kde-passwordManagerHint");
+
 // The clipboard data of a text, with the hints that keep a secret out of clipboard
 // histories: KDE's and its followers' on Linux desktops, the clipboard-history and
 // cloud-clipboard formats on Windows, the concealed type on macOS.
@@ -22,7 +24,7 @@ QMimeData *ClipboardData(const QString &text, bool secret) {
     data->setText(text);
     if (!secret)
         return data;
-    data->setData(QStringLiteral("x-kde-passwordManagerHint"), QByteArrayLiteral("secret"));
+    data->setData(PasswordManagerHint, QByteArrayLiteral("secret"));
 #if defined(Q_OS_WIN)
     const QByteArray zero(4, '\0'); // a DWORD 0
     data->setData(
@@ -61,6 +63,17 @@ void TMainForm::PutOnClipboard(const QString &text, bool secret) {
         connect(FClipboardClearTimer, &QTimer::timeout, this, &TMainForm::ClearCopiedPassword);
     }
     FClipboardClearTimer->start(FClipboardClearSeconds * 1000);
+}
+
+void TMainForm::MarkSelectedPassword() {
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (!grdEntries->EditorOpen() || grdEntries->Col() != TEntryTable::PasswordColumn || !clipboard->ownsSelection())
+        return;
+    const QMimeData *selected = clipboard->mimeData(QClipboard::Selection);
+    // Setting the marked data announces a new selection once more; that one is marked.
+    if (!selected || selected->hasFormat(PasswordManagerHint))
+        return;
+    clipboard->setMimeData(ClipboardData(selected->text(), true), QClipboard::Selection);
 }
 
 void TMainForm::ClearCopiedPassword() {

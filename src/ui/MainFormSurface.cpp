@@ -13,6 +13,7 @@
 #include "uTheme.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -195,6 +196,7 @@ void TMainForm::SetupEntryGrid() {
     connect(grdEntries, &TEntryGrid::doubleClicked, this, &TMainForm::grdEntriesDblClick);
     connect(grdEntries, &TEntryGrid::exited, this, &TMainForm::grdEntriesExit);
     connect(grdEntries, &TEntryGrid::wheelTurned, this, &TMainForm::grdEntriesMouseWheel);
+    connect(QGuiApplication::clipboard(), &QClipboard::selectionChanged, this, &TMainForm::MarkSelectedPassword);
     LayoutGridColumns();
     FEntries.ResetRowCount();
 }

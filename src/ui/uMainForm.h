@@ -226,6 +226,9 @@ private:
     void PutOnClipboard(const QString &text, bool secret);
     // Empties the clipboard when it still holds the password copied last.
     void ClearCopiedPassword();
+    // Where selecting text offers it to other programs (X11's primary selection), a
+    // password selected in the grid's editor carries the same hints as a copied one.
+    void MarkSelectedPassword();
 
     [[nodiscard]] std::array<TSpeedButton *, 5> ToolbarButtonsRightToLeft() const;
 

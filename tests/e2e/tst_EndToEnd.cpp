@@ -5,25 +5,30 @@
 // in a read-only folder, started by an ordinary user, keeps its vault in that user's
 // folder; a data folder that cannot be made ends the program before any prompt; the
 // window's own frame moves, resizes, maximizes and closes it; a language picked with the mouse
-// stays; and entries typed into the grid, sorted by a header click and saved come back in
-// that order.
+// stays; entries typed into the grid, sorted by a header click and saved come back in
+// that order; and a password selected in the grid's editor is offered to other programs
+// with the hint that keeps it out of clipboard histories.
 #include "../support/TestFiles.h"
 #include "ToolbarLayout.h"
 #include "XdoDriver.h"
 #include "uLocale.h"
 #include "uTheme.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMimeData>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -92,6 +97,7 @@ private slots:
     void frameMovesResizesMaximizesAndCloses();
     void languagePickedWithTheMouseStays();
     void entriesTypedAndSortedComeBackInOrder();
+    void passwordSelectedInTheEditorCarriesTheHint();
     void cleanup();
 
 private:
@@ -108,6 +114,7 @@ private:
     [[nodiscard]] qulonglong PassPassphrasePrompts(int prompts);
     void ClickLock(qulonglong mainWindow);
     [[nodiscard]] QRect ToolbarButton(qulonglong mainWindow, int indexRightToLeft) const;
+    [[nodiscard]] QPoint GridCell(qulonglong mainWindow, int col, int row) const;
     void ExpectProgramEnded(int exitCode = 0);
     [[nodiscard]] QByteArray ReadSettings() const;
 
@@ -193,6 +200,18 @@ QRect tst_EndToEnd::ToolbarButton(qulonglong mainWindow, int indexRightToLeft) c
     // The language box ends 24 + 118 + 156 pixels right of the card's left edge.
     const int selectorRight = card.left() + 298;
     return ToolbarButtonBounds(card, captions, selectorRight).FBounds.at(indexRightToLeft);
+}
+
+// The centre of a grid cell on the screen. The table lies 18 pixels inside the card and
+// 24 below the toolbar, the grid one pixel inside it, with a 59-pixel header, 48-pixel
+// rows and columns of 33, 24, 21 and 22 % of the table's width.
+QPoint tst_EndToEnd::GridCell(qulonglong mainWindow, int col, int row) const {
+    const QRect window = XdoDriver::Geometry(mainWindow);
+    const QPoint grid = window.topLeft() + QPoint(16 + 18 + 1, ToolbarButton(mainWindow, 0).bottom() + 1 + 24 + 1);
+    const double tableWidth = window.width() - 2 * 16 - 2 * 18;
+    const std::array<double, 5> columnEdges{0, 0.33, 0.57, 0.78, 1};
+    const int x = int(tableWidth * (columnEdges.at(col) + columnEdges.at(col + 1)) / 2);
+    return grid + QPoint(x, row == 0 ? 30 : 59 + (row - 1) * 48 + 24);
 }
 
 void tst_EndToEnd::ClickLock(qulonglong mainWindow) {
@@ -362,11 +381,7 @@ void tst_EndToEnd::entriesTypedAndSortedComeBackInOrder() {
     const qulonglong mainWindow = PassPassphrasePrompts(2);
     QVERIFY2(mainWindow != 0, "the main window did not appear");
     const QRect window = XdoDriver::Geometry(mainWindow);
-    // The table starts 18 pixels inside the card and 24 below the toolbar; the grid lies
-    // one pixel inside it, with a 59-pixel header and 48-pixel rows. Column 0 is at least
-    // 280 pixels wide.
-    const QPoint grid = window.topLeft() + QPoint(16 + 18 + 1, ToolbarButton(mainWindow, 0).bottom() + 1 + 24 + 1);
-    auto siteCell = [grid](int row) { return grid + QPoint(60, row == 0 ? 30 : 59 + (row - 1) * 48 + 24); };
+    auto siteCell = [this, mainWindow](int row) { return GridCell(mainWindow, 0, row); };
 
     // The first entry by the mouse and the keyboard; Tab walks Site, Login, Password,
     // Updated and on to the next row's Site, where the second entry is typed.
@@ -417,6 +432,25 @@ void tst_EndToEnd::entriesTypedAndSortedComeBackInOrder() {
     ExpectProgramEnded();
     QVERIFY(ReadAll(VaultPath()) != saved);
     QCOMPARE(names(), sorted);
+}
+
+void tst_EndToEnd::passwordSelectedInTheEditorCarriesTheHint() {
+    QVERIFY(UseFixtureVault());
+    StartProgram();
+    const qulonglong mainWindow = PassPassphrasePrompts(1);
+    QVERIFY2(mainWindow != 0, "the main window did not appear");
+    // Selecting the password in the editor offers it as the primary selection.
+    XdoDriver::ClickAt(GridCell(mainWindow, 2, 1));
+    for (const char *key : {"Return", "End", "shift+Home"})
+        XdoDriver::PressKey(QLatin1String(key));
+    auto selected = [](const QString &format) {
+        const QMimeData *data = QGuiApplication::clipboard()->mimeData(QClipboard::Selection);
+        return data ? data->data(format) : QByteArray();
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(selected(QStringLiteral("text/plain")), QByteArray("pw1"), 5000);
+    QCOMPARE(selected(QStringLiteral("x-kde-passwordManagerHint")), QByteArray("secret"));
+    ClickLock(mainWindow);
+    ExpectProgramEnded();
 }
 
 QByteArray tst_EndToEnd::ReadSettings() const {
