@@ -135,11 +135,7 @@ void TMainForm::CellMenuListDrawItem(TCanvas &canvas, int index, const QRect &re
 }
 
 void TMainForm::CellMenuListMouseMove(QPoint point) {
-    int index = point.y() / FCellMenuList->ItemHeight();
-    if (point.y() < 0 || index >= FCellMenuList->Items().size())
-        index = -1;
-    if (index != FCellMenuList->ItemIndex())
-        FCellMenuList->SetItemIndex(index);
+    FCellMenuList->SetItemIndex(FCellMenuList->IndexAt(point));
 }
 
 void TMainForm::CellMenuListMouseLeave() {

@@ -91,11 +91,7 @@ void TMainForm::LanguageListDrawItem(TCanvas &canvas, int index, const QRect &re
 }
 
 void TMainForm::LanguageListMouseMove(QPoint point) {
-    int index = point.y() / LanguageItemHeight;
-    if (point.y() < 0 || index >= FLanguageList->Items().size())
-        index = -1;
-    if (index != FLanguageList->ItemIndex())
-        FLanguageList->SetItemIndex(index);
+    FLanguageList->SetItemIndex(FLanguageList->IndexAt(point));
 }
 
 void TMainForm::LanguageListMouseLeave() {

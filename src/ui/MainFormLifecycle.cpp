@@ -121,8 +121,9 @@ void TMainForm::changeEvent(QEvent *event) {
 
 void TMainForm::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
-    // A maximized state restored from the settings is applied once the window is shown.
-    if (isMaximized())
+    // A maximized state restored from the settings is applied once the window is shown;
+    // the window system's own show events (after a minimize) change nothing.
+    if (!event->spontaneous() && isMaximized())
         FollowMaximizedState(false);
 }
 

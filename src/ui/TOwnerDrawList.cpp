@@ -24,8 +24,16 @@ void TOwnerDrawList::SetItemHeight(int height) {
 }
 
 void TOwnerDrawList::SetItemIndex(int index) {
-    FItemIndex = index >= 0 && index < FItems.size() ? index : -1;
+    index = index >= 0 && index < FItems.size() ? index : -1;
+    if (index == FItemIndex)
+        return;
+    FItemIndex = index;
     update();
+}
+
+int TOwnerDrawList::IndexAt(QPoint point) const {
+    const int index = point.y() / FItemHeight;
+    return point.y() >= 0 && index < FItems.size() ? index : -1;
 }
 
 void TOwnerDrawList::paintEvent(QPaintEvent *) {

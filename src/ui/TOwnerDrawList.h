@@ -24,7 +24,10 @@ public:
     [[nodiscard]] int ItemHeight() const { return FItemHeight; }
     void SetItemHeight(int height);
     [[nodiscard]] int ItemIndex() const { return FItemIndex; }
+    // Any index outside the items means no item; setting the same index again repaints nothing.
     void SetItemIndex(int index);
+    // The item under a point of the list, or -1 for none.
+    [[nodiscard]] int IndexAt(QPoint point) const;
 
 signals:
     void mouseMoved(QPoint point);

@@ -13,7 +13,6 @@ public:
     [[nodiscard]] bool Flat() const { return FFlat; }
     void SetFlat(bool flat);
 
-    [[nodiscard]] bool Transparent() const { return FTransparent; }
     void SetTransparent(bool transparent);
 
 protected:
