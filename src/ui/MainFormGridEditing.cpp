@@ -107,7 +107,7 @@ bool TMainForm::CMDialogKey(bool backwards) {
 void TMainForm::MoveToNextCell() {
     int col = grdEntries->Col();
     const int row = std::max(grdEntries->Row(), TEntryTable::FixedRows);
-    const int last = std::max(FEntries.RowCount() - 2, 1);
+    const int last = std::max(FEntries.LastEditableRow(), TEntryTable::FixedRows);
     int nextRow = row;
     if (col < TEntryTable::UpdatedColumn) {
         ++col;
@@ -127,7 +127,7 @@ void TMainForm::MoveToPrevCell() {
         --col;
     } else {
         col = TEntryTable::UpdatedColumn;
-        if (row > 1)
+        if (row > TEntryTable::FixedRows)
             --nextRow;
     }
     FocusGridCell(col, nextRow);

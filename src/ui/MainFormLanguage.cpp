@@ -5,8 +5,8 @@
 #include "AppException.h"
 #include "LanguageChoice.h"
 #include "TEntryGrid.h"
-#include "TOwnerDrawList.h"
-#include "TSpeedButton.h"
+#include "TPopupList.h"
+#include "TToolbar.h"
 #include "uAppDialog.h"
 #include "uLocale.h"
 #include "uTheme.h"
@@ -17,7 +17,10 @@
 void TMainForm::FillLanguageList() {
     cbLanguage->clear();
     cbLanguage->addItems(LanguageCodes());
-    FLanguageList->SetItems(LanguageCodes());
+    QList<TMenuItem> items;
+    for (const QString &code : LanguageCodes())
+        items.append({code, true, [this, index = int(items.size())] { LanguageChosen(index); }});
+    FLanguageMenu->SetItems(items);
 }
 
 void TMainForm::ChooseStartupLanguage() {
@@ -42,12 +45,7 @@ void TMainForm::ApplyLanguage() {
     if (FLanguageText)
         FLanguageText->setText(FLanguage.toLower());
 
-    const QString captionIndent = QStringLiteral("   ");
-    btnSave->setText(captionIndent + Translate(QStringLiteral("save")));
-    btnDelete->setText(captionIndent + Translate(QStringLiteral("delete")));
-    btnChangeMaster->setText(captionIndent + Translate(QStringLiteral("changeMaster")));
-    btnLock->setText(captionIndent + Translate(QStringLiteral("lock")));
-    btnAbout->setText(captionIndent + Translate(QStringLiteral("about")));
+    FToolbar->ApplyLanguage();
 
     {
         TEntryTable::InternalUpdateScope internalUpdate(FEntries);

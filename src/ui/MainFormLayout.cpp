@@ -5,11 +5,11 @@
 #include "MainFormMetrics.h"
 #include "TCanvas.h"
 #include "TEntryGrid.h"
-#include "TOwnerDrawList.h"
 #include "TPaintBox.h"
 #include "TPanel.h"
-#include "TSpeedButton.h"
-#include "ToolbarLayout.h"
+#include "TPopupList.h"
+#include "TToolbar.h"
+#include "TWindowFrame.h"
 #include "uTheme.h"
 
 #include <QComboBox>
@@ -24,7 +24,13 @@ namespace {
 constexpr int LogoLeft = 18;
 constexpr int LogoTop = 8;
 constexpr int LogoGap = 18;
+// The card keeps this far from the logo above it.
+constexpr int LogoCardGap = 8;
 constexpr int CardMargin = 16;
+constexpr int CardCorner = 50;
+// The status bar along the bottom of the (hidden) grid host, and its text's place in it.
+constexpr int StatusBarHeight = 34;
+constexpr QPoint StatusTextOffset{16, 8};
 constexpr int ToolbarTableGap = 24;
 constexpr int TableInset = 18;
 constexpr int TableCornerDiameter = 30;
@@ -47,7 +53,7 @@ void TMainForm::LayoutLogo() {
         image->setPixmap(FLogoPicture.scaled(w, h, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         x += w + LogoGap;
     }
-    LayoutCaptionButtons();
+    FFrame->Layout();
 }
 
 void TMainForm::LayoutSurface() {
@@ -55,17 +61,19 @@ void TMainForm::LayoutSurface() {
         return;
     int top = CardMargin;
     if (QLabel *logo = FLogoImages.at(0); logo && !logo->isHidden())
-        top = logo->y() + logo->height() + 8;
+        top = logo->y() + logo->height() + LogoCardGap;
     if (FPreviewCard) {
         FPreviewCard->setGeometry(CardMargin, top, FSurface->width() - 2 * CardMargin,
                                   FSurface->height() - top - CardMargin);
         FPreviewCard->update();
+        // A press above the card moves the window.
+        FFrame->SetDragLimit(top);
     }
     if (pnlTop)
         pnlTop->setGeometry(0, 0, 0, 0);
     if (pnlBottom && FGridHost) {
-        pnlBottom->setGeometry(0, FGridHost->height() - 34, FGridHost->width(), 34);
-        lblStatus->move(16, 8);
+        pnlBottom->setGeometry(0, FGridHost->height() - StatusBarHeight, FGridHost->width(), StatusBarHeight);
+        lblStatus->move(StatusTextOffset);
     }
 }
 
@@ -90,38 +98,17 @@ void TMainForm::LayoutToolbar() {
     FLanguageArrow->move(origin + LanguageArrowOffset);
     FLanguageArrow->setVisible(languageVisible);
     FLanguageArrow->raise();
-    const int menuHeight = int(FLanguageList->Items().size()) * LanguageItemHeight;
-    const QRect menu(origin.x() + LanguageBoxBounds.left(), origin.y() + LanguageMenuTop, LanguageBoxBounds.width(),
-                     menuHeight + 2 * LanguageMenuPadding);
-    FLanguageMenuBack->setGeometry(menu);
-    FLanguageList->setGeometry(
-        menu.adjusted(LanguageMenuBorder, LanguageMenuPadding, -LanguageMenuBorder, -LanguageMenuPadding));
-    if (!FLanguageMenuBack->isHidden())
-        FLanguageMenuBack->raise();
-    if (!FLanguageList->isHidden())
-        FLanguageList->raise();
+    FLanguageMenu->Place(origin + QPoint(LanguageBoxBounds.left(), LanguageMenuTop), LanguageBoxBounds.width());
+    FLanguageMenu->KeepOnTop();
     lblLanguage->raise();
 
-    const auto buttons = ToolbarButtonsRightToLeft();
-    QStringList captions;
-    for (const TSpeedButton *button : buttons)
-        captions << button->text();
-    const int selectorRight = FLanguageBack->x() + FLanguageBack->width();
-    const TToolbarFit fit = ToolbarButtonBounds(FPreviewCard->geometry(), captions, selectorRight);
-    ApplyToolbarFit(fit.FCaptionPoints, fit.FIconsOnly);
-    for (qsizetype i = 0; i < fit.FBounds.size(); ++i)
-        buttons.at(i)->setGeometry(fit.FBounds.at(i));
-    for (TSpeedButton *button : buttons)
-        SyncToolbarBack(button);
-    for (TSpeedButton *button : buttons)
-        if (TPaintBox *back = FToolbarBacks.value(button))
-            back->raise();
+    FToolbar->Layout(FPreviewCard->geometry(), FLanguageBack->x() + FLanguageBack->width());
 }
 
 void TMainForm::LayoutTable() {
     if (!FPreviewCard || !FTableClipHost || !FTableFooter)
         return;
-    const int tableTop = btnSave->y() + btnSave->height() + ToolbarTableGap;
+    const int tableTop = FToolbar->Bottom() + ToolbarTableGap;
     const int headerHeight = grdEntries->HeaderRowHeight() > 0 ? grdEntries->HeaderRowHeight() : HeaderRowHeight;
     FTableClipHost->setGeometry(FPreviewCard->x() + TableInset, tableTop, FPreviewCard->width() - 2 * TableInset,
                                 FPreviewCard->y() + FPreviewCard->height() - tableTop - TableInset);
@@ -162,7 +149,7 @@ void TMainForm::ApplyRoundRegion(QWidget *panel, int diameter) {
 void TMainForm::FormResize() {
     LayoutLogo();
     LayoutSurface();
-    LayoutCaptionButtons();
+    FFrame->Layout();
     LayoutToolbar();
     LayoutTable();
     ClampGridTopRow();
@@ -174,7 +161,7 @@ void TMainForm::PreviewCardPaint(TPaintBox &box, TCanvas &canvas) {
     canvas.Brush.Color = ThemeCard;
     canvas.Pen.Color = ThemeLine;
     canvas.Pen.Width = 1;
-    canvas.RoundRect(0, 0, box.width(), box.height(), 50, 50);
+    canvas.RoundRect(0, 0, box.width(), box.height(), CardCorner, CardCorner);
 }
 
 void TMainForm::TableFooterPaint(TPaintBox &box, TCanvas &canvas) {

@@ -2,8 +2,10 @@
 // start-up fail, and what is written and wiped when the window goes.
 #include "uMainForm.h"
 
+#include "TClipboardGuard.h"
 #include "TEntryGrid.h"
-#include "TPaintBox.h"
+#include "TPopupList.h"
+#include "TWindowFrame.h"
 #include "VaultLock.h"
 #include "WipeText.h"
 #include "uLocale.h"
@@ -19,6 +21,9 @@
 #include <QWindow>
 
 namespace {
+
+// How often the auto-lock looks at the time since the last activity.
+constexpr int AutoLockCheckMs = 10'000;
 
 // The platform's standard error box, for failures nobody planned for.
 void ShowUnexpectedFailure(const std::exception &failure) {
@@ -37,7 +42,7 @@ TMainForm::TMainForm(const QString &appDir, const QString &dataDir, TClock clock
         move(screen->availableGeometry().center() - rect().center());
 
     tmrAutoLock = new QTimer(this);
-    tmrAutoLock->setInterval(10'000);
+    tmrAutoLock->setInterval(AutoLockCheckMs);
     connect(tmrAutoLock, &QTimer::timeout, this, &TMainForm::tmrAutoLockTimer);
     tmrAutoLock->start();
 
@@ -67,7 +72,6 @@ void TMainForm::FormCreate() {
 
     BuildSurface();
     LoadLogo();
-    CreateCaptionButtons();
     ApplyTheme(this);
     ApplyStartupLook();
 
@@ -107,38 +111,30 @@ void TMainForm::FormDestroy() {
 void TMainForm::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
     FormResize();
-    EnforceMinimumSize();
+    FFrame->WindowResized();
 }
 
 void TMainForm::changeEvent(QEvent *event) {
     QWidget::changeEvent(event);
     if (event->type() != QEvent::WindowStateChange)
         return;
-    if (FWinMax)
-        FWinMax->update();
-    FollowMaximizedState(static_cast<QWindowStateChangeEvent *>(event)->oldState() & Qt::WindowMaximized);
+    FFrame->WindowStateChanged(static_cast<QWindowStateChangeEvent *>(event)->oldState() & Qt::WindowMaximized);
 }
 
 void TMainForm::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
-    // A maximized state restored from the settings is applied once the window is shown;
-    // the window system's own show events (after a minimize) change nothing.
-    if (!event->spontaneous() && isMaximized())
-        FollowMaximizedState(false);
+    FFrame->WindowShown(event->spontaneous());
 }
 
 void TMainForm::closeEvent(QCloseEvent *event) {
-    ClearCopiedPassword();
+    FClipboard->ClearCopiedPassword();
     QWidget::closeEvent(event);
 }
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event) {
     // The window's own pointer handling sees every pointer event of the window before any
     // control does.
-    if (FStartupOk && WindowPointerEvent(watched, event))
-        return true;
-    if (FStartupOk && event->type() == QEvent::MouseButtonPress && FMouseDownRoutes.contains(watched) &&
-        FormMouseDown(static_cast<QWidget *>(watched), static_cast<QMouseEvent *>(event)))
+    if (FStartupOk && (FFrame->FilterPointerEvent(watched, event) || FFrame->FilterMouseDown(watched, event)))
         return true;
     switch (event->type()) {
     case QEvent::KeyPress: {
@@ -159,6 +155,23 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event) {
     default:
         break;
     }
-    return LanguageSelectorEvent(watched, event) || ToolbarButtonEvent(watched, event) ||
-           QWidget::eventFilter(watched, event);
+    return LanguageSelectorEvent(watched, event) || QWidget::eventFilter(watched, event);
+}
+
+void TMainForm::WindowPressed(QPoint point, Qt::MouseButton button) {
+    NoteActivity();
+    if (button != Qt::LeftButton || !FLanguageMenu->IsOpen() || FLanguageMenu->Covers(point) ||
+        FLanguageBack->geometry().contains(point))
+        return;
+    HideLanguageMenu();
+    HideCellMenu();
+}
+
+void TMainForm::WindowPointerMoved(QPoint point) {
+    NoteActivity();
+    FCellMenu->PointerMovedTo(point);
+}
+
+void TMainForm::FormKeyDown() {
+    NoteActivity();
 }

@@ -19,8 +19,3 @@ inline constexpr QRect LanguageBoxBounds{118, 22, 156, 47};
 inline constexpr QPoint LanguageTextOffset{138, 31};
 inline constexpr QPoint LanguageArrowOffset{238, 28};
 inline constexpr int LanguageMenuTop = 73;
-inline constexpr int LanguageItemHeight = 30;
-// The list sits inside the drop-down's back, this far from its top and bottom edges...
-inline constexpr int LanguageMenuPadding = 8;
-// ...and this far from its left and right edges, clear of the outline.
-inline constexpr int LanguageMenuBorder = 1;

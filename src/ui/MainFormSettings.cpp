@@ -3,6 +3,7 @@
 #include "uMainForm.h"
 
 #include "SettingsFile.h"
+#include "TClipboardGuard.h"
 #include "WindowPlacement.h"
 
 #include <QGuiApplication>
@@ -30,7 +31,7 @@ void TMainForm::LoadSettings() {
     if (!stored)
         return;
     FLanguage = stored->FLanguage;
-    FClipboardClearSeconds = stored->FClipboardClearSeconds;
+    FClipboard->SetClearSeconds(stored->FClipboardClearSeconds);
     FStoredPosition = QPoint(stored->FWindow.FLeft, stored->FWindow.FTop);
     const WindowPlacementDecision placement = DecideWindowPlacement(stored->FWindow, DesktopRect());
     if (!placement.FRestore)

@@ -4,16 +4,15 @@
 #include "AppException.h"
 #include "MainFormMetrics.h"
 #include "TCanvas.h"
+#include "TClipboardGuard.h"
 #include "TEntryGrid.h"
-#include "TOwnerDrawList.h"
 #include "TPaintBox.h"
 #include "TPanel.h"
-#include "TSpeedButton.h"
-#include "ToolbarLayout.h"
+#include "TToolbar.h"
+#include "TWindowFrame.h"
 #include "uTheme.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -31,17 +30,13 @@ TPanel *NewPanel(QWidget *parent, TAlign align, const QColor &color) {
     return panel;
 }
 
-TSpeedButton *NewToolbarButton(QWidget *parent, const QString &objectName, const QString &caption) {
-    auto *button = new TSpeedButton(parent);
-    button->setObjectName(objectName);
-    button->setText(caption);
-    return button;
-}
-
 } // namespace
 
 void TMainForm::BuildSurface() {
     FSurface = NewPanel(this, TAlign::alClient, ThemeBackground);
+    FFrame = new TWindowFrame(this, FSurface);
+    connect(FFrame, &TWindowFrame::pressed, this, &TMainForm::WindowPressed);
+    connect(FFrame, &TWindowFrame::pointerMoved, this, &TMainForm::WindowPointerMoved);
 
     pnlTop = NewPanel(FSurface, TAlign::alNone, ThemePanel);
     pnlTop->setObjectName(QStringLiteral("pnlTop"));
@@ -51,16 +46,12 @@ void TMainForm::BuildSurface() {
     lblLanguage->setObjectName(QStringLiteral("lblLanguage"));
     cbLanguage = new QComboBox(FSurface);
     cbLanguage->setObjectName(QStringLiteral("cbLanguage"));
-    btnSave = NewToolbarButton(FSurface, QStringLiteral("btnSave"), QStringLiteral("Save"));
-    btnDelete = NewToolbarButton(FSurface, QStringLiteral("btnDelete"), QStringLiteral("Delete"));
-    btnChangeMaster = NewToolbarButton(FSurface, QStringLiteral("btnChangeMaster"), QStringLiteral("Change master"));
-    btnLock = NewToolbarButton(FSurface, QStringLiteral("btnLock"), QStringLiteral("Lock"));
-    btnAbout = NewToolbarButton(FSurface, QStringLiteral("btnAbout"), QStringLiteral("About"));
-    connect(btnSave, &QAbstractButton::clicked, this, &TMainForm::btnSaveClick);
-    connect(btnDelete, &QAbstractButton::clicked, this, &TMainForm::btnDeleteClick);
-    connect(btnChangeMaster, &QAbstractButton::clicked, this, &TMainForm::btnChangeMasterClick);
-    connect(btnLock, &QAbstractButton::clicked, this, &TMainForm::btnLockClick);
-    connect(btnAbout, &QAbstractButton::clicked, this, &TMainForm::btnAboutClick);
+    FToolbar = new TToolbar(FSurface);
+    connect(FToolbar, &TToolbar::saveClicked, this, &TMainForm::btnSaveClick);
+    connect(FToolbar, &TToolbar::deleteClicked, this, &TMainForm::btnDeleteClick);
+    connect(FToolbar, &TToolbar::changeMasterClicked, this, &TMainForm::btnChangeMasterClick);
+    connect(FToolbar, &TToolbar::lockClicked, this, &TMainForm::btnLockClick);
+    connect(FToolbar, &TToolbar::aboutClicked, this, &TMainForm::btnAboutClick);
 
     FGridHost = NewPanel(FSurface, TAlign::alClient, ThemeBackground);
     FGridHost->hide();
@@ -73,6 +64,8 @@ void TMainForm::BuildSurface() {
     FTableClipHost->setObjectName(QStringLiteral("FTableClipHost"));
     grdEntries = new TEntryGrid(FEntries, FTableClipHost);
     grdEntries->setObjectName(QStringLiteral("grdEntries"));
+    FClipboard = new TClipboardGuard(
+        this, [this] { return grdEntries->EditorOpen() && grdEntries->Col() == TEntryTable::PasswordColumn; });
     FTableFooter = new TPaintBox(FTableClipHost);
     FTableFooter->setObjectName(QStringLiteral("FTableFooter"));
     FTableFooter->SetPaintHandler([this](TPaintBox &box, TCanvas &canvas) { TableFooterPaint(box, canvas); });
@@ -86,18 +79,13 @@ void TMainForm::BuildSurface() {
     BuildLanguageSelector();
     BuildCellMenu();
 
-    FFormBorder = new TPaintBox(FSurface);
-    FFormBorder->setObjectName(QStringLiteral("FFormBorder"));
-    FFormBorder->SetPaintHandler([this](TPaintBox &box, TCanvas &canvas) { FormBorderPaint(box, canvas); });
-    FFormBorder->setGeometry(0, 0, FSurface->width(), FSurface->height());
-    FFormBorder->lower();
-
     // The drag strip above the card works through every control that lies over it.
     for (QWidget *control : std::initializer_list<QWidget *>{this, FSurface, FGridHost, FTableClipHost, FTableFooter,
-                                                             pnlBottom, FPreviewCard, FFormBorder, lblLanguage})
-        RouteMouseDown(control);
-    for (TSpeedButton *button : ToolbarButtonsRightToLeft())
-        RouteMouseDown(button);
+                                                             pnlBottom, FPreviewCard, lblLanguage})
+        FFrame->RouteMouseDown(control);
+    for (QWidget *control : FToolbar->Controls())
+        FFrame->RouteMouseDown(control);
+    FFrame->lower();
 }
 
 void TMainForm::LoadLogo() {
@@ -122,7 +110,7 @@ void TMainForm::LoadLogo() {
         }
         image->setVisible(visible);
         image->raise();
-        RouteMouseDown(image);
+        FFrame->RouteMouseDown(image);
         FLogoImages.at(slot) = image;
     }
 }
@@ -150,15 +138,11 @@ void TMainForm::ApplyStartupLook() {
     SetEditColor(cbLanguage, ThemePanel);
     SetFontColor(cbLanguage, ThemeText);
 
-    for (TSpeedButton *button : ToolbarButtonsRightToLeft())
-        StyleToolbarButton(button);
-    btnSave->setFont(ToolbarMeasureFont());
+    FToolbar->ApplyLook();
 
     lblTitle->hide();
     lblLanguage->show();
     cbLanguage->hide();
-    for (TSpeedButton *button : ToolbarButtonsRightToLeft())
-        button->show();
     grdEntries->show();
     pnlBottom->hide();
     pnlTop->show();
@@ -196,11 +180,6 @@ void TMainForm::SetupEntryGrid() {
     connect(grdEntries, &TEntryGrid::doubleClicked, this, &TMainForm::grdEntriesDblClick);
     connect(grdEntries, &TEntryGrid::exited, this, &TMainForm::grdEntriesExit);
     connect(grdEntries, &TEntryGrid::wheelTurned, this, &TMainForm::grdEntriesMouseWheel);
-    connect(QGuiApplication::clipboard(), &QClipboard::selectionChanged, this, &TMainForm::MarkSelectedPassword);
     LayoutGridColumns();
     FEntries.ResetRowCount();
-}
-
-std::array<TSpeedButton *, 5> TMainForm::ToolbarButtonsRightToLeft() const {
-    return {btnAbout, btnLock, btnChangeMaster, btnDelete, btnSave};
 }

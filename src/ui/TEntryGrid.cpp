@@ -56,7 +56,7 @@ int TEntryGrid::PageRows() const {
 }
 
 void TEntryGrid::SetTopRow(int row) {
-    row = std::clamp(row, TEntryTable::FixedRows, std::max(TEntryTable::FixedRows, RowCount() - 1));
+    row = std::clamp(row, TEntryTable::FixedRows, std::max(TEntryTable::FixedRows, FTable.SpacerRow()));
     if (row == FTopRow)
         return;
     FTopRow = row;

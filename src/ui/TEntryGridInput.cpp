@@ -44,7 +44,7 @@ bool TEntryGrid::MoveByKey(const QKeyEvent &event) {
         return true;
     case Qt::Key_PageDown:
         // A page past the end lands on the spacer row, which refuses the whole move.
-        FocusCell(FCol, std::min(FRow + PageRows(), RowCount() - 1));
+        FocusCell(FCol, std::min(FRow + PageRows(), FTable.SpacerRow()));
         return true;
     case Qt::Key_Home:
         if (ctrl)
@@ -54,7 +54,7 @@ bool TEntryGrid::MoveByKey(const QKeyEvent &event) {
         return true;
     case Qt::Key_End:
         if (ctrl)
-            FocusCell(TEntryTable::ColumnCount - 1, RowCount() - 1);
+            FocusCell(TEntryTable::ColumnCount - 1, FTable.SpacerRow());
         else
             FocusCell(TEntryTable::ColumnCount - 1, FRow);
         return true;

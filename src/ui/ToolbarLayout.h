@@ -8,9 +8,12 @@
 #include <QFont>
 #include <QList>
 #include <QRect>
+#include <QString>
 #include <QStringList>
 
 inline constexpr int ToolbarCaptionPoints = 11;
+// The blanks each caption starts with: they keep the caption clear of the icon.
+inline const QString ToolbarCaptionIndent = QStringLiteral("   ");
 
 struct TToolbarFit {
     // Bounds of the buttons, in the order their captions were given.

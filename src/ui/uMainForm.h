@@ -1,18 +1,17 @@
-// The program's one window. It owns all of the program's state: the master passphrase,
-// the file paths, the entry table and every control. Creating it runs the whole
-// start-up (settings, language, passphrase, unlock); it is shown only when StartupOk.
-// Its methods are spread over files by concern (MainForm<Concern>.cpp): surface, layout,
-// frame, toolbar, language, language menu, grid, lifecycle, lock, passphrase, vault and
-// settings.
+// The program's one window. It owns the program's state: the master passphrase, the file
+// paths, the entry table and the settings, and it places its pieces (window frame,
+// toolbar, language selector, entry grid with its cell menu) and answers them. Creating
+// it runs the whole start-up (settings, language, passphrase, unlock); it is shown only
+// when StartupOk. Its methods are spread over files by concern (MainForm<Concern>.cpp):
+// surface, layout, language, language menu, grid, grid editing, cell menu, clipboard,
+// lifecycle, lock, passphrase, vault and settings.
 #pragma once
 
 #include "TEntryTable.h"
 #include "TMenuItem.h"
 
 #include <QDateTime>
-#include <QHash>
 #include <QPixmap>
-#include <QSet>
 #include <QString>
 #include <QWidget>
 
@@ -25,16 +24,15 @@ class QCloseEvent;
 class QComboBox;
 class QKeyEvent;
 class QLabel;
-class QMouseEvent;
-class QPainter;
-class QStyleOptionViewItem;
 class QTimer;
 class TCanvas;
 class TEntryGrid;
-class TOwnerDrawList;
+class TClipboardGuard;
 class TPaintBox;
 class TPanel;
-class TSpeedButton;
+class TPopupList;
+class TToolbar;
+class TWindowFrame;
 class VaultLock;
 
 class TMainForm : public QWidget {
@@ -102,47 +100,11 @@ private:
     void LoadLogo();
     void ApplyStartupLook();
     void SetupEntryGrid();
-
-    // Window frame.
-    void CreateCaptionButtons();
-    void LayoutCaptionButtons();
-    void CaptionButtonPaint(TPaintBox &box, TCanvas &canvas);
-    void CaptionButtonMouseEnter(TPaintBox *sender);
-    void CaptionButtonMouseLeave(TPaintBox *sender);
-    void CaptionButtonClick(TPaintBox *sender);
-    void FormBorderPaint(TPaintBox &box, TCanvas &canvas);
-    // Returns true when the press started a window move and is used up.
-    bool FormMouseDown(QWidget *sender, QMouseEvent *event);
-    void FormMouseMove(QPoint point);
+    // A press on the window (point in the surface's coordinates) closes the drop-downs it
+    // misses; pointer moves may close the cell menu.
+    void WindowPressed(QPoint point, Qt::MouseButton button);
+    void WindowPointerMoved(QPoint point);
     void FormKeyDown();
-    // Presses on control go to FormMouseDown before the control sees them.
-    void RouteMouseDown(QWidget *control);
-    [[nodiscard]] int DragLimit() const;
-    [[nodiscard]] QList<QRect> CaptionButtonBounds() const;
-    // The window's own pointer handling: resize zones, their cursor and the manual move
-    // and resize where the window system refuses to do them. point is in the window's
-    // coordinates; true when the event is used up.
-    bool FrameEvent(QMouseEvent *mouse, QPoint point);
-    // FrameEvent for a pointer event of the window or of one of its controls.
-    bool WindowPointerEvent(QObject *watched, QEvent *event);
-    void StartWindowMove(QPoint cursor);
-    void StartWindowResize(Qt::Edges edges, QPoint cursor);
-    void EnforceMinimumSize();
-    // Where no window manager applies the maximized state, the window fills the screen
-    // itself, and gives the room back when it is made normal again.
-    void FollowMaximizedState(bool wasMaximized);
-    void MaximizeByHandIfNeeded();
-
-    // Toolbar.
-    void StyleToolbarButton(TSpeedButton *button);
-    void SyncToolbarBack(TSpeedButton *button);
-    void ToolbarBackPaint(TPaintBox &box, TCanvas &canvas, TSpeedButton *button);
-    void ToolbarBackClick(TSpeedButton *button);
-    void ToolbarButtonMouseEnter(TSpeedButton *button);
-    void ToolbarButtonMouseLeave();
-    void ApplyToolbarFit(int captionPoints, bool iconsOnly);
-    // Pointer entering and leaving the toolbar buttons themselves.
-    bool ToolbarButtonEvent(QObject *watched, QEvent *event);
 
     // Layout.
     void LayoutLogo();
@@ -163,12 +125,8 @@ private:
     // Language selector.
     void BuildLanguageSelector();
     void LanguageBackPaint(TPaintBox &box, TCanvas &canvas);
-    void LanguageMenuBackPaint(TPaintBox &box, TCanvas &canvas);
     void LanguageBackClick();
-    void LanguageListDrawItem(TCanvas &canvas, int index, const QRect &rect);
-    void LanguageListMouseMove(QPoint point);
-    void LanguageListMouseLeave();
-    void LanguageListClick();
+    void LanguageChosen(int index);
     void HideLanguageMenu();
     // Clicks on the selector's labels.
     bool LanguageSelectorEvent(QObject *watched, QEvent *event);
@@ -208,11 +166,6 @@ private:
     // Opens the menu with its top-left corner at point (surface coordinates).
     void ShowCellMenu(QPoint point);
     void HideCellMenu();
-    void CellMenuBackPaint(TPaintBox &box, TCanvas &canvas);
-    void CellMenuListDrawItem(TCanvas &canvas, int index, const QRect &rect);
-    void CellMenuListMouseMove(QPoint point);
-    void CellMenuListMouseLeave();
-    void CellMenuListClick();
     void miCopyCellClick();
     void miEditCellClick();
     void miDeleteCellClick();
@@ -221,16 +174,6 @@ private:
     // Clipboard.
     void CopyCurrentCell();
     void grdEntriesEditorCopy(int col, const QString &text);
-    // Replaces the clipboard's contents; a secret carries the hints against clipboard
-    // histories and is cleared later when settings.ini asks for it.
-    void PutOnClipboard(const QString &text, bool secret);
-    // Empties the clipboard when it still holds the password copied last.
-    void ClearCopiedPassword();
-    // Where selecting text offers it to other programs (X11's primary selection), a
-    // password selected in the grid's editor carries the same hints as a copied one.
-    void MarkSelectedPassword();
-
-    [[nodiscard]] std::array<TSpeedButton *, 5> ToolbarButtonsRightToLeft() const;
 
     // State.
     const QString FAppDir;
@@ -250,9 +193,6 @@ private:
     bool FPendingEditChange = false;
     int FPendingEditRow = -1;
     bool FSkipMouseUpAfterDblClick = false;
-    int FClipboardClearSeconds = 0;
-    QString FClipboardSecret; // the password copied last while a clear is pending
-    QTimer *FClipboardClearTimer = nullptr;
     TEntryTable FEntries;
 
     // Controls of the window description that stay in use.
@@ -260,11 +200,6 @@ private:
     QLabel *lblTitle = nullptr;
     QLabel *lblLanguage = nullptr;
     QComboBox *cbLanguage = nullptr;
-    TSpeedButton *btnSave = nullptr;
-    TSpeedButton *btnDelete = nullptr;
-    TSpeedButton *btnChangeMaster = nullptr;
-    TSpeedButton *btnLock = nullptr;
-    TSpeedButton *btnAbout = nullptr;
     TEntryGrid *grdEntries = nullptr;
     TPanel *pnlBottom = nullptr;
     QLabel *lblStatus = nullptr;
@@ -281,38 +216,13 @@ private:
     TPaintBox *FLanguageBack = nullptr;
     QLabel *FLanguageText = nullptr;
     QLabel *FLanguageArrow = nullptr;
-    TPaintBox *FLanguageMenuBack = nullptr;
-    TOwnerDrawList *FLanguageList = nullptr;
-    TPaintBox *FCellMenuBack = nullptr;
-    TOwnerDrawList *FCellMenuList = nullptr;
-    bool FCellMenuCopyEnabled = false;
-    bool FCellMenuEditEnabled = false;
-    bool FCellMenuDeleteEnabled = false;
+    TPopupList *FLanguageMenu = nullptr;
+    TPopupList *FCellMenu = nullptr;
     // The cell menu's commands; never shown themselves, the cell menu is filled from them.
     TMenuItem miCopyCell;
     TMenuItem miEditCell;
     TMenuItem miDeleteCell;
-    TPaintBox *FFormBorder = nullptr;
-    TPaintBox *FWinMin = nullptr;
-    TPaintBox *FWinMax = nullptr;
-    TPaintBox *FWinClose = nullptr;
-    bool FWinMinHot = false;
-    bool FWinMaxHot = false;
-    bool FWinCloseHot = false;
-    // The backs are children of the surface, which owns them.
-    QHash<TSpeedButton *, TPaintBox *> FToolbarBacks;
-    TSpeedButton *FHotToolbarButton = nullptr;
-    bool FToolbarIconsOnly = false;
-    QSet<QObject *> FMouseDownRoutes;
-
-    // A move or resize the program does itself, following the pointer.
-    enum class TFrameDrag { None, Move, Resize };
-    TFrameDrag FFrameDrag = TFrameDrag::None;
-    Qt::Edges FDragEdges;
-    QPoint FDragStartCursor;
-    QRect FDragStartGeometry;
-    bool FFrameCursorShown = false;
-    // The window filled the screen itself; the geometry it had when asked to maximize.
-    bool FMaximizedByHand = false;
-    QRect FGeometryBeforeMaximize;
+    TWindowFrame *FFrame = nullptr;
+    TToolbar *FToolbar = nullptr;
+    TClipboardGuard *FClipboard = nullptr;
 };

@@ -18,7 +18,7 @@ int SelectorRight(const QRect &card) {
 QStringList CaptionsRightToLeft() {
     QStringList captions;
     for (const char *key : {"about", "lock", "changeMaster", "delete", "save"})
-        captions << QStringLiteral("   ") + Translate(QLatin1String(key));
+        captions << ToolbarCaptionIndent + Translate(QLatin1String(key));
     return captions;
 }
 } // namespace

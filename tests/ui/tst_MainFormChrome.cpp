@@ -7,6 +7,7 @@
 #include "TEntryGrid.h"
 #include "TOwnerDrawList.h"
 #include "TSpeedButton.h"
+#include "ToolbarLayout.h"
 #include "VaultFolder.h"
 #include "uLocale.h"
 #include "uMainForm.h"
@@ -244,7 +245,7 @@ void tst_MainFormChrome::selectorHighlightsAndSwitches() {
 
 void tst_MainFormChrome::switchChangesEveryText() {
     ChromeFixture fixture;
-    QCOMPARE(fixture.Child<TSpeedButton>("btnSave")->text(), QStringLiteral("   Save"));
+    QCOMPARE(fixture.Child<TSpeedButton>("btnSave")->text(), ToolbarCaptionIndent + QStringLiteral("Save"));
     QTest::mouseClick(fixture.Child("FLanguageBack"), Qt::LeftButton);
     auto *list = fixture.Child<TOwnerDrawList>("FLanguageList");
     QTest::mouseMove(list, QPoint(20, 2 * 30 + 5));
@@ -253,8 +254,8 @@ void tst_MainFormChrome::switchChangesEveryText() {
     // settings.ini has the new language at once, before the program ends.
     QVERIFY(ReadAll(fixture.Folder().SettingsPath()).contains("language=de"));
     SetCurrentLanguage(QStringLiteral("de"));
-    QCOMPARE(fixture.Child<TSpeedButton>("btnSave")->text(), QStringLiteral("   ") + Translate("save"));
-    QCOMPARE(fixture.Child<TSpeedButton>("btnChangeMaster")->text(), QStringLiteral("   ") + Translate("changeMaster"));
+    QCOMPARE(fixture.Child<TSpeedButton>("btnSave")->text(), ToolbarCaptionIndent + Translate("save"));
+    QCOMPARE(fixture.Child<TSpeedButton>("btnChangeMaster")->text(), ToolbarCaptionIndent + Translate("changeMaster"));
     QCOMPARE(fixture.Child<QLabel>("lblLanguage")->text(), Translate("language"));
     QCOMPARE(fixture.Form().Entries().Cell(TEntryTable::NameColumn, 0), Translate("columnSite"));
     QCOMPARE(fixture.Form().Entries().Cell(TEntryTable::UpdatedColumn, 0), Translate("columnUpdated"));
@@ -282,7 +283,7 @@ void tst_MainFormChrome::failedSettingsWriteIsShownAndTheSwitchStays() {
              qPrintable(fixture.Answerer().Seen().first()));
     QCOMPARE(fixture.Child<QLabel>("FLanguageText")->text(), QStringLiteral("it"));
     SetCurrentLanguage(QStringLiteral("it"));
-    QCOMPARE(fixture.Child<TSpeedButton>("btnSave")->text(), QStringLiteral("   ") + Translate("save"));
+    QCOMPARE(fixture.Child<TSpeedButton>("btnSave")->text(), ToolbarCaptionIndent + Translate("save"));
     QVERIFY(fixture.Form().isVisible());
 }
 
@@ -293,7 +294,7 @@ void tst_MainFormChrome::storedLanguageGreetsFirst() {
     QVERIFY2(fixture.Answerer().Seen().first().contains(Translate("enterNewMaster")),
              qPrintable(fixture.Answerer().Seen().first()));
     QCOMPARE(fixture.Child<QLabel>("FLanguageText")->text(), QStringLiteral("de"));
-    QCOMPARE(fixture.Child<TSpeedButton>("btnLock")->text(), QStringLiteral("   ") + Translate("lock"));
+    QCOMPARE(fixture.Child<TSpeedButton>("btnLock")->text(), ToolbarCaptionIndent + Translate("lock"));
 }
 
 void tst_MainFormChrome::toolbarFitsInEveryLanguage_data() {

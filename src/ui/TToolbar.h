@@ -1,0 +1,71 @@
+// The toolbar in the card's top row: the five speed buttons, each covered by a back of its
+// own (a pill with the button's icon and caption, lit while the pointer is over it), and
+// the row's fit to the room it has (tighter gaps, smaller captions, icons alone). A click
+// on a button or its back emits that button's command. The buttons and backs lie on the
+// window's surface, in its coordinates, among the card's other controls.
+#pragma once
+
+#include "DrawIcon.h"
+
+#include <QObject>
+#include <QRect>
+
+#include <array>
+
+class QWidget;
+class TCanvas;
+class TPaintBox;
+class TSpeedButton;
+
+class TToolbar : public QObject {
+    Q_OBJECT
+public:
+    explicit TToolbar(QWidget *surface);
+
+    // The buttons' fonts and colours, once the window's theme is in place.
+    void ApplyLook();
+    // The captions in the current language.
+    void ApplyLanguage();
+    // Fits the row into the card's top row, clear of leftLimit (the language selector's
+    // right edge), and puts the backs over their buttons.
+    void Layout(const QRect &card, int leftLimit);
+    // The lowest pixel row below the buttons.
+    [[nodiscard]] int Bottom() const;
+    // The buttons and their backs, for the window's caption band to work through.
+    [[nodiscard]] QList<QWidget *> Controls() const;
+
+signals:
+    void saveClicked();
+    void deleteClicked();
+    void changeMasterClicked();
+    void lockClicked();
+    void aboutClicked();
+
+protected:
+    // The pointer entering and leaving the buttons themselves lights their backs.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct TToolbarItem {
+        TSpeedButton *FButton = nullptr;
+        TPaintBox *FBack = nullptr;
+        TIconKind FIcon = ikSave;
+        const char *FCaptionKey = nullptr;
+    };
+
+    TToolbarItem NewItem(const QString &objectName, const QString &caption, TIconKind icon, const char *captionKey);
+    void SyncBack(const TToolbarItem &item);
+    void BackPaint(TPaintBox &box, TCanvas &canvas, const TToolbarItem &item) const;
+    void SetHotButton(TSpeedButton *button);
+
+    QWidget *FSurface;
+    // Right to left, as the row is laid out.
+    std::array<TToolbarItem, 5> FItems{};
+    TSpeedButton *btnSave = nullptr;
+    TSpeedButton *btnDelete = nullptr;
+    TSpeedButton *btnChangeMaster = nullptr;
+    TSpeedButton *btnLock = nullptr;
+    TSpeedButton *btnAbout = nullptr;
+    TSpeedButton *FHotButton = nullptr;
+    bool FIconsOnly = false;
+};
