@@ -9,12 +9,13 @@
 // that order; and a password selected in the grid's editor is offered to other programs
 // with the hint that keeps it out of clipboard histories.
 #include "../support/TestFiles.h"
-#include "ToolbarLayout.h"
+#include "ScreenTargets.h"
 #include "XdoDriver.h"
 #include "uLocale.h"
 #include "uTheme.h"
 
 #include <QClipboard>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -189,25 +190,32 @@ qulonglong tst_EndToEnd::WaitForMainWindow() {
     return window;
 }
 
-// A toolbar button's bounds in the window (0 About, 1 Lock, ... 4 Save).
+// A toolbar button's pill in the window (0 About, 1 Lock, ... 4 Save), as the screen shows it.
 QRect tst_EndToEnd::ToolbarButton(qulonglong mainWindow, int indexRightToLeft) const {
-    const QRect window = XdoDriver::Geometry(mainWindow);
-    // Without a logo the card fills the window but for a 16-pixel margin.
-    const QRect card(16, 16, window.width() - 32, window.height() - 32);
-    QStringList captions;
-    for (const char *key : {"about", "lock", "changeMaster", "delete", "save"})
-        captions << QStringLiteral("   ") + Translate(QLatin1String(key));
-    // The language box ends 24 + 118 + 156 pixels right of the card's left edge.
-    const int selectorRight = card.left() + 298;
-    return ToolbarButtonBounds(card, captions, selectorRight).FBounds.at(indexRightToLeft);
+    // The window may be mapped a moment before it is painted.
+    QList<QRect> pills;
+    QDeadlineTimer deadline(WindowTimeoutMs);
+    while (pills.size() <= indexRightToLeft && !deadline.hasExpired()) {
+        pills = ScreenTargets::ToolbarPills(ScreenTargets::GrabWindowArea(XdoDriver::Geometry(mainWindow)));
+        if (pills.size() <= indexRightToLeft)
+            QTest::qWait(50);
+    }
+    if (pills.size() <= indexRightToLeft)
+        qFatal("the toolbar is not on the screen");
+    return pills.at(indexRightToLeft);
 }
 
-// The centre of a grid cell on the screen. The table lies 18 pixels inside the card and
-// 24 below the toolbar, the grid one pixel inside it, with a 59-pixel header, 48-pixel
-// rows and columns of 33, 24, 21 and 22 % of the table's width.
+// The centre of a grid cell on the screen. The header band is found on the screen below
+// the toolbar; the table lies 18 pixels inside the card, the grid one pixel inside it,
+// with a 59-pixel header, 48-pixel rows and columns of 33, 24, 21 and 22 % of the
+// table's width.
 QPoint tst_EndToEnd::GridCell(qulonglong mainWindow, int col, int row) const {
     const QRect window = XdoDriver::Geometry(mainWindow);
-    const QPoint grid = window.topLeft() + QPoint(16 + 18 + 1, ToolbarButton(mainWindow, 0).bottom() + 1 + 24 + 1);
+    const int headerTop =
+        ScreenTargets::GridHeaderTop(ScreenTargets::GrabWindowArea(window), ToolbarButton(mainWindow, 0).bottom() + 1);
+    if (headerTop < 0)
+        qFatal("the grid's header is not on the screen");
+    const QPoint grid = window.topLeft() + QPoint(16 + 18 + 1, headerTop);
     const double tableWidth = window.width() - 2 * 16 - 2 * 18;
     const std::array<double, 5> columnEdges{0, 0.33, 0.57, 0.78, 1};
     const int x = int(tableWidth * (columnEdges.at(col) + columnEdges.at(col + 1)) / 2);
