@@ -18,6 +18,17 @@ namespace {
 // Each column's header glyph is centred this far into its cell.
 constexpr int HeaderGlyphCentre = 18;
 constexpr std::array<TIconKind, TEntryTable::ColumnCount> HeaderGlyphs{ikBookmark, ikUser, ikLock, ikClock};
+// A cell's text keeps this far from its left and right edges; a header's starts further
+// in, after its glyph, and a Site further in than the other data columns.
+constexpr int CellTextInset = 14;
+constexpr int HeaderTextIndent = 22;
+constexpr int SiteTextIndent = 14;
+// Below this width the columns keep the widths they have.
+constexpr int MinimumColumnsWidth = 400;
+// Site, Login and Password take these shares of the width; Updated takes the rest.
+constexpr long double SiteShare = 0.33L;
+constexpr long double LoginShare = 0.24L;
+constexpr long double PasswordShare = 0.21L;
 
 } // namespace
 
@@ -38,11 +49,11 @@ void TMainForm::grdEntriesDrawCell(TCanvas &canvas, int col, int row, const QRec
     canvas.Font = ThemeFont(ThemeFace, 11);
     canvas.Font.setBold(header);
     canvas.FontColor = ThemeText;
-    QRect textBox = rect.adjusted(14, 0, -14, 0);
+    QRect textBox = rect.adjusted(CellTextInset, 0, -CellTextInset, 0);
     if (header)
-        textBox.setLeft(textBox.left() + 22);
+        textBox.setLeft(textBox.left() + HeaderTextIndent);
     else if (col == TEntryTable::NameColumn)
-        textBox.setLeft(textBox.left() + 14);
+        textBox.setLeft(textBox.left() + SiteTextIndent);
     const QString shown =
         QFontMetrics(canvas.Font).elidedText(FEntries.Cell(col, row), Qt::ElideRight, std::max(0, textBox.width()));
     canvas.TextRect(textBox, shown, Qt::AlignLeft | Qt::AlignVCenter);
@@ -59,13 +70,13 @@ void TMainForm::LayoutGridColumns() {
         return;
     // The grid is wider than its table area by a scroll bar's width (see LayoutTable).
     const int w = grdEntries->width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    if (w < 400)
+    if (w < MinimumColumnsWidth)
         return;
     // Rounded to nearest, ties to even, from extended-precision products.
     auto share = [w](long double fraction) { return static_cast<int>(std::nearbyintl(w * fraction)); };
-    const int site = share(0.33L);
-    const int login = share(0.24L);
-    const int password = share(0.21L);
+    const int site = share(SiteShare);
+    const int login = share(LoginShare);
+    const int password = share(PasswordShare);
     grdEntries->SetColWidth(TEntryTable::NameColumn, site);
     grdEntries->SetColWidth(TEntryTable::LoginColumn, login);
     grdEntries->SetColWidth(TEntryTable::PasswordColumn, password);
