@@ -4,12 +4,17 @@
 #include <QString>
 
 #include <cerrno>
+#include <csignal>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
 void HardenProcess() {
     umask(S_IRWXG | S_IRWXO);
+    // Under a file-size limit a write past it would end the program by this signal, with
+    // the unsaved edits and a stale lock; ignored, the write fails with EFBIG and the save
+    // reports it like a full disk.
+    std::signal(SIGXFSZ, SIG_IGN);
 #ifndef KEYHAVEN_ALLOW_CORE_DUMPS
     const rlimit noCoreDumps{0, 0};
     if (setrlimit(RLIMIT_CORE, &noCoreDumps) != 0)

@@ -129,7 +129,9 @@ void tst_InterruptedImport::sizeLimitLeavesVaultIntact() {
 
     QProcess process;
     process.setChildProcessModifier([limit] {
-        std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead of ending the process
+        // The default disposition: the program itself must turn a write past the limit
+        // into a failure rather than its end.
+        std::signal(SIGXFSZ, SIG_DFL);
         const rlimit fileSize{rlim_t(limit), rlim_t(limit)};
         setrlimit(RLIMIT_FSIZE, &fileSize);
     });

@@ -1,5 +1,6 @@
-// What both programs set first thing: an owner-only umask, no core dumps and no debugger
-// attachment, in this process and in the real programs looked at through /proc.
+// What both programs set first thing: an owner-only umask, no core dumps, no debugger
+// attachment and no death by a file-size limit, in this process and in the real
+// programs looked at through /proc.
 #include "HardenProcess.h"
 
 #include "TestFiles.h"
@@ -10,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <csignal>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -24,11 +27,17 @@ constexpr bool CoreDumpsOff = false;
 constexpr bool CoreDumpsOff = true;
 #endif
 
-// What a process has set, as /proc shows it: "Umask" and the core file size limit.
+// What a process has set, as /proc shows it: "Umask", the core file size limit and the
+// mask of ignored signals.
 struct ProcessSettings {
     QByteArray umask;
     QByteArray coreLimit;
+    QByteArray ignoredSignals;
 };
+
+bool IgnoresSignal(const QByteArray &hexMask, int signal) {
+    return (hexMask.toULongLong(nullptr, 16) >> (signal - 1)) & 1;
+}
 
 QByteArray FieldOf(const QByteArray &text, const QByteArray &name) {
     for (const QByteArray &line : text.split('\n'))
@@ -43,7 +52,9 @@ ProcessSettings ReadSettings(qint64 pid) {
     QFile limits(folder + "limits");
     if (!status.open(QIODevice::ReadOnly) || !limits.open(QIODevice::ReadOnly))
         return {};
-    return {FieldOf(status.readAll(), "Umask:"), FieldOf(limits.readAll(), "Max core file size")};
+    const QByteArray statusText = status.readAll();
+    return {FieldOf(statusText, "Umask:"), FieldOf(limits.readAll(), "Max core file size"),
+            FieldOf(statusText, "SigIgn:")};
 }
 
 } // namespace
@@ -63,13 +74,22 @@ void tst_ProcessHardening::hardensTheCallingProcess() {
     QVERIFY(child >= 0);
     if (child == 0) {
         umask(022);
+        std::signal(SIGXFSZ, SIG_DFL);
         HardenProcess();
         rlimit core{};
         getrlimit(RLIMIT_CORE, &core);
         const bool umaskSet = umask(0) == 077;
         const bool coreOff = core.rlim_cur == 0 && core.rlim_max == 0;
         const bool notDumpable = prctl(PR_GET_DUMPABLE, 0, 0, 0, 0) == 0;
-        _exit((umaskSet ? 0 : 1) | (coreOff == CoreDumpsOff ? 0 : 2) | (notDumpable == CoreDumpsOff ? 0 : 4));
+        // A write past the file-size limit fails instead of ending the process.
+        const rlimit fileSize{1, 1};
+        setrlimit(RLIMIT_FSIZE, &fileSize);
+        char path[] = "/tmp/keyhaven-fsize-XXXXXX";
+        const int fd = mkstemp(path);
+        const bool writeFailed = fd >= 0 && write(fd, "ab", 2) == 1 && write(fd, "b", 1) < 0 && errno == EFBIG;
+        unlink(path);
+        _exit((umaskSet ? 0 : 1) | (coreOff == CoreDumpsOff ? 0 : 2) | (notDumpable == CoreDumpsOff ? 0 : 4) |
+              (writeFailed ? 0 : 8));
     }
     int status = 0;
     QCOMPARE(waitpid(child, &status, 0), child);
@@ -77,6 +97,7 @@ void tst_ProcessHardening::hardensTheCallingProcess() {
     QCOMPARE(WEXITSTATUS(status) & 1, 0); // umask 077
     QCOMPARE(WEXITSTATUS(status) & 2, 0); // core dumps
     QCOMPARE(WEXITSTATUS(status) & 4, 0); // dumpable flag
+    QCOMPARE(WEXITSTATUS(status) & 8, 0); // EFBIG, not SIGXFSZ
 }
 
 void tst_ProcessHardening::programsStartHardened_data() {
@@ -108,6 +129,8 @@ void tst_ProcessHardening::programsStartHardened() {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("KEYHAVEN_DATA_DIR"), folder.path());
     process.setProcessEnvironment(environment);
+    // The programs must ignore the signal themselves, whatever they inherit.
+    process.setChildProcessModifier([] { std::signal(SIGXFSZ, SIG_DFL); });
     const mode_t previous = umask(022);
     process.start(copy, arguments);
     umask(previous);
@@ -122,6 +145,7 @@ void tst_ProcessHardening::programsStartHardened() {
     process.waitForFinished();
     QCOMPARE(settings.umask, QByteArray("0077"));
     QCOMPARE(settings.coreLimit == "0 0 bytes", CoreDumpsOff);
+    QVERIFY2(IgnoresSignal(settings.ignoredSignals, SIGXFSZ), settings.ignoredSignals.constData());
 }
 
 QTEST_GUILESS_MAIN(tst_ProcessHardening)
