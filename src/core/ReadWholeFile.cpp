@@ -61,9 +61,9 @@ std::optional<QByteArray> ReadWholeFile(const QString &path, QString &failureRea
     return bytes;
 }
 
-QByteArray ReadWholeFileOrRaise(const QString &path, const QString &failureText) {
+QByteArray ReadWholeFileOrRaise(const QString &path, const QString &failureText, qint64 sizeLimit) {
     QString reason;
-    std::optional<QByteArray> bytes = ReadWholeFile(path, reason);
+    std::optional<QByteArray> bytes = ReadWholeFile(path, reason, sizeLimit);
     if (!bytes)
         throw AppException(failureText.arg(path, reason));
     return std::move(*bytes);

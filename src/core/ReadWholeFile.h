@@ -18,4 +18,5 @@ inline constexpr qint64 NoFileSizeLimit = std::numeric_limits<qint64>::max() / 4
 
 // The file's bytes, or AppException with failureText, whose %1 is the path and %2 the
 // system's reason, so each caller keeps its own wording.
-[[nodiscard]] QByteArray ReadWholeFileOrRaise(const QString &path, const QString &failureText);
+[[nodiscard]] QByteArray ReadWholeFileOrRaise(const QString &path, const QString &failureText,
+                                              qint64 sizeLimit = NoFileSizeLimit);

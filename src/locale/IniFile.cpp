@@ -39,9 +39,10 @@ QByteArray Unquoted(const QByteArray &value) {
 
 IniFile IniFile::Load(const QString &path) {
     IniFile ini;
-    if (!QFileInfo(path).isFile())
+    const QFileInfo file(path);
+    if (!file.isFile() || file.size() > MaxIniFileBytes)
         return ini;
-    QByteArray data = ReadWholeFileOrRaise(path, QStringLiteral("Cannot read %1: %2"));
+    QByteArray data = ReadWholeFileOrRaise(path, QStringLiteral("Cannot read %1: %2"), MaxIniFileBytes);
 
     if (data.startsWith(Utf8ByteOrderMark)) {
         ini.FByteOrderMark = Utf8ByteOrderMark;

@@ -8,9 +8,13 @@
 #include <QString>
 #include <optional>
 
+// Far above any settings file the program writes; a larger one is not read at all.
+inline constexpr qint64 MaxIniFileBytes = 1024 * 1024;
+
 class IniFile {
 public:
-    // The file at path; a missing file gives an empty document. Throws AppException when
+    // The file at path; a missing file, and one larger than MaxIniFileBytes, gives an
+    // empty document (so a save replaces the oversized file). Throws AppException when
     // the file exists but cannot be read.
     [[nodiscard]] static IniFile Load(const QString &path);
 

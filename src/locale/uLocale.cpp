@@ -5,8 +5,10 @@
 #include "LanguageCode.h"
 #include "ReadWholeFile.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonObject>
+#include <QLocale>
 #include <QStringList>
 #include <array>
 #include <optional>
@@ -95,7 +97,7 @@ const AboutLines &AboutLinesFor(const QString &code) {
 }
 } // namespace
 
-bool LoadLanguageCatalog(const QString &appDir) {
+bool LoadLanguageCatalog(const QString &appDir, QString *problem) {
     const QString fileName = QStringLiteral("languages.json");
     // The second candidate is kept as written, without resolving the "..".
     const QStringList candidates{
@@ -105,26 +107,46 @@ bool LoadLanguageCatalog(const QString &appDir) {
     };
     // A skipped candidate leaves no catalog behind, as a failed attempt does.
     State().FCatalog.reset();
+    QString firstProblem;
     for (const QString &path : candidates) {
-        if (MayServeAsCatalog(path, appDir) && TryLoadCatalog(path))
+        if (!QFileInfo::exists(path))
+            continue;
+        QString reason;
+        if (!MayServeAsCatalog(path, appDir))
+            reason = QStringLiteral("owned by neither this user nor root");
+        else if (TryLoadCatalog(path, &reason))
             return true;
+        if (firstProblem.isEmpty())
+            firstProblem = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), reason);
     }
+    if (problem)
+        *problem = firstProblem.isEmpty() ? QStringLiteral("no %1 beside the program").arg(fileName) : firstProblem;
     return false;
 }
 
-bool TryLoadCatalog(const QString &path) {
+bool TryLoadCatalog(const QString &path, QString *problem) {
     LocaleState &locale = State();
     locale.FCatalog.reset();
-    if (!QFileInfo(path).isFile())
+    const auto refuse = [problem](const QString &reason) {
+        if (problem)
+            *problem = reason;
         return false;
+    };
+    const QFileInfo file(path);
+    if (!file.isFile())
+        return refuse(QStringLiteral("not a regular file"));
+    if (file.size() > MaxCatalogBytes)
+        return refuse(QStringLiteral("larger than %1").arg(QLocale::c().formattedDataSize(MaxCatalogBytes, 0)));
 
-    QByteArray bytes = ReadWholeFileOrRaise(path, QStringLiteral("Cannot read %1: %2"));
+    QByteArray bytes = ReadWholeFileOrRaise(path, QStringLiteral("Cannot read %1: %2"), MaxCatalogBytes);
 
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
     const std::optional<QJsonValue> root = JsonFirstNameReader::Parse(QString::fromUtf8(bytes));
-    if (!root || !root->isObject())
-        return false;
+    if (!root)
+        return refuse(QStringLiteral("not valid JSON"));
+    if (!root->isObject())
+        return refuse(QStringLiteral("its root is not an object"));
     locale.FCatalog = root->toObject();
     return true;
 }

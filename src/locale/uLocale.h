@@ -6,18 +6,23 @@
 #include <QCoreApplication>
 #include <QString>
 
+// Far above the shipped catalog; a larger file is not read at all.
+inline constexpr qint64 MaxCatalogBytes = 4 * 1024 * 1024;
+
 // Loads the catalog from the first usable candidate: languages.json in appDir, three
 // levels above appDir, then in the folder KeyhavenSrc of appDir. Unusable candidates
-// (missing, not JSON, root not an object, or outside appDir and owned by neither this
-// user nor root) are skipped silently. Returns whether a catalog was loaded; without one
-// every text shows its key. Throws AppException when a candidate exists but cannot be
-// read.
-bool LoadLanguageCatalog(const QString &appDir = QCoreApplication::applicationDirPath());
+// (missing, larger than MaxCatalogBytes, not JSON, root not an object, or outside appDir
+// and owned by neither this user nor root) are skipped. Returns whether a catalog was
+// loaded; without one every text shows its key, and problem (when given) says why: the
+// first candidate that exists and its reason, or that none exists. Throws AppException
+// when a candidate exists but cannot be read.
+bool LoadLanguageCatalog(const QString &appDir = QCoreApplication::applicationDirPath(), QString *problem = nullptr);
 
 // One candidate file: drops the current catalog, then takes the file's root object as
-// the new catalog. False when the file is missing, not valid JSON or not an object.
-// Throws AppException when the file exists but cannot be read.
-bool TryLoadCatalog(const QString &path);
+// the new catalog. False when the file is missing, too large, not valid JSON or not an
+// object, with the reason in problem when given. Throws AppException when the file exists
+// but cannot be read.
+bool TryLoadCatalog(const QString &path, QString *problem = nullptr);
 
 // The text for key in the current language, else in "en"; empty when neither table has
 // it. An empty text in the current language ends the lookup (no English fallback).

@@ -66,7 +66,10 @@ void TMainForm::FormCreate() {
     // Key preview: every key pressed anywhere in the window passes the window first.
     qApp->installEventFilter(this);
 
-    LoadLanguageCatalog(FAppDir);
+    QString catalogProblem;
+    // Without a catalog every text shows its key; the reason goes where a user can find it.
+    if (!LoadLanguageCatalog(FAppDir, &catalogProblem))
+        qWarning("Keyhaven: no usable language catalog (%s); texts show their keys.", qUtf8Printable(catalogProblem));
     FVaultPath = QDir(FDataDir).filePath(QStringLiteral("vault.dat"));
     FSettingsPath = QDir(FDataDir).filePath(QStringLiteral("settings.ini"));
 

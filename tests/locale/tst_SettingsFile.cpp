@@ -2,6 +2,7 @@
 // may be restored on the desktop.
 #include "AppException.h"
 #include "FileSizeLimit.h"
+#include "IniFile.h"
 #include "SettingsFile.h"
 #include "TestFiles.h"
 
@@ -32,6 +33,7 @@ private slots:
     void saveKeepsForeignContent();
     void languageOnlySaveLeavesWindowKeys();
     void saveFailureThrows();
+    void saveReplacesAnOversizedFile();
     void saveOnAFullDiskKeepsOldFile_data();
     void saveOnAFullDiskKeepsOldFile();
     void placementRules_data();
@@ -68,6 +70,8 @@ void tst_SettingsFile::readsStoredValues_data() {
     QTest::newRow("signs") << QByteArray("[window]\nleft=+7\ntop=-0\n") << "jp" << Placement(7, 0, -1, -1);
     QTest::newRow("names without case") << QByteArray("[UI]\nLANGUAGE=RU\n[Window]\nWidth=800\n") << "ru"
                                         << Placement(-1, -1, 800, -1);
+    QTest::newRow("larger than the limit counts as absent")
+        << QByteArray("[ui]\nlanguage=de\n") + QByteArray(MaxIniFileBytes, ';') << "jp" << Placement(-1, -1, -1, -1);
 }
 
 void tst_SettingsFile::readsStoredValues() {
@@ -146,6 +150,13 @@ void tst_SettingsFile::languageOnlySaveLeavesWindowKeys() {
     QVERIFY(WriteAll(path, "[ui]\nlanguage=ru\n" + window));
     SettingsFile::Save(path, "CN", std::nullopt);
     QCOMPARE(ReadAll(path), "[ui]\nlanguage=cn\n" + window);
+}
+
+void tst_SettingsFile::saveReplacesAnOversizedFile() {
+    const QString path = FDir.filePath("huge.ini");
+    QVERIFY(WriteAll(path, QByteArray("[ui]\nlanguage=de\n") + QByteArray(12 * 1024 * 1024, ';')));
+    SettingsFile::Save(path, "it", std::nullopt);
+    QCOMPARE(ReadAll(path), QByteArray("[ui]\nlanguage=it\n"));
 }
 
 void tst_SettingsFile::saveFailureThrows() {

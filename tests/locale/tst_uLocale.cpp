@@ -53,6 +53,8 @@ private slots:
     void init();
     void loadUsesFirstUsableCandidate_data();
     void loadUsesFirstUsableCandidate();
+    void problemNamesFileAndReason_data();
+    void problemNamesFileAndReason();
     void failedAttemptDropsPreviousCatalog();
     void folderNamedLikeCatalogSkipped();
     void unreadableCandidateReachesCaller();
@@ -104,6 +106,10 @@ void tst_uLocale::loadUsesFirstUsableCandidate_data() {
     QTest::newRow("text after the root skipped")
         << CandidateFiles{{Beside, CatalogNamed("trailing") + " {}"}, {SourceFolder, CatalogNamed("src")}} << true
         << "src";
+    QTest::newRow("larger than the limit skipped")
+        << CandidateFiles{{Beside, CatalogNamed("big") + QByteArray(MaxCatalogBytes, ' ')},
+                          {ThreeUp, CatalogNamed("up")}}
+        << true << "up";
     QTest::newRow("empty file skipped") << CandidateFiles{{Beside, ""}, {ThreeUp, CatalogNamed("up")}} << true << "up";
     QTest::newRow("string and number roots")
         << CandidateFiles{{Beside, R"("text")"}, {ThreeUp, "42"}} << false << "appTitle";
@@ -124,6 +130,32 @@ void tst_uLocale::loadUsesFirstUsableCandidate() {
 
     QCOMPARE(LoadLanguageCatalog(appDir), loaded);
     QCOMPARE(Translate("appTitle"), title);
+}
+
+void tst_uLocale::problemNamesFileAndReason_data() {
+    QTest::addColumn<CandidateFiles>("files");
+    QTest::addColumn<QString>("problem"); // %TOP% stands for the top folder
+
+    QTest::newRow("none anywhere") << CandidateFiles{} << "no languages.json beside the program";
+    QTest::newRow("first that exists") << CandidateFiles{{ThreeUp, "{"}, {SourceFolder, "[]"}}
+                                       << "%TOP%/a/b/c/../../../languages.json: not valid JSON";
+    QTest::newRow("root not an object") << CandidateFiles{{Beside, "[]"}}
+                                        << "%TOP%/a/b/c/languages.json: its root is not an object";
+    QTest::newRow("too large") << CandidateFiles{{Beside, QByteArray(MaxCatalogBytes + 1, ' ')}}
+                               << "%TOP%/a/b/c/languages.json: larger than 4 MiB";
+}
+
+void tst_uLocale::problemNamesFileAndReason() {
+    QFETCH(CandidateFiles, files);
+    QFETCH(QString, problem);
+    QTemporaryDir top;
+    const QString appDir = top.filePath("a/b/c");
+    QVERIFY(QDir().mkpath(appDir));
+    for (auto file = files.cbegin(); file != files.cend(); ++file)
+        WriteFileAndFolders(top.filePath(file.key()), file.value());
+    QString reported;
+    QVERIFY(!LoadLanguageCatalog(appDir, &reported));
+    QCOMPARE(reported, QString(problem).replace("%TOP%", top.path()));
 }
 
 void tst_uLocale::failedAttemptDropsPreviousCatalog() {
