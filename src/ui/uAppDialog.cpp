@@ -178,9 +178,9 @@ void ShowMessageDialog(const QString &caption, const QString &text) {
     dialog.exec();
 }
 
-void DrawDialogButton(TCanvas &canvas, QSize box, bool hot, const QString &text) {
+void DrawDialogButton(TCanvas &canvas, QSize box, bool hot, const QString &text, bool focused) {
     canvas.Brush.Color = hot ? ThemeAccent : ThemeControl;
-    canvas.Pen.Color = ThemeOutline;
+    canvas.Pen.Color = focused ? ThemeText : ThemeOutline;
     canvas.Pen.Width = 1;
     // At 43 pixels of height the 50 x 50 corners round the ends fully.
     canvas.RoundRect(0, 0, box.width(), box.height(), 50, 50);

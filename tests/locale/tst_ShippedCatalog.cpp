@@ -44,6 +44,8 @@ const QStringList TextKeys{
     "vaultInUse",
     "vaultInUseComputer",
     "vaultInUseFile",
+    "replace",
+    "vaultChangedOnDisk",
 };
 
 } // namespace
@@ -64,7 +66,7 @@ private:
 };
 
 void tst_ShippedCatalog::initTestCase() {
-    QCOMPARE(TextKeys.size(), 31);
+    QCOMPARE(TextKeys.size(), 33);
     FSource = ReadAll(QStringLiteral(KEYHAVEN_SOURCE_CATALOG));
     QVERIFY(!FSource.isEmpty());
     const auto root = JsonFirstNameReader::Parse(QString::fromUtf8(FSource));

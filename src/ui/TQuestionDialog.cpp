@@ -1,0 +1,107 @@
+// The question dialog; see TQuestionDialog.h.
+#include "TQuestionDialog.h"
+
+#include "DialogParts.h"
+#include "TCanvas.h"
+#include "uAppDialog.h"
+#include "uTheme.h"
+
+#include <QKeyEvent>
+
+namespace {
+// The message dialog's measures, so both look alike.
+constexpr int ClientWidth = 480;
+constexpr int ClientHeight = 215;
+constexpr QRect TextBounds{24, 60, 432, 52};
+constexpr int TextLines = 3;
+constexpr int ButtonWidth = 120;
+constexpr int ButtonHeight = 43;
+constexpr int ButtonGap = 14;
+constexpr int BottomMargin = 24;
+} // namespace
+
+TQuestionDialog::TQuestionDialog(const QString &caption, const QString &text, const QStringList &answers,
+                                 int cancelAnswer)
+    : TBorderlessDialog(nullptr), FAnswers(answers), FCancelAnswer(cancelAnswer), FAnswer(cancelAnswer),
+      FFocused(cancelAnswer) {
+    const TFrameParts frame = BuildFrame(QSize(ClientWidth, ClientHeight), caption, 24, 13, 50);
+    TPaintBox *closeBox = frame.FCloseBox;
+    closeBox->setObjectName(QStringLiteral("FBtnWinClose"));
+    closeBox->SetPaintHandler([this](TPaintBox &box, TCanvas &canvas) { DrawCloseBox(canvas, box.size(), FCloseHot); });
+    connect(closeBox, &TPaintBox::mouseEntered, this, [this, closeBox] {
+        FCloseHot = true;
+        closeBox->update();
+    });
+    connect(closeBox, &TPaintBox::mouseLeft, this, [this, closeBox] {
+        FCloseHot = false;
+        closeBox->update();
+    });
+    connect(closeBox, &TPaintBox::clicked, this, [this] { Choose(FCancelAnswer); });
+
+    CreateDialogLabel(this, TextBounds, ThemeFont(ThemeFace, 10), ThemeText, text, true, TextLines);
+
+    const int count = int(answers.size());
+    const int rowWidth = count * ButtonWidth + (count - 1) * ButtonGap;
+    const int top = ClientHeight - ButtonHeight - BottomMargin;
+    for (int index = 0; index < count; ++index) {
+        const QRect bounds((ClientWidth - rowWidth) / 2 + index * (ButtonWidth + ButtonGap), top, ButtonWidth,
+                           ButtonHeight);
+        TPaintBox *button = CreateClickableBox(this, bounds);
+        button->setObjectName(QStringLiteral("FBtnAnswer%1").arg(index));
+        button->SetPaintHandler([this, index](TPaintBox &box, TCanvas &canvas) {
+            DrawDialogButton(canvas, box.size(), FHot == index, FAnswers.at(index), FFocused == index);
+        });
+        connect(button, &TPaintBox::mouseEntered, this, [this, index] { SetHot(index, true); });
+        connect(button, &TPaintBox::mouseLeft, this, [this, index] { SetHot(index, false); });
+        connect(button, &TPaintBox::clicked, this, [this, index] { Choose(index); });
+        FButtons << button;
+    }
+    PreviewKeysOfControls();
+    CentreOnMainWindow();
+}
+
+bool TQuestionDialog::PreviewKey(QKeyEvent *event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        Choose(FFocused);
+        return true;
+    case Qt::Key_Escape:
+        Choose(FCancelAnswer);
+        return true;
+    case Qt::Key_Left:
+    case Qt::Key_Backtab:
+        MoveFocus(-1);
+        return true;
+    case Qt::Key_Right:
+    case Qt::Key_Tab:
+        MoveFocus(event->modifiers() & Qt::ShiftModifier ? -1 : 1);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TQuestionDialog::Choose(int answer) {
+    FAnswer = answer;
+    done(answer == FCancelAnswer ? QDialog::Rejected : QDialog::Accepted);
+}
+
+void TQuestionDialog::MoveFocus(int step) {
+    const int count = int(FButtons.size());
+    FFocused = (FFocused + step + count) % count;
+    for (TPaintBox *button : FButtons)
+        button->update();
+}
+
+void TQuestionDialog::SetHot(int button, bool hot) {
+    FHot = hot ? button : -1;
+    FButtons.at(button)->update();
+}
+
+int ShowQuestionDialog(const QString &caption, const QString &text, const QStringList &answers, int cancelAnswer) {
+    TQuestionDialog dialog(caption, text, answers, cancelAnswer);
+    dialog.exec();
+    return dialog.Answer();
+}
