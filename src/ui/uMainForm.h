@@ -8,6 +8,7 @@
 
 #include "TEntryTable.h"
 #include "TMenuItem.h"
+#include "VaultSession.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -241,6 +242,7 @@ private:
     QString FLanguage = QStringLiteral("en");
     bool FStartupOk = false;
     QString FVaultPath;
+    std::optional<VaultSession> FVaultSession; // from the passphrase prompt at start-up on
     QString FSettingsPath;
     // The window position read from settings.ini, if there was one.
     std::optional<QPoint> FStoredPosition;

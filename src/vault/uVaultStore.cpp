@@ -137,18 +137,3 @@ bool SaveVaultBytes(const QString &fileName, const QString &passphrase, const QB
         return false;
     }
 }
-
-bool LoadVaultFile(const QString &fileName, const QString &passphrase, QString &jsonText, QString &errorText,
-                   VaultLoadFailure *failure) {
-    QByteArray document;
-    ScopedWipe wipeDocument(document);
-    const bool loaded = LoadVaultBytes(fileName, passphrase, document, errorText, failure);
-    jsonText = loaded ? QString::fromUtf8(document) : QString();
-    return loaded;
-}
-
-bool SaveVaultFile(const QString &fileName, const QString &passphrase, const QString &jsonText, QString &errorText) {
-    QByteArray document = jsonText.toUtf8();
-    ScopedWipe wipeDocument(document);
-    return SaveVaultBytes(fileName, passphrase, document, errorText);
-}

@@ -25,14 +25,15 @@ public:
 
     void WriteVault(const QString &passphrase, const QString &document) const {
         QString error;
-        QVERIFY2(SaveVaultFile(VaultPath(), passphrase, document, error), qPrintable(error));
+        QVERIFY2(SaveVaultBytes(VaultPath(), passphrase, document.toUtf8(), error), qPrintable(error));
     }
 
     // The stored document, or "error: " and the codec's reason.
     [[nodiscard]] QString ReadVault(const QString &passphrase) const {
-        QString document;
+        QByteArray document;
         QString error;
-        return LoadVaultFile(VaultPath(), passphrase, document, error) ? document : QStringLiteral("error: ") + error;
+        return LoadVaultBytes(VaultPath(), passphrase, document, error) ? QString::fromUtf8(document)
+                                                                         : QStringLiteral("error: ") + error;
     }
 
     [[nodiscard]] QByteArray VaultBytes() const { return ReadAll(VaultPath()); }

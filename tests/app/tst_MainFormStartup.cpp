@@ -87,7 +87,8 @@ void tst_MainFormStartup::existingVault_data() {
     const QString scratchVault = scratch.filePath(QStringLiteral("vault.dat"));
     const auto vaultOf = [&](const QString &document) {
         QString error;
-        return SaveVaultFile(scratchVault, Passphrase, document, error) ? ReadAll(scratchVault) : QByteArray();
+        return SaveVaultBytes(scratchVault, Passphrase, document.toUtf8(), error) ? ReadAll(scratchVault)
+                                                                                 : QByteArray();
     };
     const QByteArray valid = vaultOf(OneEntry);
     const auto changed = [&](qsizetype offset, char value) {
