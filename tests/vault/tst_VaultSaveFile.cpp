@@ -42,7 +42,7 @@ private slots:
     void saveThroughSymbolicLinkReplacesTarget();
 
 private:
-    void SaveOldVault();
+    [[nodiscard]] bool SaveOldVault() const;
     void VerifyOldVaultIsIntact(const QByteArray &oldBytes);
 
     std::unique_ptr<QTemporaryDir> FFolder;
@@ -60,9 +60,12 @@ void tst_VaultSaveFile::cleanup() {
     QFile::setPermissions(FFolder->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
-void tst_VaultSaveFile::SaveOldVault() {
+bool tst_VaultSaveFile::SaveOldVault() const {
     QString error;
-    QVERIFY2(SaveVaultBytes(FVaultPath, Passphrase, OldDocument, error), qPrintable(error));
+    const bool saved = SaveVaultBytes(FVaultPath, Passphrase, OldDocument, error);
+    if (!saved)
+        qWarning("%s", qPrintable(error));
+    return saved;
 }
 
 void tst_VaultSaveFile::VerifyOldVaultIsIntact(const QByteArray &oldBytes) {
@@ -77,12 +80,12 @@ void tst_VaultSaveFile::VerifyOldVaultIsIntact(const QByteArray &oldBytes) {
 }
 
 void tst_VaultSaveFile::newVaultIsOwnerOnly() {
-    SaveOldVault();
+    QVERIFY(SaveOldVault());
     QCOMPARE(Mode(FVaultPath), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 void tst_VaultSaveFile::replacedVaultKeepsItsPermissions() {
-    SaveOldVault();
+    QVERIFY(SaveOldVault());
     const auto shared = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
     QVERIFY(QFile::setPermissions(FVaultPath, shared));
     QString error;
@@ -110,7 +113,7 @@ void tst_VaultSaveFile::refusedSaveLeavesVaultAsItWas() {
     QFETCH(bool, folderReadOnly);
     QFETCH(int, filePermissions);
     QFETCH(QString, reason);
-    SaveOldVault();
+    QVERIFY(SaveOldVault());
     const QByteArray oldBytes = ReadAll(FVaultPath);
     QVERIFY(QFile::setPermissions(FVaultPath, QFileDevice::Permissions::fromInt(filePermissions)));
     if (folderReadOnly)
@@ -132,7 +135,7 @@ void tst_VaultSaveFile::saveIntoMissingFolderFails() {
 }
 
 void tst_VaultSaveFile::writeFailingHalfWayLeavesVaultIntact() {
-    SaveOldVault();
+    QVERIFY(SaveOldVault());
     const QByteArray oldBytes = ReadAll(FVaultPath);
     const QByteArray largeDocument = "[{\"Name\":\"" + QByteArray(256 * 1024, 'x') + "\"}]";
 
