@@ -28,19 +28,20 @@ QList<QStringList> SavedEntries(const TEntryTable &table) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+    const QByteArray document =
+        QByteArray::fromRawData(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     TEntryTable table;
-    if (!LoadEntriesFromJson(table, text))
+    if (!LoadEntriesFromJson(table, document))
         return 0;
 
     // Otherwise every save would change the entries, and `import` would store a
     // document that the program reads differently.
-    const QString written = EntriesToJson(table);
+    const QByteArray written = EntriesToJson(table);
     TEntryTable reread;
     QString problem;
     if (!LoadEntriesFromJson(reread, written, &problem) || SavedEntries(reread) != SavedEntries(table)) {
         std::fprintf(stderr, "the written document does not read back as the entries it was written from: %s\n%s\n",
-                     qPrintable(problem), qPrintable(written));
+                     qPrintable(problem), written.constData());
         std::abort();
     }
     return 0;

@@ -33,12 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (!WorthReading(bytes))
         return -1; // keeps the input out of the corpus
 
-    QString jsonText;
+    QByteArray document;
     QString errorText;
-    const bool loaded = LoadVaultFile(input.Write(data, size), SeedPassphrase, jsonText, errorText);
+    const bool loaded = LoadVaultBytes(input.Write(data, size), SeedPassphrase, document, errorText);
     // Every refusal must carry its reason, and only a refusal.
     if (loaded == !errorText.isEmpty()) {
-        std::fprintf(stderr, "LoadVaultFile returned %d with the error text \"%s\"\n", loaded, qPrintable(errorText));
+        std::fprintf(stderr, "LoadVaultBytes returned %d with the error text \"%s\"\n", loaded, qPrintable(errorText));
         std::abort();
     }
     return 0;

@@ -1,55 +1,45 @@
 // Opening a vault for a command.
 #include "VaultAccess.h"
 
-#include "EntryDocument.h"
 #include "ScopedWipe.h"
-#include "TEntryTable.h"
 #include "WipeText.h"
 #include "WriterLock.h"
-#include "uVaultStore.h"
 
 namespace {
 
 const QString PassphrasePrompt = QStringLiteral("Master passphrase: ");
 
-// Asks for the passphrase and decrypts the vault with it.
-bool Decrypt(const QString &vaultPath, PassphraseReader &reader, QByteArray &document, QString &passphrase,
-             QString &errorText) {
-    if (!reader.Read(PassphrasePrompt, passphrase, errorText))
+// Refuses a missing vault before anything is asked, then asks for the passphrase: a wrong
+// path must not cost the user a passphrase typed for nothing.
+bool AskPassphrase(const VaultSession &session, PassphraseReader &reader, QString &passphrase, QString &errorText) {
+    if (!session.VaultExists()) {
+        errorText = MissingVaultText(session.VaultPath());
         return false;
-    return LoadVaultBytes(vaultPath, passphrase, document, errorText);
+    }
+    return reader.Read(PassphrasePrompt, passphrase, errorText);
 }
 
 } // namespace
 
-QString MissingVaultText(const QString &vaultPath) {
-    return QStringLiteral("Vault file \"%1\" does not exist.").arg(vaultPath);
-}
-
 bool OpenForReading(const QString &vaultPath, PassphraseReader &reader, QByteArray &document, QString &errorText) {
-    if (!VaultFileExists(vaultPath)) {
-        errorText = MissingVaultText(vaultPath);
-        return false;
-    }
+    VaultSession session(vaultPath);
     QString passphrase;
-    const bool opened = Decrypt(vaultPath, reader, document, passphrase, errorText);
+    const bool opened =
+        AskPassphrase(session, reader, passphrase, errorText) && session.OpenDocument(passphrase, document, errorText);
     WipeText(passphrase);
     return opened;
 }
 
 bool OpenEntries(const QString &vaultPath, PassphraseReader &reader, TEntryTable &table, QString &errorText) {
-    QByteArray document;
-    ScopedWipe wipeDocument(document);
-    if (!OpenForReading(vaultPath, reader, document, errorText))
-        return false;
-    // Decoded as the window decodes it, so the check refuses what the window refuses.
-    QString text = QString::fromUtf8(document);
-    QString problem;
-    const bool loaded = LoadEntriesFromJson(table, text, &problem);
-    WipeText(text);
-    if (!loaded)
-        errorText = QStringLiteral("Vault file \"%1\" does not hold an entry document: %2.").arg(vaultPath, problem);
-    return loaded;
+    VaultSession session(vaultPath);
+    QString passphrase;
+    VaultOpenFailure failure = VaultOpenFailure::None;
+    const bool opened = AskPassphrase(session, reader, passphrase, errorText) &&
+                        session.OpenEntries(passphrase, table, errorText, &failure);
+    WipeText(passphrase);
+    if (failure == VaultOpenFailure::NotEntryDocument)
+        errorText = QStringLiteral("Vault file \"%1\" does not hold an entry document: %2.").arg(vaultPath, errorText);
+    return opened;
 }
 
 WritableVault::~WritableVault() {
@@ -60,12 +50,17 @@ WritableVault::~WritableVault() {
 bool WritableVault::OpenForWriting(PassphraseReader &reader, QString &errorText) {
     if (!TakeWriterLock(FLock, errorText))
         return false;
-    FExists = VaultFileExists(FPath);
+    FExists = FSession.VaultExists();
     if (!FExists)
         return true;
-    return Decrypt(FPath, reader, FStoredDocument, FPassphrase, errorText);
+    return reader.Read(PassphrasePrompt, FPassphrase, errorText) &&
+           FSession.OpenDocument(FPassphrase, FStoredDocument, errorText);
 }
 
-bool WritableVault::Write(const QString &passphrase, const QByteArray &document, QString &errorText) const {
-    return SaveVaultBytes(FPath, passphrase, document, errorText);
+bool WritableVault::WriteDocument(const QString &passphrase, const QByteArray &document, QString &errorText) {
+    return FSession.SaveDocument(passphrase, document, errorText);
+}
+
+bool WritableVault::WriteEntries(const QString &passphrase, const TEntryTable &table, QString &errorText) {
+    return FSession.SaveEntries(passphrase, table, errorText);
 }

@@ -1,17 +1,19 @@
-// Opening a vault for a command: its passphrase asked for, the vault decrypted, and, for
-// the commands that write, held from the start of the command until its write.
+// Opening a vault for a command: its passphrase asked for, the vault opened through the
+// vault session, and, for the commands that write, held from the start of the command
+// until its write.
 #pragma once
 
 #include "PassphraseReader.h"
 #include "VaultLock.h"
+#include "VaultSession.h"
 
 #include <QByteArray>
 #include <QString>
 
 class TEntryTable;
 
-// The stored document of an existing vault, exactly as stored. The codec reads a
-// missing vault as a first run; here that would pass off a wrong path as a good vault.
+// The stored document of an existing vault, exactly as stored. A missing vault is
+// refused before the passphrase is asked for.
 [[nodiscard]] bool OpenForReading(const QString &vaultPath, PassphraseReader &reader, QByteArray &document,
                                   QString &errorText);
 // The entries of an existing vault, read into the table as the window reads them; false
@@ -22,7 +24,7 @@ class TEntryTable;
 // A vault as a command that writes holds it. Secrets are wiped when it goes.
 class WritableVault {
 public:
-    explicit WritableVault(const QString &path) : FPath(path), FLock(path) {}
+    explicit WritableVault(const QString &path) : FSession(path), FLock(path) {}
     ~WritableVault();
     WritableVault(const WritableVault &) = delete;
     WritableVault &operator=(const WritableVault &) = delete;
@@ -38,15 +40,15 @@ public:
     [[nodiscard]] const QByteArray &StoredDocument() const { return FStoredDocument; }
     // The passphrase that opened an existing vault.
     [[nodiscard]] const QString &Passphrase() const { return FPassphrase; }
-    // Replaces the vault as a whole with the document under the passphrase.
-    [[nodiscard]] bool Write(const QString &passphrase, const QByteArray &document, QString &errorText) const;
+    // Replaces the vault as a whole with the document, byte for byte, under the passphrase.
+    [[nodiscard]] bool WriteDocument(const QString &passphrase, const QByteArray &document, QString &errorText);
+    // Replaces the vault as a whole with the table's entries under the passphrase.
+    [[nodiscard]] bool WriteEntries(const QString &passphrase, const TEntryTable &table, QString &errorText);
 
 private:
-    QString FPath;
+    VaultSession FSession;
     bool FExists = false;
     QByteArray FStoredDocument;
     QString FPassphrase;
     VaultLock FLock;
 };
-
-[[nodiscard]] QString MissingVaultText(const QString &vaultPath);

@@ -1,11 +1,10 @@
 // The commands that write a vault: import and passwd. Both start with
 // WritableVault::OpenForWriting and leave the vault as it was on any failure.
 #include "CommandResult.h"
-#include "EntryDocumentImport.h"
-#include "ImportDocument.h"
 #include "NewPassphrase.h"
 #include "PassphraseReader.h"
-#include "ScopedWipe.h"
+#include "ReadImportDocument.h"
+#include "TEntryTable.h"
 #include "VaultAccess.h"
 #include "VaultCommands.h"
 #include "WipeText.h"
@@ -24,17 +23,6 @@ bool RefuseDocumentOnInput(Console &console, const QString &documentPath, QStrin
     return true;
 }
 
-// The document in the program's own form, as UTF-8.
-bool ReadCanonicalDocument(const QString &documentPath, QByteArray &document, QString &errorText) {
-    QString text;
-    const bool read =
-        ReadImportDocument(documentPath, text, errorText) && ToCanonicalEntryDocument(documentPath, text, errorText);
-    if (read)
-        document = text.toUtf8();
-    WipeText(text);
-    return read;
-}
-
 } // namespace
 
 ExitCode RunImport(Console &console, const QString &vaultPath, const QString &documentPath) {
@@ -42,9 +30,8 @@ ExitCode RunImport(Console &console, const QString &vaultPath, const QString &do
     if (RefuseDocumentOnInput(console, documentPath, errorText))
         return Fail(console, errorText);
     // The document first: a bad document ends the command before anything is asked.
-    QByteArray document;
-    ScopedWipe wipeDocument(document);
-    if (!ReadCanonicalDocument(documentPath, document, errorText))
+    TEntryTable entries;
+    if (!ReadImportDocument(documentPath, entries, errorText))
         return Fail(console, errorText);
 
     PassphraseReader reader(console);
@@ -55,7 +42,7 @@ ExitCode RunImport(Console &console, const QString &vaultPath, const QString &do
     // A new vault's passphrase is typed twice on a terminal; a script gives it once.
     const bool written =
         (vault.Exists() || ReadNewPassphrase(reader, console.InputIsTerminal(), newPassphrase, errorText)) &&
-        vault.Write(vault.Exists() ? vault.Passphrase() : newPassphrase, document, errorText);
+        vault.WriteEntries(vault.Exists() ? vault.Passphrase() : newPassphrase, entries, errorText);
     WipeText(newPassphrase);
     return written ? ExitSuccess : Fail(console, errorText);
 }
@@ -71,7 +58,7 @@ ExitCode RunPasswd(Console &console, const QString &vaultPath) {
     QString passphrase;
     // The stored bytes are written back as they are: a change of passphrase changes nothing else.
     const bool written = ReadNewPassphrase(reader, true, passphrase, errorText) &&
-                         vault.Write(passphrase, vault.StoredDocument(), errorText);
+                         vault.WriteDocument(passphrase, vault.StoredDocument(), errorText);
     WipeText(passphrase);
     return written ? ExitSuccess : Fail(console, errorText);
 }

@@ -20,61 +20,59 @@ const QString UpdatedKey = QStringLiteral("UpdatedAt");
 
 // A JSON string in which every code unit outside U+0020..U+007F is escaped, so the
 // document is pure ASCII; the solidus is escaped too.
-void AppendJsonString(QString &out, const QString &value) {
+void AppendJsonString(QByteArray &out, const QString &value) {
     static constexpr char HexDigits[] = "0123456789ABCDEF";
-    out += u'"';
+    out += '"';
     for (const QChar c : value) {
         const char16_t code = c.unicode();
         switch (code) {
         case u'\b':
-            out += u"\\b";
+            out += "\\b";
             break;
         case u'\t':
-            out += u"\\t";
+            out += "\\t";
             break;
         case u'\n':
-            out += u"\\n";
+            out += "\\n";
             break;
         case u'\f':
-            out += u"\\f";
+            out += "\\f";
             break;
         case u'\r':
-            out += u"\\r";
+            out += "\\r";
             break;
         case u'"':
-            out += u"\\\"";
+            out += "\\\"";
             break;
         case u'/':
-            out += u"\\/";
+            out += "\\/";
             break;
         case u'\\':
-            out += u"\\\\";
+            out += "\\\\";
             break;
         default:
             if (code < 0x20 || code > 0x7F) {
-                out += u"\\u";
+                out += "\\u";
                 for (int shift = 12; shift >= 0; shift -= 4)
-                    out += QLatin1Char(HexDigits[(code >> shift) & 0xF]);
+                    out += HexDigits[(code >> shift) & 0xF];
             } else {
-                out += c;
+                out += static_cast<char>(code);
             }
         }
     }
-    out += u'"';
+    out += '"';
 }
 
-void AppendMember(QString &out, const QString &key, const QString &value) {
+void AppendMember(QByteArray &out, const QString &key, const QString &value) {
     AppendJsonString(out, key);
-    out += u':';
+    out += ':';
     AppendJsonString(out, value);
 }
 
-// Reads the document into entries; false with the reason when it is not an entry document.
-bool ReadEntryDocument(const QString &text, QList<TRowData> &entries, QString &problem) {
-    QByteArray utf8 = text.toUtf8();
+// Parses the JSON into entries; false with the reason when it is not an entry document.
+bool ParseEntries(const QByteArray &json, QList<TRowData> &entries, QString &problem) {
     QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(utf8, &parseError);
-    WipeBytes(utf8);
+    const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
         problem =
             QStringLiteral("not valid JSON (%1 at offset %2)").arg(parseError.errorString()).arg(parseError.offset);
@@ -110,35 +108,55 @@ bool ReadEntryDocument(const QString &text, QList<TRowData> &entries, QString &p
     }
     return true;
 }
+
+// Reads the bytes as their decoding from UTF-8 reads: one leading byte-order mark is
+// dropped and each invalid sequence becomes U+FFFD, where the parser alone would refuse
+// the document. Vaults that hold such bytes keep opening; only they pay for the detour
+// through text.
+bool ReadEntryDocument(const QByteArray &document, QList<TRowData> &entries, QString &problem) {
+    if (!document.isValidUtf8()) {
+        QString text = QString::fromUtf8(document);
+        QByteArray substituted = text.toUtf8();
+        WipeText(text);
+        ScopedWipe wipeSubstituted(substituted);
+        return ParseEntries(substituted, entries, problem);
+    }
+    static constexpr char ByteOrderMark[] = "\xEF\xBB\xBF";
+    if (!document.startsWith(ByteOrderMark))
+        return ParseEntries(document, entries, problem);
+    const qsizetype markSize = sizeof ByteOrderMark - 1;
+    return ParseEntries(QByteArray::fromRawData(document.constData() + markSize, document.size() - markSize), entries,
+                        problem);
+}
 } // namespace
 
-QString EntriesToJson(const TEntryTable &table) {
-    QString out = QStringLiteral("[");
+QByteArray EntriesToJson(const TEntryTable &table) {
+    QByteArray out("[");
     bool first = true;
     for (int row = TEntryTable::FixedRows; row < table.RowCount(); ++row) {
         if (!table.RowHasData(row))
             continue;
         if (!first)
-            out += u',';
+            out += ',';
         first = false;
-        out += u'{';
+        out += '{';
         AppendMember(out, NameKey, table.Cell(TEntryTable::NameColumn, row));
-        out += u',';
+        out += ',';
         AppendMember(out, LoginKey, table.Cell(TEntryTable::LoginColumn, row));
-        out += u',';
+        out += ',';
         AppendMember(out, PasswordKey, table.PasswordForRow(row));
-        out += u',';
+        out += ',';
         AppendMember(out, UpdatedKey, table.Cell(TEntryTable::UpdatedColumn, row));
-        out += u'}';
+        out += '}';
     }
-    out += u']';
+    out += ']';
     return out;
 }
 
-bool LoadEntriesFromJson(TEntryTable &table, const QString &text, QString *problem) {
+bool LoadEntriesFromJson(TEntryTable &table, const QByteArray &document, QString *problem) {
     QList<TRowData> entries;
     QString reason;
-    if (!ReadEntryDocument(text, entries, reason)) {
+    if (!ReadEntryDocument(document, entries, reason)) {
         for (TRowData &entry : entries)
             WipeText(entry.Password);
         if (problem)

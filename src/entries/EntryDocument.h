@@ -5,16 +5,19 @@
 
 #include "TEntryTable.h"
 
+#include <QByteArray>
 #include <QString>
 
 // The document of every row that holds data, top to bottom, the spacer row included;
 // "[]" for a table without entries. Values are written untrimmed, the real passwords
 // included: wipe the result once it is encrypted.
-[[nodiscard]] QString EntriesToJson(const TEntryTable &table);
+[[nodiscard]] QByteArray EntriesToJson(const TEntryTable &table);
 
 // Replaces the table's entries with those of the document, in its order, stamps taken
 // over unchanged, then tidies the rows. Returns false, with the table untouched and the
-// reason in problem, when the text is not an entry document: not a JSON array, an
+// reason in problem, when the bytes are not an entry document: not a JSON array, an
 // element that is not an object, or one of the four members missing or not a string.
 // Other members are ignored.
-[[nodiscard]] bool LoadEntriesFromJson(TEntryTable &table, const QString &text, QString *problem = nullptr);
+// The document is UTF-8; a leading byte-order mark is skipped, and an invalid sequence
+// inside a string reads as U+FFFD.
+[[nodiscard]] bool LoadEntriesFromJson(TEntryTable &table, const QByteArray &document, QString *problem = nullptr);

@@ -71,6 +71,7 @@ void TMainForm::FormCreate() {
     if (!LoadLanguageCatalog(FAppDir, &catalogProblem))
         qWarning("Keyhaven: no usable language catalog (%s); texts show their keys.", qUtf8Printable(catalogProblem));
     FVaultPath = QDir(FDataDir).filePath(QStringLiteral("vault.dat"));
+    FVaultSession.emplace(FVaultPath);
     FSettingsPath = QDir(FDataDir).filePath(QStringLiteral("settings.ini"));
 
     BuildSurface();

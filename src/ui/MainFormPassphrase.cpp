@@ -2,7 +2,6 @@
 // and changing it while the program runs.
 #include "uMainForm.h"
 
-#include "EntryDocument.h"
 #include "TEntryGrid.h"
 #include "WipeText.h"
 #include "uAppDialog.h"
@@ -57,7 +56,7 @@ void TMainForm::SetMasterPassword(const QString &passphrase) {
 bool TMainForm::PromptMasterPassword() {
     const QString caption = QStringLiteral("appTitle");
     QString passphrase;
-    if (VaultFileExists(FVaultPath)) {
+    if (FVaultSession->VaultExists()) {
         if (!AskPassphrase(caption, QStringLiteral("enterCurrentMaster"), passphrase))
             return false;
     } else if (!AskNewPassphrase(caption, passphrase)) {
@@ -69,26 +68,19 @@ bool TMainForm::PromptMasterPassword() {
 }
 
 bool TMainForm::UnlockVault() {
-    QString jsonText;
     QString errorText;
-    VaultLoadFailure failure = VaultLoadFailure::None;
-    bool opened = LoadVaultFile(FVaultPath, FMasterPassword, jsonText, errorText, &failure);
-    QString problem;
-    // A vault that decrypts to something other than an entry document is refused: opening
-    // it empty would let the next save overwrite the entries.
-    if (opened && !LoadEntriesFromJson(FEntries, jsonText, &problem)) {
-        opened = false;
-        failure = VaultLoadFailure::Unreadable;
-        errorText = QStringLiteral("The vault holds no entry document: %1.").arg(problem);
-    }
-    WipeText(jsonText);
-    if (opened) {
+    VaultOpenFailure failure = VaultOpenFailure::None;
+    // A missing vault is a first run: the window starts without entries.
+    if (FVaultSession->OpenEntries(FMasterPassword, FEntries, errorText, &failure) ||
+        failure == VaultOpenFailure::Missing) {
         grdEntries->update();
         return true;
     }
+    if (failure == VaultOpenFailure::NotEntryDocument)
+        errorText = QStringLiteral("The vault holds no entry document: %1.").arg(errorText);
     // Only a failed MAC check can be a wrong passphrase; a damaged file says so, or its
     // owner would keep retyping a right passphrase.
-    if (failure == VaultLoadFailure::MacMismatch)
+    if (failure == VaultOpenFailure::MacMismatch)
         ShowKeyedMessage(QStringLiteral("appTitle"), QStringLiteral("wrongCurrentMaster"));
     else
         ShowMessageDialog(Translate(QStringLiteral("appTitle")),
@@ -117,11 +109,8 @@ bool TMainForm::ChangeMasterPassword() {
         return false;
 
     // The table is written as it stands: no pending edit is committed, nothing is tidied.
-    QString jsonText = EntriesToJson(FEntries);
     QString errorText;
-    const bool saved = SaveVaultFile(FVaultPath, newPassphrase, jsonText, errorText);
-    WipeText(jsonText);
-    if (!saved) {
+    if (!FVaultSession->SaveEntries(newPassphrase, FEntries, errorText)) {
         WipeText(newPassphrase);
         ShowMessageDialog(Translate(caption),
                           Translate(QStringLiteral("changeMasterFailed")) + QStringLiteral(": ") + errorText);

@@ -2,13 +2,10 @@
 // that it measures.
 #include "uMainForm.h"
 
-#include "EntryDocument.h"
 #include "TEntryGrid.h"
-#include "WipeText.h"
 #include "uAboutForm.h"
 #include "uAppDialog.h"
 #include "uLocale.h"
-#include "uVaultStore.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -31,10 +28,8 @@ void TMainForm::TidyTable() {
 }
 
 bool TMainForm::SaveVault() {
-    QString jsonText = EntriesToJson(FEntries);
     QString errorText;
-    const bool saved = SaveVaultFile(FVaultPath, FMasterPassword, jsonText, errorText);
-    WipeText(jsonText);
+    const bool saved = FVaultSession->SaveEntries(FMasterPassword, FEntries, errorText);
     if (!saved)
         ShowMessageDialog(Translate(QStringLiteral("appTitle")), QStringLiteral("Save error: ") + errorText);
     return saved;

@@ -9,6 +9,7 @@
 
 #include "TEntryTable.h"
 #include "TMenuItem.h"
+#include "VaultSession.h"
 
 #include <QDateTime>
 #include <QPixmap>
@@ -184,6 +185,7 @@ private:
     QString FLanguage = QStringLiteral("en");
     bool FStartupOk = false;
     QString FVaultPath;
+    std::optional<VaultSession> FVaultSession; // made with FVaultPath
     QString FSettingsPath;
     // The window position read from settings.ini, if there was one.
     std::optional<QPoint> FStoredPosition;

@@ -74,8 +74,8 @@ Block PaddedDigestBlock() {
 } // namespace
 
 Pbkdf2Chain::~Pbkdf2Chain() {
-    OPENSSL_cleanse(u.data(), u.size());
-    OPENSSL_cleanse(sum.data(), sum.size());
+    OPENSSL_cleanse(FLatest.data(), FLatest.size());
+    OPENSSL_cleanse(FSum.data(), FSum.size());
 }
 
 Pbkdf2Rounds::Pbkdf2Rounds(const QByteArray &password) {
@@ -92,29 +92,29 @@ Pbkdf2Rounds::Pbkdf2Rounds(const QByteArray &password) {
     }
     for (unsigned char &byte : pad)
         byte ^= 0x36;
-    innerStart = StateAfter(pad);
+    FInnerStart = StateAfter(pad);
     for (unsigned char &byte : pad)
         byte ^= 0x36 ^ 0x5C;
-    outerStart = StateAfter(pad);
+    FOuterStart = StateAfter(pad);
     OPENSSL_cleanse(pad.data(), pad.size());
 }
 
 Pbkdf2Rounds::~Pbkdf2Rounds() {
-    OPENSSL_cleanse(innerStart.data(), sizeof innerStart);
-    OPENSSL_cleanse(outerStart.data(), sizeof outerStart);
+    OPENSSL_cleanse(FInnerStart.data(), sizeof FInnerStart);
+    OPENSSL_cleanse(FOuterStart.data(), sizeof FOuterStart);
 }
 
-void Pbkdf2Rounds::run(Pbkdf2Chain &chain, qint64 rounds) const {
-    runChains<1>({&chain}, rounds);
+void Pbkdf2Rounds::Run(Pbkdf2Chain &chain, qint64 rounds) const {
+    RunChains<1>({&chain}, rounds);
 }
 
-void Pbkdf2Rounds::run(Pbkdf2Chain &first, Pbkdf2Chain &second, qint64 rounds) const {
-    runChains<2>({&first, &second}, rounds);
+void Pbkdf2Rounds::Run(Pbkdf2Chain &first, Pbkdf2Chain &second, qint64 rounds) const {
+    RunChains<2>({&first, &second}, rounds);
 }
 
 // Each step works on every chain before the next step, so the independent
 // compressions of the chains follow each other and overlap in the processor.
-template <std::size_t N> void Pbkdf2Rounds::runChains(const std::array<Pbkdf2Chain *, N> &chains, qint64 rounds) const {
+template <std::size_t N> void Pbkdf2Rounds::RunChains(const std::array<Pbkdf2Chain *, N> &chains, qint64 rounds) const {
     std::array<Block, N> innerBlocks;
     std::array<Block, N> outerBlocks;
     std::array<Words, N> sums{};
@@ -122,17 +122,17 @@ template <std::size_t N> void Pbkdf2Rounds::runChains(const std::array<Pbkdf2Cha
     for (std::size_t i = 0; i < N; ++i) {
         innerBlocks[i] = PaddedDigestBlock();
         outerBlocks[i] = PaddedDigestBlock();
-        std::memcpy(innerBlocks[i].data(), chains[i]->u.data(), DigestSize);
+        std::memcpy(innerBlocks[i].data(), chains[i]->FLatest.data(), DigestSize);
     }
 
     for (qint64 round = 0; round < rounds; ++round) {
         for (std::size_t i = 0; i < N; ++i) {
-            std::memcpy(work[i].h, innerStart.data(), sizeof innerStart);
+            std::memcpy(work[i].h, FInnerStart.data(), sizeof FInnerStart);
             SHA256_Transform(&work[i], innerBlocks[i].data());
         }
         for (std::size_t i = 0; i < N; ++i) {
             StoreBigEndian(work[i].h, outerBlocks[i].data());
-            std::memcpy(work[i].h, outerStart.data(), sizeof outerStart);
+            std::memcpy(work[i].h, FOuterStart.data(), sizeof FOuterStart);
             SHA256_Transform(&work[i], outerBlocks[i].data());
         }
         for (std::size_t i = 0; i < N; ++i) {
@@ -144,11 +144,11 @@ template <std::size_t N> void Pbkdf2Rounds::runChains(const std::array<Pbkdf2Cha
     }
 
     for (std::size_t i = 0; i < N; ++i) {
-        std::memcpy(chains[i]->u.data(), innerBlocks[i].data(), DigestSize);
+        std::memcpy(chains[i]->FLatest.data(), innerBlocks[i].data(), DigestSize);
         unsigned char roundsSum[DigestSize];
         StoreBigEndian(sums[i].data(), roundsSum);
         for (int b = 0; b < DigestSize; ++b)
-            chains[i]->sum[b] ^= roundsSum[b];
+            chains[i]->FSum[b] ^= roundsSum[b];
         OPENSSL_cleanse(roundsSum, sizeof roundsSum);
     }
     OPENSSL_cleanse(innerBlocks.data(), sizeof innerBlocks);

@@ -9,10 +9,11 @@
 #include <array>
 #include <cstdint>
 
-// One output block of the derivation: the latest U and the XOR of every U so far.
+// One output block of the derivation: the latest U (FLatest) and the XOR of every U so
+// far (FSum).
 struct Pbkdf2Chain {
-    std::array<unsigned char, 32> u{};
-    std::array<unsigned char, 32> sum{};
+    std::array<unsigned char, 32> FLatest{};
+    std::array<unsigned char, 32> FSum{};
 
     ~Pbkdf2Chain();
 };
@@ -25,14 +26,14 @@ public:
     Pbkdf2Rounds &operator=(const Pbkdf2Rounds &) = delete;
 
     // Advances the chain by the given number of rounds.
-    void run(Pbkdf2Chain &chain, qint64 rounds) const;
+    void Run(Pbkdf2Chain &chain, qint64 rounds) const;
     // Advances two independent chains side by side, so that their compressions overlap.
-    void run(Pbkdf2Chain &first, Pbkdf2Chain &second, qint64 rounds) const;
+    void Run(Pbkdf2Chain &first, Pbkdf2Chain &second, qint64 rounds) const;
 
 private:
-    template <std::size_t N> void runChains(const std::array<Pbkdf2Chain *, N> &chains, qint64 rounds) const;
+    template <std::size_t N> void RunChains(const std::array<Pbkdf2Chain *, N> &chains, qint64 rounds) const;
 
     // SHA-256 chaining words after the key XOR 0x36 block and after the key XOR 0x5C block.
-    std::array<std::uint32_t, 8> innerStart{};
-    std::array<std::uint32_t, 8> outerStart{};
+    std::array<std::uint32_t, 8> FInnerStart{};
+    std::array<std::uint32_t, 8> FOuterStart{};
 };

@@ -30,12 +30,12 @@ public:
 
 // The AES key and the HMAC key, wiped when they go out of scope.
 struct VaultKeys {
-    QByteArray encryption;
-    QByteArray mac;
+    QByteArray FEncryption;
+    QByteArray FMac;
 
     ~VaultKeys() {
-        WipeBytes(encryption);
-        WipeBytes(mac);
+        WipeBytes(FEncryption);
+        WipeBytes(FMac);
     }
 };
 
@@ -44,8 +44,8 @@ void DeriveKeys(const QString &passphrase, const QByteArray &salt, qint32 iterat
     ScopedWipe wipePassphrase(passphraseBytes);
     QByteArray derived = Pbkdf2Sha256(passphraseBytes, salt, iterations, VaultDerivedKeyLength);
     ScopedWipe wipeDerived(derived);
-    keys.encryption = derived.first(KeySize);
-    keys.mac = derived.sliced(KeySize);
+    keys.FEncryption = derived.first(KeySize);
+    keys.FMac = derived.sliced(KeySize);
 }
 
 // Checks the layout and the MAC, in this order, and only then decrypts.
@@ -73,10 +73,10 @@ QByteArray DecodeVault(const QByteArray &bytes, const QString &passphrase) {
 
     VaultKeys keys;
     DeriveKeys(passphrase, salt, iterations, keys);
-    if (!ConstantTimeEquals(storedMac, HmacSha256(keys.mac, ConcatBytes(header, ciphertext))))
+    if (!ConstantTimeEquals(storedMac, HmacSha256(keys.FMac, ConcatBytes(header, ciphertext))))
         throw MacMismatch(QStringLiteral("Wrong master password or vault modified."));
 
-    return AesCbcDecrypt(keys.encryption, iv, ciphertext);
+    return AesCbcDecrypt(keys.FEncryption, iv, ciphertext);
 }
 
 QByteArray EncodeVault(const QString &passphrase, const QByteArray &plaintext) {
@@ -87,7 +87,7 @@ QByteArray EncodeVault(const QString &passphrase, const QByteArray &plaintext) {
 
     VaultKeys keys;
     DeriveKeys(passphrase, salt, VaultKdfIterations, keys);
-    const QByteArray ciphertext = AesCbcEncrypt(keys.encryption, iv, plaintext);
+    const QByteArray ciphertext = AesCbcEncrypt(keys.FEncryption, iv, plaintext);
     // The length field is a signed 32-bit count, and the file length must fit it too.
     if (ciphertext.size() > std::numeric_limits<qint32>::max() - VaultMinFileSize)
         Fail("Vault content is too large.");
@@ -99,7 +99,7 @@ QByteArray EncodeVault(const QString &passphrase, const QByteArray &plaintext) {
     header.append(iv);
     header.append(Int32ToBytesBE(static_cast<qint32>(ciphertext.size())));
     const QByteArray body = ConcatBytes(header, ciphertext);
-    return ConcatBytes(body, HmacSha256(keys.mac, body));
+    return ConcatBytes(body, HmacSha256(keys.FMac, body));
 }
 
 } // namespace
@@ -136,19 +136,4 @@ bool SaveVaultBytes(const QString &fileName, const QString &passphrase, const QB
         errorText = failure.Message();
         return false;
     }
-}
-
-bool LoadVaultFile(const QString &fileName, const QString &passphrase, QString &jsonText, QString &errorText,
-                   VaultLoadFailure *failure) {
-    QByteArray document;
-    ScopedWipe wipeDocument(document);
-    const bool loaded = LoadVaultBytes(fileName, passphrase, document, errorText, failure);
-    jsonText = loaded ? QString::fromUtf8(document) : QString();
-    return loaded;
-}
-
-bool SaveVaultFile(const QString &fileName, const QString &passphrase, const QString &jsonText, QString &errorText) {
-    QByteArray document = jsonText.toUtf8();
-    ScopedWipe wipeDocument(document);
-    return SaveVaultBytes(fileName, passphrase, document, errorText);
 }

@@ -64,9 +64,3 @@ enum class VaultLoadFailure { None, MacMismatch, Unreadable };
 // Encrypts the bytes as they are under the passphrase and replaces the vault as a whole.
 [[nodiscard]] bool SaveVaultBytes(const QString &fileName, const QString &passphrase, const QByteArray &document,
                                   QString &errorText);
-// LoadVaultBytes with the document decoded from UTF-8.
-[[nodiscard]] bool LoadVaultFile(const QString &fileName, const QString &passphrase, QString &jsonText,
-                                 QString &errorText, VaultLoadFailure *failure = nullptr);
-// SaveVaultBytes with the text encoded as UTF-8.
-[[nodiscard]] bool SaveVaultFile(const QString &fileName, const QString &passphrase, const QString &jsonText,
-                                 QString &errorText);

@@ -14,13 +14,13 @@ constexpr int DigestSize = 32;
 void StartChain(Pbkdf2Chain &chain, const QByteArray &password, const QByteArray &salt, qint64 blockNumber) {
     QByteArray first = HmacSha256(password, ConcatBytes(salt, Int32ToBytesBE(static_cast<qint32>(blockNumber))));
     ScopedWipe wipeFirst(first);
-    std::memcpy(chain.u.data(), first.constData(), DigestSize);
-    std::memcpy(chain.sum.data(), first.constData(), DigestSize);
+    std::memcpy(chain.FLatest.data(), first.constData(), DigestSize);
+    std::memcpy(chain.FSum.data(), first.constData(), DigestSize);
 }
 
 void AppendKeyBytes(const Pbkdf2Chain &chain, QByteArray &result, qsizetype keyLength) {
     const qsizetype take = std::min<qsizetype>(DigestSize, keyLength - result.size());
-    result.append(reinterpret_cast<const char *>(chain.sum.data()), take);
+    result.append(reinterpret_cast<const char *>(chain.FSum.data()), take);
 }
 
 } // namespace
@@ -42,14 +42,14 @@ QByteArray Pbkdf2Sha256(const QByteArray &password, const QByteArray &salt, qint
             Pbkdf2Chain second;
             StartChain(first, password, salt, block);
             StartChain(second, password, salt, block + 1);
-            keyedRounds.run(first, second, rounds);
+            keyedRounds.Run(first, second, rounds);
             AppendKeyBytes(first, result, keyLength);
             AppendKeyBytes(second, result, keyLength);
         }
         if (block <= blockCount) {
             Pbkdf2Chain last;
             StartChain(last, password, salt, block);
-            keyedRounds.run(last, rounds);
+            keyedRounds.Run(last, rounds);
             AppendKeyBytes(last, result, keyLength);
         }
     } catch (...) {

@@ -77,7 +77,7 @@ void tst_InterruptedImport::init() {
     QVERIFY(FDir->isValid());
     FVault = FDir->filePath(QStringLiteral("vault.dat"));
     QString error;
-    QVERIFY2(SaveVaultFile(FVault, Passphrase, QString::fromLatin1(NumberedDocument(3)), error), qPrintable(error));
+    QVERIFY2(SaveVaultBytes(FVault, Passphrase, NumberedDocument(3), error), qPrintable(error));
 }
 
 QStringList tst_InterruptedImport::Listing() const {
@@ -104,9 +104,10 @@ qint64 tst_InterruptedImport::Import(const QString &document) const {
 }
 
 QString tst_InterruptedImport::StoredDocument() const {
-    QString document;
+    QByteArray document;
     QString error;
-    return LoadVaultFile(FVault, Passphrase, document, error) ? document : QStringLiteral("error: ") + error;
+    return LoadVaultBytes(FVault, Passphrase, document, error) ? QString::fromUtf8(document)
+                                                               : QStringLiteral("error: ") + error;
 }
 
 void tst_InterruptedImport::sizeLimitLeavesVaultIntact_data() {

@@ -3,8 +3,8 @@
 // and every refusal leaves the vault byte for byte as it was.
 #include "CliFixtures.h"
 #include "EntryDocument.h"
-#include "ImportDocument.h"
 #include "MemoryConsole.h"
+#include "ReadImportDocument.h"
 #include "TEntryTable.h"
 #include "VaultCommands.h"
 #include "uVaultStore.h"
@@ -118,14 +118,14 @@ void tst_WritingCommands::importedVaultOpensWithEveryEntry() {
     QCOMPARE(RunImport(console, FVaultPath, FDocumentPath), ExitSuccess);
 
     // The window's own path: decrypt, load into the table, write the document again.
-    QString json;
+    QByteArray json;
     QString error;
-    QVERIFY(LoadVaultFile(FVaultPath, Passphrase, json, error));
+    QVERIFY(LoadVaultBytes(FVaultPath, Passphrase, json, error));
     TEntryTable table;
     QVERIFY(LoadEntriesFromJson(table, json));
     QCOMPARE(table.PasswordByRow().size(), 25);
     QCOMPARE(table.Cell(TEntryTable::NameColumn, 25), QStringLiteral("e25"));
-    QCOMPARE(EntriesToJson(table).toUtf8(), document);
+    QCOMPARE(EntriesToJson(table), document);
 }
 
 void tst_WritingCommands::newVaultTakesPassphraseByTheRules_data() {

@@ -7,14 +7,15 @@
 #include <QTest>
 
 namespace {
-QString Entry(const QString &name, const QString &login, const QString &password, const QString &updated) {
+QByteArray Entry(const QString &name, const QString &login, const QString &password, const QString &updated) {
     return QStringLiteral("{\"Name\":\"%1\",\"Login\":\"%2\",\"Password\":\"%3\",\"UpdatedAt\":\"%4\"}")
-        .arg(name, login, password, updated);
+        .arg(name, login, password, updated)
+        .toUtf8();
 }
 
 // A document of count entries "e01", "e02", ... as EntriesToJson writes it.
-QString NumberedDocument(int count) {
-    QStringList entries;
+QByteArray NumberedDocument(int count) {
+    QByteArrayList entries;
     for (int index = 1; index <= count; ++index) {
         const QString number = QStringLiteral("%1").arg(index, 2, 10, QLatin1Char('0'));
         entries << Entry("e" + number, "login" + number, "pw" + number, "2024-05-01 13:05:09");
@@ -38,6 +39,8 @@ private slots:
     void refusesWhatIsNotAnEntryDocument_data();
     void refusesWhatIsNotAnEntryDocument();
     void acceptsExtraMembersAndAnyMemberOrder();
+    void readsBytesAsDecodedTextDid_data();
+    void readsBytesAsDecodedTextDid();
 };
 
 void tst_EntryDocument::writesExactDocument() {
@@ -56,9 +59,9 @@ void tst_EntryDocument::writesExactDocument() {
 
 void tst_EntryDocument::tableWithoutEntriesWritesEmptyArray() {
     TEntryTable table(FixedStampSource());
-    QCOMPARE(EntriesToJson(table), QStringLiteral("[]"));
+    QCOMPARE(EntriesToJson(table), QByteArray("[]"));
     PutEntry(table, 1, {" ", "\t", "  ", FixedStamp});
-    QCOMPARE(EntriesToJson(table), QStringLiteral("[]"));
+    QCOMPARE(EntriesToJson(table), QByteArray("[]"));
 }
 
 void tst_EntryDocument::escapes_data() {
@@ -104,7 +107,7 @@ void tst_EntryDocument::escapes() {
     TEntryTable table(FixedStampSource());
     PutEntry(table, 1, {framed, framed, framed, framed});
 
-    const QString document = EntriesToJson(table);
+    const QByteArray document = EntriesToJson(table);
     QCOMPARE(document, "[" + Entry(framedWritten, framedWritten, framedWritten, framedWritten) + "]");
 
     TEntryTable reread(FixedStampSource());
@@ -121,7 +124,7 @@ void tst_EntryDocument::writtenDocumentRoundTripsIdentically() {
     PutEntry(table, 6,
              {QString::fromUtf8("caf\xC3\xA9 / \"bar\""), "a\\b", QString::fromUtf8("\xF0\x9F\x94\x91\t"), ""});
     PutEntry(table, 8, {"", "", "", "stamp of a blank row"});
-    const QString written = EntriesToJson(table);
+    const QByteArray written = EntriesToJson(table);
 
     TEntryTable reread(FixedStampSource());
     QVERIFY(LoadEntriesFromJson(reread, written));
@@ -138,7 +141,7 @@ void tst_EntryDocument::loadingEmptyArray() {
     table.SetRowCount(30);
     FillRows(table, 25);
 
-    QVERIFY(LoadEntriesFromJson(table, QStringLiteral("[]")));
+    QVERIFY(LoadEntriesFromJson(table, "[]"));
     QCOMPARE(table.RowCount(), 21);
     QVERIFY(table.PasswordByRow().isEmpty());
     for (int row = 1; row < table.RowCount(); ++row)
@@ -160,7 +163,7 @@ void tst_EntryDocument::loadKeepsStampsAndMasksPasswords() {
 }
 
 void tst_EntryDocument::loadKeepsMoreThanTwentyEntries() {
-    const QString document = NumberedDocument(25);
+    const QByteArray document = NumberedDocument(25);
     TEntryTable table(FixedStampSource());
     QVERIFY(LoadEntriesFromJson(table, document));
 
@@ -177,7 +180,7 @@ void tst_EntryDocument::loadKeepsMoreThanTwentyEntries() {
 void tst_EntryDocument::refusesWhatIsNotAnEntryDocument_data() {
     QTest::addColumn<QString>("text");
 
-    const QString valid = Entry("a", "b", "c", "d");
+    const QString valid = QString::fromUtf8(Entry("a", "b", "c", "d"));
     QTest::newRow("empty text") << "";
     QTest::newRow("blanks") << "  \n";
     QTest::newRow("plain text") << "hello";
@@ -211,10 +214,10 @@ void tst_EntryDocument::refusesWhatIsNotAnEntryDocument() {
 
     TEntryTable table(FixedStampSource());
     PutEntry(table, 2, {"kept", "me", "secret", FixedStamp});
-    const QString before = EntriesToJson(table);
+    const QByteArray before = EntriesToJson(table);
 
     QString problem;
-    QVERIFY(!LoadEntriesFromJson(table, text, &problem));
+    QVERIFY(!LoadEntriesFromJson(table, text.toUtf8(), &problem));
     QVERIFY(!problem.isEmpty());
     // The table is left exactly as it was, so nothing the user had is lost.
     QCOMPARE(EntriesToJson(table), before);
@@ -229,6 +232,37 @@ void tst_EntryDocument::acceptsExtraMembersAndAnyMemberOrder() {
         table, " [ {\"UpdatedAt\":\"u\", \"Password\":\"p\", \"Note\":3, \"Login\":\"l\", \"Name\":\"n\"} ]\n"));
     QCOMPARE(EntryAt(table, 1), (QStringList{"n", "l", "p", "u"}));
     QCOMPARE(EntriesToJson(table), "[" + Entry("n", "l", "p", "u") + "]");
+}
+
+// A document reads as its decoding from UTF-8 reads, although the parser gets the bytes:
+// an invalid sequence becomes U+FFFD rather than a refusal, and one leading byte-order
+// mark is dropped before the parser drops another.
+void tst_EntryDocument::readsBytesAsDecodedTextDid_data() {
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<QString>("name");
+
+    const QString replacement(QChar(0xFFFD));
+    const auto withName = [](const QByteArray &name) {
+        return "[{\"Name\":\"" + name + "\",\"Login\":\"l\",\"Password\":\"p\",\"UpdatedAt\":\"u\"}]";
+    };
+    QTest::newRow("invalid byte in a string") << withName("a\xFF"
+                                                          "b")
+                                              << "a" + replacement + "b";
+    QTest::newRow("sequence cut short at a string's end") << withName("a\xC3") << "a" + replacement;
+    QTest::newRow("byte-order mark") << "\xEF\xBB\xBF" + withName("n") << "n";
+    QTest::newRow("two byte-order marks") << "\xEF\xBB\xBF\xEF\xBB\xBF" + withName("n") << "n";
+    QTest::newRow("byte-order mark and an invalid byte") << "\xEF\xBB\xBF" + withName("\x80") << replacement;
+    QTest::newRow("valid multi-byte text") << withName("caf\xC3\xA9") << QString::fromUtf8("caf\xC3\xA9");
+}
+
+void tst_EntryDocument::readsBytesAsDecodedTextDid() {
+    QFETCH(QByteArray, document);
+    QFETCH(QString, name);
+
+    TEntryTable table(FixedStampSource());
+    QString problem;
+    QVERIFY2(LoadEntriesFromJson(table, document, &problem), qPrintable(problem));
+    QCOMPARE(EntryAt(table, 1), (QStringList{name, "l", "p", "u"}));
 }
 
 QTEST_GUILESS_MAIN(tst_EntryDocument)

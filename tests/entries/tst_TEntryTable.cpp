@@ -205,7 +205,8 @@ void tst_TEntryTable::clearingFilledRowsLeavesAnEntryInTheSpacerRow() {
     QCOMPARE(EntryAt(table, 20), (QStringList{"e20", "login20", "pw20", FixedStamp}));
     QVERIFY(EntriesToJson(table).endsWith(
         QStringLiteral("{\"Name\":\"e20\",\"Login\":\"login20\",\"Password\":\"pw20\",\"UpdatedAt\":\"%1\"}]")
-            .arg(FixedStamp)));
+            .arg(FixedStamp)
+            .toUtf8()));
     QCOMPARE(table.PasswordByRow().size(), 16);
 }
 

@@ -1,5 +1,6 @@
 // A temporary application folder for one main window: the vault and settings paths in
-// it, and direct access to the vault through the codec.
+// it, and direct access to the vault through the codec. The writing helpers return
+// false on failure, with the reason logged, so that the calling test can stop there.
 #pragma once
 
 #include "TestFiles.h"
@@ -23,27 +24,31 @@ public:
     [[nodiscard]] QString VaultPath() const { return FDir.filePath(QStringLiteral("vault.dat")); }
     [[nodiscard]] QString SettingsPath() const { return FDir.filePath(QStringLiteral("settings.ini")); }
 
-    void WriteVault(const QString &passphrase, const QString &document) const {
+    [[nodiscard]] bool WriteVault(const QString &passphrase, const QString &document) const {
         QString error;
-        QVERIFY2(SaveVaultFile(VaultPath(), passphrase, document, error), qPrintable(error));
+        const bool saved = SaveVaultBytes(VaultPath(), passphrase, document.toUtf8(), error);
+        if (!saved)
+            qWarning("%s", qPrintable(error));
+        return saved;
     }
 
     // The stored document, or "error: " and the codec's reason.
     [[nodiscard]] QString ReadVault(const QString &passphrase) const {
-        QString document;
+        QByteArray document;
         QString error;
-        return LoadVaultFile(VaultPath(), passphrase, document, error) ? document : QStringLiteral("error: ") + error;
+        return LoadVaultBytes(VaultPath(), passphrase, document, error) ? QString::fromUtf8(document)
+                                                                        : QStringLiteral("error: ") + error;
     }
 
     [[nodiscard]] QByteArray VaultBytes() const { return ReadAll(VaultPath()); }
 
-    void WriteFile(const QString &name, const QByteArray &bytes) const {
-        QVERIFY(WriteAll(FDir.filePath(name), bytes));
+    [[nodiscard]] bool WriteFile(const QString &name, const QByteArray &bytes) const {
+        return WriteAll(FDir.filePath(name), bytes);
     }
 
-    void SetVaultReadOnly(bool readOnly) const {
+    [[nodiscard]] bool SetVaultReadOnly(bool readOnly) const {
         const QFile::Permissions readable = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
-        QVERIFY(QFile::setPermissions(VaultPath(), readOnly ? readable : readable | QFile::WriteOwner));
+        return QFile::setPermissions(VaultPath(), readOnly ? readable : readable | QFile::WriteOwner);
     }
 
 private:

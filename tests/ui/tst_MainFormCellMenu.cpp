@@ -76,9 +76,10 @@ private:
     QWidget *LanguageMenu(TMainForm &form) const {
         return form.findChild<QWidget *>(QStringLiteral("FLanguageMenuBack"));
     }
-    void OpenLanguageMenu(TMainForm &form) const {
+    // True when the language list opened.
+    [[nodiscard]] bool OpenLanguageMenu(TMainForm &form) const {
         QTest::mouseClick(form.findChild<QWidget *>(QStringLiteral("FLanguageBack")), Qt::LeftButton);
-        QVERIFY(LanguageMenu(form)->isVisible());
+        return LanguageMenu(form)->isVisible();
     }
     // A right click on a cell; the menu opens where the pointer is.
     void RightClick(TMainForm &form, int col, int row) const {
@@ -101,9 +102,9 @@ void tst_MainFormCellMenu::init() {
 }
 
 std::unique_ptr<TMainForm> tst_MainFormCellMenu::OpenVault(const QByteArray &settings) {
-    FFolder->WriteVault(Passphrase, Document);
-    if (!settings.isEmpty())
-        FFolder->WriteFile(QStringLiteral("settings.ini"), settings);
+    if (!FFolder->WriteVault(Passphrase, Document) ||
+        (!settings.isEmpty() && !FFolder->WriteFile(QStringLiteral("settings.ini"), settings)))
+        qFatal("the test folder could not be written");
     FAnswerer.SetSteps({A::Type(Passphrase)});
     auto form = std::make_unique<TMainForm>(FFolder->Path(), FFolder->Path());
     if (!form->StartupOk())
@@ -151,7 +152,7 @@ void tst_MainFormCellMenu::rightPressOutsideDataRowsOpensNothing() {
     TEntryGrid *grid = Grid(*form);
     QVERIFY(grid->FocusCell(2, 3));
     QTest::keyClicks(grid, QStringLiteral("abc"));
-    OpenLanguageMenu(*form);
+    QVERIFY(OpenLanguageMenu(*form));
     RightClick(*form, 1, row);
     QVERIFY(!LanguageMenu(*form)->isVisible());
     QVERIFY(!Back(*form)->isVisible());
@@ -294,7 +295,7 @@ void tst_MainFormCellMenu::pointerFarFromTheMenuClosesIt() {
 void tst_MainFormCellMenu::leftPressOutsideTheLanguageListClosesBothMenus() {
     auto form = OpenVault();
     RightClick(*form, 3, 1); // clear of the language list
-    OpenLanguageMenu(*form);
+    QVERIFY(OpenLanguageMenu(*form));
     QVERIFY(Back(*form)->isVisible());
     // A press on the menu itself counts as a press outside the language list.
     QTest::mousePress(List(*form), Qt::LeftButton, {}, QPoint(20, 5));

@@ -26,13 +26,15 @@ namespace {
 class ChromeFixture {
 public:
     explicit ChromeFixture(const QByteArray &settings = {}) {
-        FFolder.WriteFile(QStringLiteral("languages.json"), ReadAll(QStringLiteral(KEYHAVEN_SOURCE_CATALOG)));
-        if (!settings.isEmpty())
-            FFolder.WriteFile(QStringLiteral("settings.ini"), settings);
+        // A constructor cannot stop the test that builds it: a fixture it cannot set up ends the run.
+        if (!FFolder.WriteFile(QStringLiteral("languages.json"), ReadAll(QStringLiteral(KEYHAVEN_SOURCE_CATALOG))) ||
+            (!settings.isEmpty() && !FFolder.WriteFile(QStringLiteral("settings.ini"), settings)))
+            qFatal("the test folder could not be written");
         FAnswerer.SetSteps({ModalAnswerer::Type(Passphrase), ModalAnswerer::Type(Passphrase)});
         FForm = std::make_unique<TMainForm>(FFolder.Path(), FFolder.Path());
         FForm->show();
-        QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
+        if (!QTest::qWaitForWindowExposed(FForm.get()))
+            qFatal("the window was not exposed");
     }
     [[nodiscard]] TMainForm &Form() { return *FForm; }
     [[nodiscard]] ModalAnswerer &Answerer() { return FAnswerer; }

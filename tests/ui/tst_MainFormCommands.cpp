@@ -54,7 +54,7 @@ private:
 
 void tst_MainFormCommands::init() {
     FFolder = std::make_unique<VaultFolder>();
-    FFolder->WriteVault(Passphrase, TwoEntries);
+    QVERIFY(FFolder->WriteVault(Passphrase, TwoEntries));
     FNow = QDateTime(QDate(2026, 3, 1), QTime(12, 0));
 }
 
@@ -116,14 +116,14 @@ void tst_MainFormCommands::changeMaster() {
 
 void tst_MainFormCommands::changeMasterWriteFailureKeepsOldPassphrase() {
     auto form = OpenVault();
-    FFolder->SetVaultReadOnly(true);
+    QVERIFY(FFolder->SetVaultReadOnly(true));
     FAnswerer.SetSteps({A::Type(Passphrase), A::Type(NewPassphrase), A::Type(NewPassphrase), A::Enter()});
     form->btnChangeMasterClick();
     QVERIFY2(FAnswerer.Seen().last().startsWith(QStringLiteral("changeMaster: changeMasterFailed: ")),
              qPrintable(FAnswerer.Seen().last()));
     QCOMPARE(FFolder->ReadVault(Passphrase), TwoEntries);
 
-    FFolder->SetVaultReadOnly(false);
+    QVERIFY(FFolder->SetVaultReadOnly(false));
     form->btnSaveClick();
     QCOMPARE(FFolder->ReadVault(Passphrase), TwoEntries);
 }
@@ -147,7 +147,7 @@ void tst_MainFormCommands::saveAndLock() {
     QTest::keyClicks(grid, QStringLiteral("shop"));
     QVERIFY(grid->EditorOpen());
     if (readOnly)
-        FFolder->SetVaultReadOnly(true);
+        QVERIFY(FFolder->SetVaultReadOnly(true));
     const QByteArray before = FFolder->VaultBytes();
 
     FAnswerer.SetSteps({A::Enter()});

@@ -92,7 +92,8 @@ void tst_MainFormGrid::init() {
 }
 
 std::unique_ptr<TMainForm> tst_MainFormGrid::OpenVault(const QString &document, QSize size) {
-    FFolder->WriteVault(Passphrase, document);
+    if (!FFolder->WriteVault(Passphrase, document))
+        qFatal("the test vault could not be written");
     FAnswerer.SetSteps({A::Type(Passphrase)});
     auto form = std::make_unique<TMainForm>(FFolder->Path(), FFolder->Path());
     if (!form->StartupOk())

@@ -87,7 +87,8 @@ void tst_MainFormStartup::existingVault_data() {
     const QString scratchVault = scratch.filePath(QStringLiteral("vault.dat"));
     const auto vaultOf = [&](const QString &document) {
         QString error;
-        return SaveVaultFile(scratchVault, Passphrase, document, error) ? ReadAll(scratchVault) : QByteArray();
+        return SaveVaultBytes(scratchVault, Passphrase, document.toUtf8(), error) ? ReadAll(scratchVault)
+                                                                                  : QByteArray();
     };
     const QByteArray valid = vaultOf(OneEntry);
     const auto changed = [&](qsizetype offset, char value) {
@@ -139,7 +140,7 @@ void tst_MainFormStartup::existingVault() {
     QFETCH(bool, startupOk);
     VaultFolder folder;
     if (fileLink.isEmpty())
-        folder.WriteFile(QStringLiteral("vault.dat"), fileBytes);
+        QVERIFY(folder.WriteFile(QStringLiteral("vault.dat"), fileBytes));
     else
         QVERIFY(QFile::link(fileLink, folder.VaultPath()));
     shown.replaceInStrings(QStringLiteral("{vault}"), folder.VaultPath());
@@ -162,9 +163,9 @@ void tst_MainFormStartup::existingVault() {
 
 void tst_MainFormStartup::storedLanguageAndPlacement() {
     VaultFolder folder;
-    folder.WriteFile(QStringLiteral("settings.ini"),
-                     "[ui]\r\nlanguage= FR \r\n[window]\r\nleft=40\r\ntop=30\r\nwidth=900\r\nheight=560\r\n"
-                     "maximized=0\r\n[other]\r\nkept=yes\r\n");
+    QVERIFY(folder.WriteFile(QStringLiteral("settings.ini"),
+                             "[ui]\r\nlanguage= FR \r\n[window]\r\nleft=40\r\ntop=30\r\nwidth=900\r\nheight=560\r\n"
+                             "maximized=0\r\n[other]\r\nkept=yes\r\n"));
     ModalAnswerer answerer({ModalAnswerer::Escape()});
     {
         TMainForm form(folder.Path(), folder.Path());
@@ -180,8 +181,8 @@ void tst_MainFormStartup::storedLanguageAndPlacement() {
 
 void tst_MainFormStartup::hostileWindowSizeFitsTheDesktop() {
     VaultFolder folder;
-    folder.WriteFile(QStringLiteral("settings.ini"),
-                     "[window]\r\nleft=0\r\ntop=0\r\nwidth=2147483647\r\nheight=2147483647\r\n");
+    QVERIFY(folder.WriteFile(QStringLiteral("settings.ini"),
+                             "[window]\r\nleft=0\r\ntop=0\r\nwidth=2147483647\r\nheight=2147483647\r\n"));
     ModalAnswerer answerer({A::Escape()});
     TMainForm form(folder.Path(), folder.Path());
     QRect desktop;
@@ -194,7 +195,7 @@ void tst_MainFormStartup::hostileWindowSizeFitsTheDesktop() {
 
 void tst_MainFormStartup::unexpectedFailureIsReported() {
     VaultFolder folder;
-    folder.WriteFile(QStringLiteral("logo60.png"), "not a picture");
+    QVERIFY(folder.WriteFile(QStringLiteral("logo60.png"), "not a picture"));
     ModalAnswerer answerer({ModalAnswerer::Enter()});
     {
         TMainForm form(folder.Path(), folder.Path());
@@ -230,11 +231,11 @@ void tst_MainFormStartup::userFilesInDataFolder() {
     QFETCH(QString, failingLogo);
     VaultFolder program;
     VaultFolder data;
-    data.WriteVault(Passphrase, OneEntry);
+    QVERIFY(data.WriteVault(Passphrase, OneEntry));
     const QByteArray vaultBefore = data.VaultBytes();
     for (const auto &[folder, logo] : {std::pair{&program, programLogo}, std::pair{&data, dataLogo}}) {
         if (logo == QLatin1String("broken"))
-            folder->WriteFile(QStringLiteral("logo60.png"), "not a picture");
+            QVERIFY(folder->WriteFile(QStringLiteral("logo60.png"), "not a picture"));
         QImage picture(8, 8, QImage::Format_RGB32);
         picture.fill(Qt::red);
         if (logo == QLatin1String("picture"))
@@ -272,7 +273,7 @@ void tst_MainFormStartup::dataFolderFailureIsReported() {
 void tst_MainFormStartup::settingsWriteFailureAtExitIsReported() {
     VaultFolder folder;
     const QByteArray settings = "[ui]\r\nlanguage=de\r\n";
-    folder.WriteFile(QStringLiteral("settings.ini"), settings);
+    QVERIFY(folder.WriteFile(QStringLiteral("settings.ini"), settings));
     QVERIFY(QFile::setPermissions(folder.SettingsPath(), QFile::ReadOwner));
     ModalAnswerer answerer({A::Escape(), A::Enter()});
     {

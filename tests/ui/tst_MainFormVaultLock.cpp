@@ -32,7 +32,8 @@ struct CommandResult {
 // keyhaven-vault import of ImportedDocument into the folder's vault.
 CommandResult Import(const VaultFolder &folder) {
     const QString document = folder.Path() + QStringLiteral("/document.json");
-    folder.WriteFile(QStringLiteral("document.json"), ImportedDocument);
+    if (!folder.WriteFile(QStringLiteral("document.json"), ImportedDocument))
+        return {}; // exit code -1: no caller's expectation holds
     QProcess process;
     process.start(QStringLiteral(KEYHAVEN_VAULT_EXE), {QStringLiteral("import"), folder.VaultPath(), document});
     process.write(Passphrase.toUtf8() + '\n');
@@ -75,8 +76,8 @@ void tst_MainFormVaultLock::refusedWhileHeld() {
     QFETCH(QString, computerLine);
     VaultFolder folder;
     if (!firstRun)
-        folder.WriteVault(Passphrase, OneEntry);
-    folder.WriteFile(QStringLiteral("settings.ini"), Settings);
+        QVERIFY(folder.WriteVault(Passphrase, OneEntry));
+    QVERIFY(folder.WriteFile(QStringLiteral("settings.ini"), Settings));
     const QString lockPath = QFileInfo(folder.Path()).canonicalFilePath() + QStringLiteral("/vault.dat.lock");
 
     std::unique_ptr<TMainForm> firstWindow;
@@ -89,7 +90,7 @@ void tst_MainFormVaultLock::refusedWhileHeld() {
         program = std::make_unique<LockHolderProcess>(QStringLiteral(VAULT_LOCK_CHILD), folder.VaultPath());
         QCOMPARE(program->Outcome(), QStringLiteral("held"));
     } else {
-        folder.WriteFile(QStringLiteral("vault.dat.lock"), "4242\nkeyhaven\n" + holder.toUtf8() + "\n");
+        QVERIFY(folder.WriteFile(QStringLiteral("vault.dat.lock"), "4242\nkeyhaven\n" + holder.toUtf8() + "\n"));
     }
     const QByteArray vaultBefore = folder.VaultBytes();
     const QByteArray lockBefore = ReadAll(lockPath);
@@ -108,7 +109,7 @@ void tst_MainFormVaultLock::refusedWhileHeld() {
 
 void tst_MainFormVaultLock::importRefusedWhileWindowHolds() {
     VaultFolder folder;
-    folder.WriteVault(Passphrase, OneEntry);
+    QVERIFY(folder.WriteVault(Passphrase, OneEntry));
     const QString lockPath = QFileInfo(folder.Path()).canonicalFilePath() + QStringLiteral("/vault.dat.lock");
     FAnswerer.SetSteps({A::Type(Passphrase)});
     auto window = std::make_unique<TMainForm>(folder.Path(), folder.Path());
@@ -131,7 +132,7 @@ void tst_MainFormVaultLock::importRefusedWhileWindowHolds() {
 
 void tst_MainFormVaultLock::lockOfAProgramThatDiedIsTakenOver() {
     VaultFolder folder;
-    folder.WriteVault(Passphrase, OneEntry);
+    QVERIFY(folder.WriteVault(Passphrase, OneEntry));
     const QString lockPath = QFileInfo(folder.Path()).canonicalFilePath() + QStringLiteral("/vault.dat.lock");
     {
         LockHolderProcess crashed(QStringLiteral(VAULT_LOCK_CHILD), folder.VaultPath());
@@ -149,7 +150,7 @@ void tst_MainFormVaultLock::lockOfAProgramThatDiedIsTakenOver() {
 
 void tst_MainFormVaultLock::readOnlyFolderOpensWithoutLock() {
     VaultFolder folder;
-    folder.WriteVault(Passphrase, OneEntry);
+    QVERIFY(folder.WriteVault(Passphrase, OneEntry));
     const QFile::Permissions readAndEnter = QFile::ReadOwner | QFile::ExeOwner;
     QVERIFY(QFile::setPermissions(folder.Path(), readAndEnter));
 

@@ -35,8 +35,8 @@ void tst_StoredPlacementWayland::placementComesBackUnchanged_data() {
 void tst_StoredPlacementWayland::placementComesBackUnchanged() {
     QFETCH(QByteArray, window);
     VaultFolder folder;
-    folder.WriteVault(Passphrase, QStringLiteral("[]"));
-    folder.WriteFile(QStringLiteral("settings.ini"), "[ui]\r\nlanguage=en\r\n[window]\r\n" + window);
+    QVERIFY(folder.WriteVault(Passphrase, QStringLiteral("[]")));
+    QVERIFY(folder.WriteFile(QStringLiteral("settings.ini"), "[ui]\r\nlanguage=en\r\n[window]\r\n" + window));
     // Set rather than typed: a compositor without a keyboard has no seat for key events.
     ModalAnswerer answerer({ModalAnswerer::Run([](QDialog *dialog) {
         dialog->findChild<QLineEdit *>()->setText(Passphrase);

@@ -25,7 +25,9 @@ LoadResult Load(const QString &path, const QString &passphrase) {
     result.FJson = QStringLiteral("stale");
     result.FError = QStringLiteral("stale");
     result.FFailure = VaultLoadFailure::MacMismatch;
-    result.FOk = LoadVaultFile(path, passphrase, result.FJson, result.FError, &result.FFailure);
+    QByteArray document;
+    result.FOk = LoadVaultBytes(path, passphrase, document, result.FError, &result.FFailure);
+    result.FJson = result.FOk ? QString::fromUtf8(document) : QString();
     return result;
 }
 
@@ -99,7 +101,7 @@ void tst_VaultCodec::missingFileIsFirstRun() {
 
 void tst_VaultCodec::emptyDocumentLayout() {
     QString error = QStringLiteral("stale");
-    QVERIFY(SaveVaultFile(FVaultPath, Passphrase, QStringLiteral("[]"), error));
+    QVERIFY(SaveVaultBytes(FVaultPath, Passphrase, "[]", error));
     QCOMPARE(error, QString());
 
     const QByteArray bytes = ReadAll(FVaultPath);
@@ -141,7 +143,7 @@ void tst_VaultCodec::roundTrip() {
     QFETCH(QString, passphrase);
     QFETCH(QString, json);
     QString error;
-    QVERIFY(SaveVaultFile(FVaultPath, passphrase, json, error));
+    QVERIFY(SaveVaultBytes(FVaultPath, passphrase, json.toUtf8(), error));
     QCOMPARE(ReadAll(FVaultPath).size(), 77 + (json.toUtf8().size() / 16 + 1) * 16);
 
     const LoadResult loaded = Load(FVaultPath, passphrase);
@@ -174,9 +176,9 @@ void tst_VaultCodec::storedBytesComeBackExactly() {
 
 void tst_VaultCodec::everySaveUsesFreshSaltAndIv() {
     QString error;
-    QVERIFY(SaveVaultFile(FVaultPath, Passphrase, QStringLiteral("[]"), error));
+    QVERIFY(SaveVaultBytes(FVaultPath, Passphrase, "[]", error));
     const QByteArray first = ReadAll(FVaultPath);
-    QVERIFY(SaveVaultFile(FVaultPath, Passphrase, QStringLiteral("[]"), error));
+    QVERIFY(SaveVaultBytes(FVaultPath, Passphrase, "[]", error));
     const QByteArray second = ReadAll(FVaultPath);
 
     QVERIFY(first.sliced(9, 16) != second.sliced(9, 16));   // salt
@@ -215,7 +217,7 @@ void tst_VaultCodec::otherWritersIterationCountLoads() {
 
     // The next save writes the program's own count.
     QString error;
-    QVERIFY(SaveVaultFile(FVaultPath, passphrase, loaded.FJson, error));
+    QVERIFY(SaveVaultBytes(FVaultPath, passphrase, loaded.FJson.toUtf8(), error));
     QCOMPARE(ReadInt32BE(ReadAll(FVaultPath), 5), VaultKdfIterations);
     QCOMPARE(Load(FVaultPath, passphrase).FJson, json);
 }

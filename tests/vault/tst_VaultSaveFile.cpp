@@ -22,8 +22,8 @@ QFileDevice::Permissions Mode(const QString &path) {
 }
 
 const QString Passphrase = QStringLiteral("correct horse battery");
-const QString OldDocument = QStringLiteral("[{\"Name\":\"old\"}]");
-const QString NewDocument = QStringLiteral("[{\"Name\":\"new\"}]");
+const QByteArray OldDocument = "[{\"Name\":\"old\"}]";
+const QByteArray NewDocument = "[{\"Name\":\"new\"}]";
 
 } // namespace
 
@@ -42,7 +42,7 @@ private slots:
     void saveThroughSymbolicLinkReplacesTarget();
 
 private:
-    void SaveOldVault();
+    [[nodiscard]] bool SaveOldVault() const;
     void VerifyOldVaultIsIntact(const QByteArray &oldBytes);
 
     std::unique_ptr<QTemporaryDir> FFolder;
@@ -60,16 +60,19 @@ void tst_VaultSaveFile::cleanup() {
     QFile::setPermissions(FFolder->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
-void tst_VaultSaveFile::SaveOldVault() {
+bool tst_VaultSaveFile::SaveOldVault() const {
     QString error;
-    QVERIFY2(SaveVaultFile(FVaultPath, Passphrase, OldDocument, error), qPrintable(error));
+    const bool saved = SaveVaultBytes(FVaultPath, Passphrase, OldDocument, error);
+    if (!saved)
+        qWarning("%s", qPrintable(error));
+    return saved;
 }
 
 void tst_VaultSaveFile::VerifyOldVaultIsIntact(const QByteArray &oldBytes) {
     QCOMPARE(ReadAll(FVaultPath), oldBytes);
-    QString json;
+    QByteArray json;
     QString error;
-    QVERIFY(LoadVaultFile(FVaultPath, Passphrase, json, error));
+    QVERIFY(LoadVaultBytes(FVaultPath, Passphrase, json, error));
     QCOMPARE(json, OldDocument);
     // No temporary file is left beside the vault.
     QCOMPARE(QDir(FFolder->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
@@ -77,19 +80,19 @@ void tst_VaultSaveFile::VerifyOldVaultIsIntact(const QByteArray &oldBytes) {
 }
 
 void tst_VaultSaveFile::newVaultIsOwnerOnly() {
-    SaveOldVault();
+    QVERIFY(SaveOldVault());
     QCOMPARE(Mode(FVaultPath), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 void tst_VaultSaveFile::replacedVaultKeepsItsPermissions() {
-    SaveOldVault();
+    QVERIFY(SaveOldVault());
     const auto shared = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
     QVERIFY(QFile::setPermissions(FVaultPath, shared));
     QString error;
-    QVERIFY(SaveVaultFile(FVaultPath, Passphrase, NewDocument, error));
+    QVERIFY(SaveVaultBytes(FVaultPath, Passphrase, NewDocument, error));
     QCOMPARE(Mode(FVaultPath), shared);
-    QString json;
-    QVERIFY(LoadVaultFile(FVaultPath, Passphrase, json, error));
+    QByteArray json;
+    QVERIFY(LoadVaultBytes(FVaultPath, Passphrase, json, error));
     QCOMPARE(json, NewDocument);
 }
 
@@ -110,14 +113,14 @@ void tst_VaultSaveFile::refusedSaveLeavesVaultAsItWas() {
     QFETCH(bool, folderReadOnly);
     QFETCH(int, filePermissions);
     QFETCH(QString, reason);
-    SaveOldVault();
+    QVERIFY(SaveOldVault());
     const QByteArray oldBytes = ReadAll(FVaultPath);
     QVERIFY(QFile::setPermissions(FVaultPath, QFileDevice::Permissions::fromInt(filePermissions)));
     if (folderReadOnly)
         QVERIFY(QFile::setPermissions(FFolder->path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
 
     QString error;
-    QVERIFY(!SaveVaultFile(FVaultPath, Passphrase, NewDocument, error));
+    QVERIFY(!SaveVaultBytes(FVaultPath, Passphrase, NewDocument, error));
     QCOMPARE(error, QStringLiteral("Cannot write file \"%1\": %2").arg(FVaultPath, reason));
     QVERIFY(QFile::setPermissions(FVaultPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     VerifyOldVaultIsIntact(oldBytes);
@@ -126,22 +129,22 @@ void tst_VaultSaveFile::refusedSaveLeavesVaultAsItWas() {
 void tst_VaultSaveFile::saveIntoMissingFolderFails() {
     const QString path = FFolder->filePath("missing/vault.dat");
     QString error;
-    QVERIFY(!SaveVaultFile(path, Passphrase, NewDocument, error));
+    QVERIFY(!SaveVaultBytes(path, Passphrase, NewDocument, error));
     QVERIFY2(error.startsWith(QStringLiteral("Cannot write file \"%1\": ").arg(path)), qPrintable(error));
     QVERIFY(!QFile::exists(path));
 }
 
 void tst_VaultSaveFile::writeFailingHalfWayLeavesVaultIntact() {
-    SaveOldVault();
+    QVERIFY(SaveOldVault());
     const QByteArray oldBytes = ReadAll(FVaultPath);
-    const QString largeDocument = QStringLiteral("[{\"Name\":\"%1\"}]").arg(QString(256 * 1024, 'x'));
+    const QByteArray largeDocument = "[{\"Name\":\"" + QByteArray(256 * 1024, 'x') + "\"}]";
 
     QString error;
     bool saved = true;
     {
         FileSizeLimit limit(64 * 1024);
         QVERIFY(limit.IsApplied());
-        saved = SaveVaultFile(FVaultPath, Passphrase, largeDocument, error);
+        saved = SaveVaultBytes(FVaultPath, Passphrase, largeDocument, error);
     }
     QVERIFY(!saved);
     // The system's own reason, not an empty or unknown one.
@@ -153,18 +156,18 @@ void tst_VaultSaveFile::saveThroughSymbolicLinkReplacesTarget() {
     QVERIFY(QDir(FFolder->path()).mkdir("real"));
     const QString target = FFolder->filePath("real/vault.dat");
     QString error;
-    QVERIFY(SaveVaultFile(target, Passphrase, OldDocument, error));
+    QVERIFY(SaveVaultBytes(target, Passphrase, OldDocument, error));
     QVERIFY(QFile::link(target, FVaultPath));
 
-    QVERIFY(SaveVaultFile(FVaultPath, Passphrase, NewDocument, error));
+    QVERIFY(SaveVaultBytes(FVaultPath, Passphrase, NewDocument, error));
     QVERIFY(QFileInfo(FVaultPath).isSymLink());
-    QString json;
-    QVERIFY(LoadVaultFile(target, Passphrase, json, error));
+    QByteArray json;
+    QVERIFY(LoadVaultBytes(target, Passphrase, json, error));
     QCOMPARE(json, NewDocument);
 
     // A read-only target is refused through the link too.
     QVERIFY(QFile::setPermissions(target, QFileDevice::ReadOwner));
-    QVERIFY(!SaveVaultFile(FVaultPath, Passphrase, OldDocument, error));
+    QVERIFY(!SaveVaultBytes(FVaultPath, Passphrase, OldDocument, error));
     QCOMPARE(error, QStringLiteral("Cannot write file \"%1\": the file is read-only.").arg(FVaultPath));
 }
 

@@ -1,0 +1,27 @@
+// Reading the document file of `import` into entries.
+#include "ReadImportDocument.h"
+
+#include "EntryDocument.h"
+#include "ReadWholeFile.h"
+#include "ScopedWipe.h"
+
+bool ReadImportDocument(const QString &path, TEntryTable &table, QString &errorText) {
+    QString reason;
+    std::optional<QByteArray> bytes = ReadWholeFile(path, reason, MaxImportDocumentBytes);
+    if (!bytes) {
+        errorText = QStringLiteral("Cannot read document \"%1\": %2").arg(path, reason);
+        return false;
+    }
+    ScopedWipe wipeBytes(*bytes); // the document holds the passwords in the clear
+    // The entry reader would read an invalid sequence as U+FFFD; a document to import is
+    // refused instead, so that what is stored is what its author wrote.
+    if (!bytes->isValidUtf8()) {
+        errorText = QStringLiteral("Document \"%1\" is not UTF-8 text.").arg(path);
+        return false;
+    }
+    if (!LoadEntriesFromJson(table, *bytes, &reason)) {
+        errorText = QStringLiteral("Document \"%1\" is not an entry document: %2.").arg(path, reason);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,86 @@
+// Opening and saving one vault file for the window and keyhaven-vault alike.
+#include "VaultSession.h"
+
+#include "EntryDocument.h"
+#include "ScopedWipe.h"
+#include "TEntryTable.h"
+#include "uVaultStore.h"
+
+namespace {
+
+// The codec's kinds of failure, in the session's terms.
+VaultOpenFailure FromCodec(VaultLoadFailure failure) {
+    switch (failure) {
+    case VaultLoadFailure::None:
+        return VaultOpenFailure::None;
+    case VaultLoadFailure::MacMismatch:
+        return VaultOpenFailure::MacMismatch;
+    case VaultLoadFailure::Unreadable:
+        break;
+    }
+    return VaultOpenFailure::Unreadable;
+}
+
+// Hands the kind to a caller that asked for it; true when the vault opened.
+bool Report(VaultOpenFailure kind, VaultOpenFailure *failure) {
+    if (failure)
+        *failure = kind;
+    return kind == VaultOpenFailure::None;
+}
+
+} // namespace
+
+QString MissingVaultText(const QString &vaultPath) {
+    return QStringLiteral("Vault file \"%1\" does not exist.").arg(vaultPath);
+}
+
+VaultSession::VaultSession(const QString &vaultPath) : FVaultPath(vaultPath) {}
+
+bool VaultSession::VaultExists() const {
+    return VaultFileExists(FVaultPath);
+}
+
+bool VaultSession::OpenEntries(const QString &passphrase, TEntryTable &table, QString &errorText,
+                               VaultOpenFailure *failure) {
+    QByteArray document;
+    ScopedWipe wipeDocument(document);
+    VaultOpenFailure kind = Read(passphrase, document, errorText);
+    // A vault that decrypts to something else is refused: opening it empty would let the
+    // next save overwrite what it holds.
+    if (kind == VaultOpenFailure::None && !LoadEntriesFromJson(table, document, &errorText))
+        kind = VaultOpenFailure::NotEntryDocument;
+    return Report(kind, failure);
+}
+
+bool VaultSession::OpenDocument(const QString &passphrase, QByteArray &document, QString &errorText,
+                                VaultOpenFailure *failure) {
+    return Report(Read(passphrase, document, errorText), failure);
+}
+
+bool VaultSession::SaveEntries(const QString &passphrase, const TEntryTable &table, QString &errorText) {
+    QByteArray document = EntriesToJson(table);
+    ScopedWipe wipeDocument(document);
+    return Write(passphrase, document, errorText);
+}
+
+bool VaultSession::SaveDocument(const QString &passphrase, const QByteArray &document, QString &errorText) {
+    return Write(passphrase, document, errorText);
+}
+
+VaultOpenFailure VaultSession::Read(const QString &passphrase, QByteArray &document, QString &errorText) {
+    WipeBytes(document);
+    // The codec reads a missing file as a first run; here that would pass off a wrong
+    // path as a good vault, so each program decides what a missing vault means.
+    if (!VaultExists()) {
+        errorText = MissingVaultText(FVaultPath);
+        return VaultOpenFailure::Missing;
+    }
+    VaultLoadFailure failure = VaultLoadFailure::None;
+    if (!LoadVaultBytes(FVaultPath, passphrase, document, errorText, &failure))
+        return FromCodec(failure);
+    return VaultOpenFailure::None;
+}
+
+bool VaultSession::Write(const QString &passphrase, const QByteArray &document, QString &errorText) {
+    return SaveVaultBytes(FVaultPath, passphrase, document, errorText);
+}

@@ -1,0 +1,56 @@
+// One vault file as both programs open and save it: read, MAC check, decryption and the
+// entry document on the way in, the entry document, encryption and the atomic write on
+// the way out, with the reasons for a failure that the programs show.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class TEntryTable;
+
+// Why a vault did not open, so that each program can choose its message.
+enum class VaultOpenFailure {
+    None,
+    Missing,          // no vault file at the path; the text is MissingVaultText
+    MacMismatch,      // the MAC check failed: a wrong passphrase or a changed file
+    Unreadable,       // not a vault whatever the passphrase: layout, read error, decryption
+    NotEntryDocument, // decrypted, but not an entry document; the text is the reader's reason
+};
+
+// "Vault file "<path>" does not exist."
+[[nodiscard]] QString MissingVaultText(const QString &vaultPath);
+
+class VaultSession {
+public:
+    explicit VaultSession(const QString &vaultPath);
+
+    [[nodiscard]] const QString &VaultPath() const { return FVaultPath; }
+    // True when a vault file exists at the path. The window takes a missing vault for a
+    // first run; the commands refuse it before they ask for a passphrase.
+    [[nodiscard]] bool VaultExists() const;
+
+    // Replaces the table's entries with those of the vault. False, with the table
+    // untouched, the reason in errorText and its kind in failure when given, when the
+    // vault is missing, does not open with the passphrase or holds no entry document.
+    [[nodiscard]] bool OpenEntries(const QString &passphrase, TEntryTable &table, QString &errorText,
+                                   VaultOpenFailure *failure = nullptr);
+    // The vault's document exactly as stored, for the commands that must keep it byte
+    // for byte; empty on failure. Fails as OpenEntries does, except that any document
+    // is accepted.
+    [[nodiscard]] bool OpenDocument(const QString &passphrase, QByteArray &document, QString &errorText,
+                                    VaultOpenFailure *failure = nullptr);
+
+    // Replaces the vault as a whole with the table's entries under the passphrase. On
+    // failure the old vault stays as it was and errorText says why.
+    [[nodiscard]] bool SaveEntries(const QString &passphrase, const TEntryTable &table, QString &errorText);
+    // Replaces the vault as a whole with the document, byte for byte, under the passphrase.
+    [[nodiscard]] bool SaveDocument(const QString &passphrase, const QByteArray &document, QString &errorText);
+
+private:
+    // Every open reads the file here and every save writes it here, so that what was
+    // loaded and what is about to be replaced are known in one place.
+    [[nodiscard]] VaultOpenFailure Read(const QString &passphrase, QByteArray &document, QString &errorText);
+    [[nodiscard]] bool Write(const QString &passphrase, const QByteArray &document, QString &errorText);
+
+    QString FVaultPath;
+};
