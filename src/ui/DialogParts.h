@@ -10,6 +10,16 @@
 #include <QRect>
 #include <QString>
 
+// The measures the message dialog and the question dialog share, so both look alike.
+inline constexpr int MessageClientWidth = 480;
+inline constexpr int MessageClientHeight = 215;
+inline constexpr QRect MessageTextBounds{24, 60, 432, 52};
+inline constexpr int MessageTextLines = 3;
+inline constexpr int DialogButtonWidth = 120;
+inline constexpr int DialogButtonHeight = 43;
+inline constexpr int DialogButtonGap = 14;
+inline constexpr int DialogBottomMargin = 24;
+
 class QLabel;
 class QWidget;
 class TPanel;

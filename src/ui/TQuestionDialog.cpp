@@ -8,23 +8,11 @@
 
 #include <QKeyEvent>
 
-namespace {
-// The message dialog's measures, so both look alike.
-constexpr int ClientWidth = 480;
-constexpr int ClientHeight = 215;
-constexpr QRect TextBounds{24, 60, 432, 52};
-constexpr int TextLines = 3;
-constexpr int ButtonWidth = 120;
-constexpr int ButtonHeight = 43;
-constexpr int ButtonGap = 14;
-constexpr int BottomMargin = 24;
-} // namespace
-
 TQuestionDialog::TQuestionDialog(const QString &caption, const QString &text, const QStringList &answers,
                                  int cancelAnswer)
     : TBorderlessDialog(nullptr), FAnswers(answers), FCancelAnswer(cancelAnswer), FAnswer(cancelAnswer),
       FFocused(cancelAnswer) {
-    const TFrameParts frame = BuildFrame(QSize(ClientWidth, ClientHeight), caption, 24, 13, 50);
+    const TFrameParts frame = BuildFrame(QSize(MessageClientWidth, MessageClientHeight), caption, 24, 13, 50);
     TPaintBox *closeBox = frame.FCloseBox;
     closeBox->setObjectName(QStringLiteral("FBtnWinClose"));
     closeBox->SetPaintHandler([this](TPaintBox &box, TCanvas &canvas) { DrawCloseBox(canvas, box.size(), FCloseHot); });
@@ -38,14 +26,14 @@ TQuestionDialog::TQuestionDialog(const QString &caption, const QString &text, co
     });
     connect(closeBox, &TPaintBox::clicked, this, [this] { Choose(FCancelAnswer); });
 
-    CreateDialogLabel(this, TextBounds, ThemeFont(ThemeFace, 10), ThemeText, text, true, TextLines);
+    CreateDialogLabel(this, MessageTextBounds, ThemeFont(ThemeFace, 10), ThemeText, text, true, MessageTextLines);
 
     const int count = int(answers.size());
-    const int rowWidth = count * ButtonWidth + (count - 1) * ButtonGap;
-    const int top = ClientHeight - ButtonHeight - BottomMargin;
+    const int rowWidth = count * DialogButtonWidth + (count - 1) * DialogButtonGap;
+    const int top = MessageClientHeight - DialogButtonHeight - DialogBottomMargin;
     for (int index = 0; index < count; ++index) {
-        const QRect bounds((ClientWidth - rowWidth) / 2 + index * (ButtonWidth + ButtonGap), top, ButtonWidth,
-                           ButtonHeight);
+        const QRect bounds((MessageClientWidth - rowWidth) / 2 + index * (DialogButtonWidth + DialogButtonGap), top,
+                           DialogButtonWidth, DialogButtonHeight);
         TPaintBox *button = CreateClickableBox(this, bounds);
         button->setObjectName(QStringLiteral("FBtnAnswer%1").arg(index));
         button->SetPaintHandler([this, index](TPaintBox &box, TCanvas &canvas) {

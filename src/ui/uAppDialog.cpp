@@ -12,13 +12,8 @@
 #include <QLineEdit>
 
 namespace {
-constexpr int ClientWidth = 480;
-constexpr int MessageClientHeight = 215;
 constexpr int InputClientHeight = 212;
-constexpr int ButtonWidth = 120;
-constexpr int ButtonHeight = 43;
-constexpr int ButtonGap = 14;
-constexpr int BottomMargin = 24;
+constexpr QRect PromptBounds{24, 60, 432, 20};
 } // namespace
 
 TAppDialog::TAppDialog(TDialogMode mode, const QString &promptText, bool password)
@@ -31,7 +26,7 @@ void TAppDialog::BuildDialog(const QString &caption) {
     FBtnWinCloseHot = false;
     const bool message = FMode == dmMessage;
     const int clientHeight = message ? MessageClientHeight : InputClientHeight;
-    const TFrameParts frame = BuildFrame(QSize(ClientWidth, clientHeight), caption, 24, 13, 50);
+    const TFrameParts frame = BuildFrame(QSize(MessageClientWidth, clientHeight), caption, 24, 13, 50);
     FBtnWinClose = frame.FCloseBox;
     FBorder = frame.FBorder;
     FBtnWinClose->SetPaintHandler(
@@ -39,8 +34,8 @@ void TAppDialog::BuildDialog(const QString &caption) {
     ConnectHover(FBtnWinClose, this, &TAppDialog::BtnWinCloseMouseEnter, &TAppDialog::BtnWinCloseMouseLeave);
     connect(FBtnWinClose, &TPaintBox::clicked, this, &TAppDialog::CancelDialog);
 
-    CreateDialogLabel(this, QRect(24, 60, 432, message ? 52 : 20), ThemeFont(ThemeFace, 10),
-                      message ? ThemeText : ThemeMutedText, FPromptText, true, message ? 3 : 1);
+    CreateDialogLabel(this, message ? MessageTextBounds : PromptBounds, ThemeFont(ThemeFace, 10),
+                      message ? ThemeText : ThemeMutedText, FPromptText, true, message ? MessageTextLines : 1);
     if (!message)
         BuildField();
     BuildButtons(clientHeight);
@@ -74,10 +69,11 @@ void TAppDialog::BuildField() {
 
 void TAppDialog::BuildButtons(int clientHeight) {
     const bool message = FMode == dmMessage;
-    const int top = clientHeight - ButtonHeight - BottomMargin;
+    const int top = clientHeight - DialogButtonHeight - DialogBottomMargin;
     // A message's OK is centred alone; OK and Cancel are centred as a pair.
-    const int okLeft = message ? (ClientWidth - ButtonWidth) / 2 : (ClientWidth - 2 * ButtonWidth - ButtonGap) / 2;
-    FBtnOK = CreateClickableBox(this, QRect(okLeft, top, ButtonWidth, ButtonHeight));
+    const int okLeft = message ? (MessageClientWidth - DialogButtonWidth) / 2
+                               : (MessageClientWidth - 2 * DialogButtonWidth - DialogButtonGap) / 2;
+    FBtnOK = CreateClickableBox(this, QRect(okLeft, top, DialogButtonWidth, DialogButtonHeight));
     FBtnOK->SetPaintHandler([this](TPaintBox &box, TCanvas &canvas) {
         DrawDialogButton(canvas, box.size(), FBtnOKHot, Translate(QStringLiteral("ok")));
     });
@@ -86,7 +82,8 @@ void TAppDialog::BuildButtons(int clientHeight) {
     if (message)
         return;
 
-    FBtnCancel = CreateClickableBox(this, QRect(okLeft + ButtonWidth + ButtonGap, top, ButtonWidth, ButtonHeight));
+    FBtnCancel = CreateClickableBox(
+        this, QRect(okLeft + DialogButtonWidth + DialogButtonGap, top, DialogButtonWidth, DialogButtonHeight));
     FBtnCancel->SetPaintHandler([this](TPaintBox &box, TCanvas &canvas) {
         DrawDialogButton(canvas, box.size(), FBtnCancelHot, Translate(QStringLiteral("cancel")));
     });
