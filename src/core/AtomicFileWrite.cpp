@@ -2,6 +2,7 @@
 #include "AtomicFileWrite.h"
 
 #include "AppException.h"
+#include "RegularFile.h"
 #include "ResolveSymlinks.h"
 #include "SaveLeftovers.h"
 
@@ -149,6 +150,9 @@ void WriteFileAtomically(const QString &path, const QByteArray &content) {
     struct stat previous {};
     const bool replacing = stat(targetPath.constData(), &previous) == 0;
     Check(replacing || errno == ENOENT, path);
+    // A rename would put a file in the place of a folder's link, a FIFO or a device.
+    if (const QString reason = replacing ? NonRegularFileReason(previous.st_mode) : QString(); !reason.isEmpty())
+        RaiseWriteFailure(path, reason);
 
     TemporaryFile temporary(folder + '/' + SaveTemporaryTemplate(name));
     Check(temporary.IsOpen(), path);

@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -58,6 +59,8 @@ private slots:
     void refusesReadOnlyEndOfAChain_data();
     void refusesReadOnlyEndOfAChain();
     void refusesALinkLoop();
+    void refusesWhatIsNoRegularFile_data();
+    void refusesWhatIsNoRegularFile();
     void removesOnlyLeftoversOfItsOwnSaves();
     void failureAtASystemCallLeavesFileIntact_data();
     void failureAtASystemCallLeavesFileIntact();
@@ -198,6 +201,53 @@ void tst_AtomicFileWrite::refusesALinkLoop() {
     QCOMPARE(WriteFailure(FPath, NewContent), Expected(FPath, qt_error_string(ELOOP)));
     QCOMPARE(QFile::symLinkTarget(FPath), FDir->filePath(QStringLiteral("other")));
     QCOMPARE(Listing(), (QStringList{"other", "vault.dat"}));
+}
+
+void tst_AtomicFileWrite::refusesWhatIsNoRegularFile_data() {
+    QTest::addColumn<QString>("node"); // what vault.dat is, or where it links to
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("directory") << "directory"
+                               << "not a regular file but a directory";
+    QTest::newRow("FIFO") << "fifo"
+                          << "not a regular file but a FIFO";
+    QTest::newRow("private device node") << "device"
+                                         << "not a regular file but a device";
+    QTest::newRow("link to a FIFO") << "link to fifo"
+                                    << "not a regular file but a FIFO";
+    QTest::newRow("link to /dev/null") << "link to /dev/null"
+                                       << "not a regular file but a device";
+}
+
+void tst_AtomicFileWrite::refusesWhatIsNoRegularFile() {
+    QFETCH(QString, node);
+    QFETCH(QString, reason);
+    const QByteArray path = QFile::encodeName(FPath);
+    const QByteArray fifo = QFile::encodeName(FDir->filePath(QStringLiteral("fifo")));
+    if (node == "directory") {
+        QCOMPARE(mkdir(path.constData(), 0700), 0);
+    } else if (node == "fifo") {
+        QCOMPARE(mkfifo(path.constData(), 0600), 0);
+    } else if (node == "device") {
+        if (geteuid() != 0)
+            QSKIP("only root makes device nodes");
+        QCOMPARE(mknod(path.constData(), S_IFCHR | 0600, makedev(1, 5)), 0); // as /dev/zero
+    } else if (node == "link to fifo") {
+        QCOMPARE(mkfifo(fifo.constData(), 0600), 0);
+        QCOMPARE(symlink("fifo", path.constData()), 0);
+    } else {
+        QCOMPARE(symlink("/dev/null", path.constData()), 0);
+    }
+    struct stat before {};
+    QCOMPARE(stat(path.constData(), &before), 0);
+
+    QCOMPARE(WriteFailure(FPath, NewContent), Expected(FPath, reason));
+    // Nothing was replaced, and the node kept its kind and mode.
+    struct stat after {};
+    QCOMPARE(stat(path.constData(), &after), 0);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(after.st_ino, before.st_ino);
+    const QStringList expected = node == "link to fifo" ? QStringList{"fifo", "vault.dat"} : QStringList{"vault.dat"};
+    QCOMPARE(Listing(), expected);
 }
 
 void tst_AtomicFileWrite::removesOnlyLeftoversOfItsOwnSaves() {
