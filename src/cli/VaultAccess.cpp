@@ -9,9 +9,17 @@ namespace {
 
 const QString PassphrasePrompt = QStringLiteral("Master passphrase: ");
 
+// Refuses a path that names no regular file.
+bool RefuseUnusablePath(const VaultSession &session, QString &errorText) {
+    errorText = session.UnusablePathText();
+    return !errorText.isEmpty();
+}
+
 // Refuses a missing vault before anything is asked, then asks for the passphrase: a wrong
 // path must not cost the user a passphrase typed for nothing.
 bool AskPassphrase(const VaultSession &session, PassphraseReader &reader, QString &passphrase, QString &errorText) {
+    if (RefuseUnusablePath(session, errorText))
+        return false;
     if (!session.VaultExists()) {
         errorText = MissingVaultText(session.VaultPath());
         return false;
@@ -48,7 +56,7 @@ WritableVault::~WritableVault() {
 }
 
 bool WritableVault::OpenForWriting(PassphraseReader &reader, QString &errorText) {
-    if (!TakeWriterLock(FLock, errorText))
+    if (!TakeWriterLock(FLock, errorText) || RefuseUnusablePath(FSession, errorText))
         return false;
     FExists = FSession.VaultExists();
     if (!FExists)
@@ -57,8 +65,9 @@ bool WritableVault::OpenForWriting(PassphraseReader &reader, QString &errorText)
            FSession.OpenDocument(FPassphrase, FStoredDocument, errorText);
 }
 
-bool WritableVault::WriteDocument(const QString &passphrase, const QByteArray &document, QString &errorText) {
-    return FSession.SaveDocument(passphrase, document, errorText);
+bool WritableVault::WriteDocument(const QString &passphrase, const QByteArray &document, QString &errorText,
+                                  VaultSaveKind kind) {
+    return FSession.SaveDocument(passphrase, document, errorText, kind);
 }
 
 bool WritableVault::WriteEntries(const QString &passphrase, const TEntryTable &table, QString &errorText) {

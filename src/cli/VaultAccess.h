@@ -41,7 +41,8 @@ public:
     // The passphrase that opened an existing vault.
     [[nodiscard]] const QString &Passphrase() const { return FPassphrase; }
     // Replaces the vault as a whole with the document, byte for byte, under the passphrase.
-    [[nodiscard]] bool WriteDocument(const QString &passphrase, const QByteArray &document, QString &errorText);
+    [[nodiscard]] bool WriteDocument(const QString &passphrase, const QByteArray &document, QString &errorText,
+                                     VaultSaveKind kind = VaultSaveKind::Update);
     // Replaces the vault as a whole with the table's entries under the passphrase.
     [[nodiscard]] bool WriteEntries(const QString &passphrase, const TEntryTable &table, QString &errorText);
 

@@ -57,8 +57,9 @@ ExitCode RunPasswd(Console &console, const QString &vaultPath) {
         return Fail(console, MissingVaultText(vaultPath));
     QString passphrase;
     // The stored bytes are written back as they are: a change of passphrase changes nothing else.
-    const bool written = ReadNewPassphrase(reader, true, passphrase, errorText) &&
-                         vault.WriteDocument(passphrase, vault.StoredDocument(), errorText);
+    const bool written =
+        ReadNewPassphrase(reader, true, passphrase, errorText) &&
+        vault.WriteDocument(passphrase, vault.StoredDocument(), errorText, VaultSaveKind::NewPassphrase);
     WipeText(passphrase);
     return written ? ExitSuccess : Fail(console, errorText);
 }

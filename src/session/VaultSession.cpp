@@ -2,9 +2,13 @@
 #include "VaultSession.h"
 
 #include "EntryDocument.h"
+#include "PreviousVault.h"
+#include "RegularFile.h"
 #include "ScopedWipe.h"
 #include "TEntryTable.h"
 #include "uVaultStore.h"
+
+#include <optional>
 
 namespace {
 
@@ -40,6 +44,19 @@ bool VaultSession::VaultExists() const {
     return VaultFileExists(FVaultPath);
 }
 
+QString VaultSession::UnusablePathText() const {
+    const QString reason = NonRegularFileReason(FVaultPath);
+    return reason.isEmpty() ? QString() : QStringLiteral("Vault file \"%1\" is %2.").arg(FVaultPath, reason);
+}
+
+bool VaultSession::ChangedOnDisk() const {
+    return !FKnown.Matches(FVaultPath);
+}
+
+void VaultSession::AdoptDiskState() {
+    FKnown = VaultFingerprint::Take(FVaultPath);
+}
+
 bool VaultSession::OpenEntries(const QString &passphrase, TEntryTable &table, QString &errorText,
                                VaultOpenFailure *failure) {
     QByteArray document;
@@ -57,18 +74,24 @@ bool VaultSession::OpenDocument(const QString &passphrase, QByteArray &document,
     return Report(Read(passphrase, document, errorText), failure);
 }
 
-bool VaultSession::SaveEntries(const QString &passphrase, const TEntryTable &table, QString &errorText) {
+bool VaultSession::SaveEntries(const QString &passphrase, const TEntryTable &table, QString &errorText,
+                               VaultSaveKind kind) {
     QByteArray document = EntriesToJson(table);
     ScopedWipe wipeDocument(document);
-    return Write(passphrase, document, errorText);
+    return Write(passphrase, document, kind, errorText);
 }
 
-bool VaultSession::SaveDocument(const QString &passphrase, const QByteArray &document, QString &errorText) {
-    return Write(passphrase, document, errorText);
+bool VaultSession::SaveDocument(const QString &passphrase, const QByteArray &document, QString &errorText,
+                                VaultSaveKind kind) {
+    return Write(passphrase, document, kind, errorText);
 }
 
 VaultOpenFailure VaultSession::Read(const QString &passphrase, QByteArray &document, QString &errorText) {
     WipeBytes(document);
+    if (const QString unusable = UnusablePathText(); !unusable.isEmpty()) {
+        errorText = unusable;
+        return VaultOpenFailure::Unreadable;
+    }
     // The codec reads a missing file as a first run; here that would pass off a wrong
     // path as a good vault, so each program decides what a missing vault means.
     if (!VaultExists()) {
@@ -78,9 +101,27 @@ VaultOpenFailure VaultSession::Read(const QString &passphrase, QByteArray &docum
     VaultLoadFailure failure = VaultLoadFailure::None;
     if (!LoadVaultBytes(FVaultPath, passphrase, document, errorText, &failure))
         return FromCodec(failure);
+    FKnown = VaultFingerprint::Take(FVaultPath);
     return VaultOpenFailure::None;
 }
 
-bool VaultSession::Write(const QString &passphrase, const QByteArray &document, QString &errorText) {
-    return SaveVaultBytes(FVaultPath, passphrase, document, errorText);
+bool VaultSession::Write(const QString &passphrase, const QByteArray &document, VaultSaveKind kind,
+                         QString &errorText) {
+    if (ChangedOnDisk()) {
+        errorText = QStringLiteral("Vault file \"%1\" was changed by another program since it was read; "
+                                   "nothing was written.")
+                        .arg(FVaultPath);
+        return false;
+    }
+    if (kind == VaultSaveKind::NewPassphrase && !PreviousVault::Remove(FVaultPath, errorText))
+        return false;
+    std::optional<PreviousVault> previous;
+    if (kind == VaultSaveKind::Update)
+        previous.emplace(FVaultPath);
+    if (!SaveVaultBytes(FVaultPath, passphrase, document, errorText))
+        return false;
+    if (previous)
+        previous->Commit();
+    FKnown = VaultFingerprint::Take(FVaultPath);
+    return true;
 }

@@ -3,6 +3,8 @@
 // the way out, with the reasons for a failure that the programs show.
 #pragma once
 
+#include "VaultFingerprint.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -20,6 +22,12 @@ enum class VaultOpenFailure {
 // "Vault file "<path>" does not exist."
 [[nodiscard]] QString MissingVaultText(const QString &vaultPath);
 
+// What a save does besides replacing the vault.
+enum class VaultSaveKind {
+    Update,       // keeps the replaced vault as "<vault>.previous"
+    NewPassphrase // removes "<vault>.previous" first and keeps none: nothing under the old passphrase stays
+};
+
 class VaultSession {
 public:
     explicit VaultSession(const QString &vaultPath);
@@ -28,6 +36,15 @@ public:
     // True when a vault file exists at the path. The window takes a missing vault for a
     // first run; the commands refuse it before they ask for a passphrase.
     [[nodiscard]] bool VaultExists() const;
+    // Empty when the path names a regular file or nothing (a dangling link too: a first
+    // save creates its target); else why no program here takes it for a vault.
+    [[nodiscard]] QString UnusablePathText() const;
+    // Whether the file on disk holds other bytes than this session last read or wrote,
+    // or a vault appeared where it found none. Saves refuse to write over such a file.
+    [[nodiscard]] bool ChangedOnDisk() const;
+    // Takes the file on disk now as the one this session knows, so that the next save
+    // replaces it: for a user who chose to replace another program's change.
+    void AdoptDiskState();
 
     // Replaces the table's entries with those of the vault. False, with the table
     // untouched, the reason in errorText and its kind in failure when given, when the
@@ -41,16 +58,22 @@ public:
                                     VaultOpenFailure *failure = nullptr);
 
     // Replaces the vault as a whole with the table's entries under the passphrase. On
-    // failure the old vault stays as it was and errorText says why.
-    [[nodiscard]] bool SaveEntries(const QString &passphrase, const TEntryTable &table, QString &errorText);
+    // failure (the file changed on disk, among others) the old vault stays as it was and
+    // errorText says why.
+    [[nodiscard]] bool SaveEntries(const QString &passphrase, const TEntryTable &table, QString &errorText,
+                                   VaultSaveKind kind = VaultSaveKind::Update);
     // Replaces the vault as a whole with the document, byte for byte, under the passphrase.
-    [[nodiscard]] bool SaveDocument(const QString &passphrase, const QByteArray &document, QString &errorText);
+    [[nodiscard]] bool SaveDocument(const QString &passphrase, const QByteArray &document, QString &errorText,
+                                    VaultSaveKind kind = VaultSaveKind::Update);
 
 private:
     // Every open reads the file here and every save writes it here, so that what was
     // loaded and what is about to be replaced are known in one place.
     [[nodiscard]] VaultOpenFailure Read(const QString &passphrase, QByteArray &document, QString &errorText);
-    [[nodiscard]] bool Write(const QString &passphrase, const QByteArray &document, QString &errorText);
+    [[nodiscard]] bool Write(const QString &passphrase, const QByteArray &document, VaultSaveKind kind,
+                             QString &errorText);
 
     QString FVaultPath;
+    // The vault as this session last read or wrote it; no vault until then.
+    VaultFingerprint FKnown;
 };

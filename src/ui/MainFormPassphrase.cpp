@@ -55,6 +55,11 @@ void TMainForm::SetMasterPassword(const QString &passphrase) {
 
 bool TMainForm::PromptMasterPassword() {
     const QString caption = QStringLiteral("appTitle");
+    // A folder, FIFO or device in the vault's place is no vault, old or new.
+    if (const QString unusable = FVaultSession->UnusablePathText(); !unusable.isEmpty()) {
+        ShowMessageDialog(Translate(caption), Translate(QStringLiteral("vaultUnreadable")) + u'\n' + unusable);
+        return false;
+    }
     QString passphrase;
     if (FVaultSession->VaultExists()) {
         if (!AskPassphrase(caption, QStringLiteral("enterCurrentMaster"), passphrase))
@@ -108,9 +113,13 @@ bool TMainForm::ChangeMasterPassword() {
     if (!AskNewPassphrase(caption, newPassphrase))
         return false;
 
+    if (!ConfirmReplaceChangedVault()) {
+        WipeText(newPassphrase);
+        return false;
+    }
     // The table is written as it stands: no pending edit is committed, nothing is tidied.
     QString errorText;
-    if (!FVaultSession->SaveEntries(newPassphrase, FEntries, errorText)) {
+    if (!FVaultSession->SaveEntries(newPassphrase, FEntries, errorText, VaultSaveKind::NewPassphrase)) {
         WipeText(newPassphrase);
         ShowMessageDialog(Translate(caption),
                           Translate(QStringLiteral("changeMasterFailed")) + QStringLiteral(": ") + errorText);

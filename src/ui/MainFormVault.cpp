@@ -3,6 +3,7 @@
 #include "uMainForm.h"
 
 #include "TEntryGrid.h"
+#include "TQuestionDialog.h"
 #include "uAboutForm.h"
 #include "uAppDialog.h"
 #include "uLocale.h"
@@ -27,19 +28,39 @@ void TMainForm::TidyTable() {
     ClearStatus();
 }
 
-bool TMainForm::SaveVault() {
-    QString errorText;
-    const bool saved = FVaultSession->SaveEntries(FMasterPassword, FEntries, errorText);
-    if (!saved)
-        ShowMessageDialog(Translate(QStringLiteral("appTitle")), QStringLiteral("Save error: ") + errorText);
-    return saved;
+bool TMainForm::ConfirmReplaceChangedVault() {
+    if (!FVaultSession->ChangedOnDisk())
+        return true;
+    constexpr int Replace = 0;
+    constexpr int Cancel = 1;
+    const int answer =
+        ShowQuestionDialog(Translate(QStringLiteral("appTitle")), Translate(QStringLiteral("vaultChangedOnDisk")),
+                           {Translate(QStringLiteral("replace")), Translate(QStringLiteral("cancel"))}, Cancel);
+    if (answer != Replace)
+        return false;
+    FVaultSession->AdoptDiskState();
+    return true;
 }
 
-void TMainForm::btnSaveClick() {
+TMainForm::TSaveOutcome TMainForm::SaveVault() {
+    if (!ConfirmReplaceChangedVault())
+        return TSaveOutcome::Cancelled;
+    QString errorText;
+    if (FVaultSession->SaveEntries(FMasterPassword, FEntries, errorText))
+        return TSaveOutcome::Saved;
+    ShowMessageDialog(Translate(QStringLiteral("appTitle")), QStringLiteral("Save error: ") + errorText);
+    return TSaveOutcome::Failed;
+}
+
+TMainForm::TSaveOutcome TMainForm::SaveTable() {
     NoteActivity();
     CommitPendingEdit();
     TidyTable();
-    SaveVault();
+    return SaveVault();
+}
+
+void TMainForm::btnSaveClick() {
+    SaveTable();
 }
 
 void TMainForm::btnDeleteClick() {
@@ -55,8 +76,10 @@ void TMainForm::btnDeleteClick() {
 }
 
 void TMainForm::btnLockClick() {
-    btnSaveClick();
-    // The program ends whether or not the save succeeded; a failure was shown already.
+    // The program ends whether or not the save succeeded (a failure was shown already),
+    // unless the user chose not to replace a vault changed on disk.
+    if (SaveTable() == TSaveOutcome::Cancelled)
+        return;
     close();
 }
 

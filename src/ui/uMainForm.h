@@ -87,7 +87,13 @@ private:
     [[nodiscard]] bool PromptMasterPassword();
     [[nodiscard]] bool UnlockVault();
     bool ChangeMasterPassword();
-    bool SaveVault();
+    enum class TSaveOutcome { Saved, Failed, Cancelled };
+    // Asks before replacing a vault that another program changed since this window read
+    // or wrote it; true when the save may go ahead.
+    [[nodiscard]] bool ConfirmReplaceChangedVault();
+    TSaveOutcome SaveVault();
+    // Save's steps: the open edit committed, the table tidied, the vault written.
+    TSaveOutcome SaveTable();
     void TidyTable();
     void ClearStatus();
     void NoteActivity();

@@ -160,7 +160,8 @@ void tst_InterruptedImport::killedImportLeavesOldOrNewVault() {
                                       FDir->filePath(QStringLiteral("b.json"))};
     for (int i = 0; i < 2; ++i)
         QVERIFY(WriteAll(documentPaths[i], documents[i]));
-    const QStringList cleanListing{"a.json", "b.json", "vault.dat"};
+    // Every save keeps the vault it replaced as the step back.
+    const QStringList cleanListing{"a.json", "b.json", "vault.dat", "vault.dat.previous"};
 
     const quint32 seed = QRandomGenerator::global()->generate();
     QRandomGenerator random(seed);
@@ -175,9 +176,11 @@ void tst_InterruptedImport::killedImportLeavesOldOrNewVault() {
         // Each round starts with an import to the end: a successful save, which leaves no
         // temporary file, and a measure of how long one import takes at the moment.
         stored = 1 - stored;
+        const QByteArray replaced = ReadAll(FVault);
         const qint64 time = Import(documentPaths[stored]);
         QVERIFY(time >= 0);
         QCOMPARE(Listing(), cleanListing);
+        QCOMPARE(ReadAll(FVault + QStringLiteral(".previous")), replaced);
         recentTimes.append(time);
         if (recentTimes.size() > 3)
             recentTimes.removeFirst();

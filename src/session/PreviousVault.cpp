@@ -1,0 +1,131 @@
+// One step back for every save; see PreviousVault.h.
+#include "PreviousVault.h"
+
+#include "AppException.h"
+#include "AtomicFileWrite.h"
+#include "ReadWholeFile.h"
+#include "ResolveSymlinks.h"
+#include "SaveLeftovers.h"
+#include "ScopedWipe.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QByteArray PreviousSuffix = ".previous";
+// Tries before a folder full of our temporary names counts as a failure.
+constexpr int LinkAttempts = 100;
+
+struct SplitTarget {
+    QByteArray FFolder;
+    QByteArray FName;
+};
+
+// The folder and name of the file at the end of the vault's links.
+std::optional<SplitTarget> ResolveVault(const QString &vaultPath) {
+    QString reason;
+    const std::optional<QString> target = ResolveSymlinks(vaultPath, reason);
+    if (!target)
+        return std::nullopt;
+    const QByteArray path = QFile::encodeName(*target);
+    const qsizetype slash = path.lastIndexOf('/');
+    return SplitTarget{path.left(std::max<qsizetype>(slash, 1)), path.mid(slash + 1)};
+}
+
+// The save temporaries' name pattern, its random part filled in.
+QByteArray TemporaryName(const QByteArray &name) {
+    static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QByteArray candidate = SaveTemporaryTemplate(name);
+    for (qsizetype i = candidate.size() - 6; i < candidate.size(); ++i)
+        candidate[i] = Letters[QRandomGenerator::global()->bounded(int(sizeof(Letters) - 1))];
+    return candidate;
+}
+
+bool SyncFolder(const QByteArray &folder) {
+    const int descriptor = open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool synced = descriptor >= 0 && fsync(descriptor) == 0;
+    if (descriptor >= 0)
+        close(descriptor);
+    return synced;
+}
+
+} // namespace
+
+PreviousVault::PreviousVault(const QString &vaultPath) {
+    const std::optional<SplitTarget> target = ResolveVault(vaultPath);
+    if (!target)
+        return;
+    const QByteArray vault = target->FFolder + '/' + target->FName;
+    struct stat node {};
+    if (stat(vault.constData(), &node) != 0 || !S_ISREG(node.st_mode))
+        return; // a first save: nothing to step back to
+    FFolder = target->FFolder;
+    FName = target->FName + PreviousSuffix;
+    for (int attempt = 0; attempt < LinkAttempts; ++attempt) {
+        const QByteArray link = FFolder + '/' + TemporaryName(FName);
+        if (::link(vault.constData(), link.constData()) == 0) {
+            FLink = link;
+            FHeld = true;
+            return;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    QString reason;
+    std::optional<QByteArray> bytes = ReadWholeFile(QFile::decodeName(vault), reason);
+    if (!bytes)
+        return;
+    FCopy = std::move(*bytes);
+    FHeld = true;
+}
+
+PreviousVault::~PreviousVault() {
+    if (!FLink.isEmpty())
+        unlink(FLink.constData());
+    WipeBytes(FCopy);
+}
+
+void PreviousVault::Commit() {
+    if (!FHeld)
+        return;
+    const QByteArray previous = FFolder + '/' + FName;
+    if (!FLink.isEmpty()) {
+        if (rename(FLink.constData(), previous.constData()) == 0) {
+            FLink.clear();
+            SyncFolder(FFolder);
+            RemoveSaveLeftovers(FFolder, FName);
+            return;
+        }
+        qWarning("Keyhaven: the previous vault was not kept as %s: %s", previous.constData(),
+                 qPrintable(qt_error_string(errno)));
+        return;
+    }
+    try {
+        WriteFileAtomically(QFile::decodeName(previous), FCopy);
+    } catch (const AppException &failure) {
+        qWarning("Keyhaven: the previous vault was not kept: %s", qPrintable(failure.Message()));
+    }
+}
+
+bool PreviousVault::Remove(const QString &vaultPath, QString &errorText) {
+    const std::optional<SplitTarget> target = ResolveVault(vaultPath);
+    if (!target)
+        return true; // the save itself reports what is wrong with the path
+    const QByteArray name = target->FName + PreviousSuffix;
+    const QByteArray previous = target->FFolder + '/' + name;
+    if (unlink(previous.constData()) != 0 && errno != ENOENT) {
+        errorText = QStringLiteral("Cannot remove the previous vault \"%1\": %2")
+                        .arg(QFile::decodeName(previous), qt_error_string(errno));
+        return false;
+    }
+    RemoveSaveLeftovers(target->FFolder, name);
+    // The removal reaches the disk before anything is written under the new passphrase.
+    SyncFolder(target->FFolder);
+    return true;
+}

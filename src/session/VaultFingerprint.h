@@ -1,0 +1,32 @@
+// What a vault file held when the program last read or wrote it, so that a save can tell
+// whether another program changed it since: whether there was a file, and the SHA-256 of
+// its bytes. Its device, inode, size and modification time only spare the hashing while
+// none of them moved; sync tools and network shares change those without changing bytes.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <sys/types.h>
+#include <time.h>
+
+class VaultFingerprint {
+public:
+    // No vault at all: what a session expects before it read or wrote one.
+    VaultFingerprint() = default;
+
+    // The regular file at path now, its links followed; no vault when there is none.
+    [[nodiscard]] static VaultFingerprint Take(const QString &path);
+
+    // Whether path holds the same bytes now (or, for no vault, still nothing). A file
+    // that cannot be read does not match.
+    [[nodiscard]] bool Matches(const QString &path) const;
+
+private:
+    bool FExists = false;
+    dev_t FDevice = 0;
+    ino_t FInode = 0;
+    off_t FSize = 0;
+    timespec FModified{};
+    QByteArray FSha256;
+};
