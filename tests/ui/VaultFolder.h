@@ -21,6 +21,7 @@ inline const QString Bullets(8, QChar(0x2022));
 class VaultFolder {
 public:
     [[nodiscard]] QString Path() const { return FDir.path(); }
+    [[nodiscard]] QString FilePath(const QString &name) const { return FDir.filePath(name); }
     [[nodiscard]] QString VaultPath() const { return FDir.filePath(QStringLiteral("vault.dat")); }
     [[nodiscard]] QString SettingsPath() const { return FDir.filePath(QStringLiteral("settings.ini")); }
 

@@ -3,10 +3,13 @@
 #include "FileSizeLimit.h"
 #include "ModalAnswerer.h"
 #include "TEntryGrid.h"
+#include "TestFiles.h"
 #include "VaultFolder.h"
 #include "uMainForm.h"
 #include "uTheme.h"
 
+#include <QDialog>
+#include <QFile>
 #include <QTest>
 
 #include <memory>
@@ -38,6 +41,8 @@ private slots:
     void saveOnAFullDiskKeepsVault_data();
     void saveOnAFullDiskKeepsVault();
     void deleteClearsFocusedEntryAndSaves();
+    void vaultChangedOnDiskAsksFirst_data();
+    void vaultChangedOnDiskAsksFirst();
     void autoLock_data();
     void autoLock();
     void activityRestartsIdlePeriod();
@@ -215,6 +220,79 @@ void tst_MainFormCommands::deleteClearsFocusedEntryAndSaves() {
     QCOMPARE(FFolder->ReadVault(Passphrase), SecondEntryOnly);
     QVERIFY2(!form->Entries().RowHasData(1), "the row stays where it is, blank");
     QCOMPARE(form->Entries().Cell(0, 2), QStringLiteral("bank"));
+}
+
+void tst_MainFormCommands::vaultChangedOnDiskAsksFirst_data() {
+    QTest::addColumn<QString>("command"); // "save", "lock" or "change master"
+    QTest::addColumn<QString>("change");  // what another program did to vault.dat meanwhile
+    QTest::addColumn<bool>("replace");    // the answer to the question, when one is asked
+    for (const char *command : {"save", "lock", "change master"}) {
+        QTest::addRow("%s, other entries, cancel", command) << command << "other entries" << false;
+        QTest::addRow("%s, other entries, replace", command) << command << "other entries" << true;
+    }
+    QTest::newRow("save, vault removed, cancel") << "save"
+                                                 << "removed" << false;
+    // Sync tools write the same bytes into a new file: nothing to ask.
+    QTest::newRow("save, same bytes in a new file") << "save"
+                                                    << "same bytes" << true;
+    QTest::newRow("lock, same bytes in a new file") << "lock"
+                                                    << "same bytes" << true;
+}
+
+void tst_MainFormCommands::vaultChangedOnDiskAsksFirst() {
+    QFETCH(QString, command);
+    QFETCH(QString, change);
+    QFETCH(bool, replace);
+    auto form = OpenVault();
+    const QByteArray opened = FFolder->VaultBytes();
+    if (change == "other entries") {
+        QVERIFY(FFolder->WriteVault(Passphrase, SecondEntryOnly));
+    } else if (change == "removed") {
+        QVERIFY(QFile::remove(FFolder->VaultPath()));
+    } else {
+        QVERIFY(FFolder->WriteFile(QStringLiteral("copy"), opened));
+        QVERIFY(QFile::remove(FFolder->VaultPath()));
+        QVERIFY(QFile::rename(FFolder->FilePath(QStringLiteral("copy")), FFolder->VaultPath()));
+    }
+    const bool asks = change != "same bytes";
+    const QByteArray onDisk = change == "removed" ? QByteArray() : FFolder->VaultBytes();
+    const QString newPassphrase = command == "change master" ? NewPassphrase : Passphrase;
+
+    Steps steps;
+    if (command == "change master")
+        steps << A::Type(Passphrase) << A::Type(NewPassphrase) << A::Type(NewPassphrase);
+    if (asks)
+        steps << (replace ? A::Run([](QDialog *dialog) {
+            QTest::keyClick(dialog, Qt::Key_Left);
+            QTest::keyClick(dialog, Qt::Key_Return);
+        })
+                          : A::Enter()); // the focus starts on Cancel
+    if (command == "change master" && replace)
+        steps << A::Enter(); // "changed"
+    FAnswerer.SetSteps(steps);
+    if (command == "save")
+        form->btnSaveClick();
+    else if (command == "lock")
+        form->btnLockClick();
+    else
+        form->btnChangeMasterClick();
+
+    QCOMPARE(FAnswerer.StepsLeft(), 0);
+    QCOMPARE(FAnswerer.Seen().contains(QStringLiteral("appTitle: vaultChangedOnDisk")), asks);
+    const bool saved = replace;
+    // Cancel writes nothing and, for Lock, keeps the window open.
+    QCOMPARE(form->isVisible(), !(command == "lock" && saved));
+    if (!saved) {
+        QCOMPARE(FFolder->VaultBytes(), onDisk);
+        return;
+    }
+    QVERIFY(FFolder->ReadVault(newPassphrase).contains(QStringLiteral(R"("Name":"mail")")));
+    // The replaced vault is the step back, except after a change of passphrase.
+    const QString previous = FFolder->FilePath(QStringLiteral("vault.dat.previous"));
+    if (command == "change master")
+        QVERIFY(!QFile::exists(previous));
+    else
+        QCOMPARE(ReadAll(previous), onDisk);
 }
 
 void tst_MainFormCommands::autoLock_data() {
