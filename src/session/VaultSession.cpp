@@ -107,6 +107,9 @@ VaultOpenFailure VaultSession::Read(const QString &passphrase, QByteArray &docum
 
 bool VaultSession::Write(const QString &passphrase, const QByteArray &document, VaultSaveKind kind,
                          QString &errorText) {
+    errorText = UnusablePathText();
+    if (!errorText.isEmpty())
+        return false;
     if (ChangedOnDisk()) {
         errorText = QStringLiteral("Vault file \"%1\" was changed by another program since it was read; "
                                    "nothing was written.")

@@ -9,12 +9,15 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -130,6 +133,9 @@ private slots:
     void newVaultOnTerminal();
     void existingVaultOnTerminal_data();
     void existingVaultOnTerminal();
+    void nonRegularVaultIsRefused_data();
+    void nonRegularVaultIsRefused();
+    void stepBackWithoutHardLinks();
 
 private:
     [[nodiscard]] QStringList FolderEntries() const {
@@ -293,6 +299,71 @@ void tst_KeyhavenVaultCli::existingVaultOnTerminal() {
     QVERIFY2(run.screen.startsWith(screen), run.screen.constData());
     QVERIFY(run.echoOffAtEveryPrompt);
     QVERIFY(run.echoOnAtEnd);
+}
+
+void tst_KeyhavenVaultCli::nonRegularVaultIsRefused_data() {
+    QTest::addColumn<QString>("node");
+    QTest::addColumn<QStringList>("arguments"); // VAULT stands for the vault's path
+    QTest::addColumn<QString>("kind");
+    const QStringList verify{"verify", "VAULT"};
+    const QStringList import{"import", "VAULT", "entries.json"};
+    const QStringList passwd{"passwd", "VAULT"};
+    QTest::newRow("verify a directory") << "directory" << verify << "a directory";
+    QTest::newRow("import into a FIFO") << "fifo" << import << "a FIFO";
+    QTest::newRow("import through a link to a private device") << "device" << import << "a device";
+    QTest::newRow("passwd of a link to a private device") << "device" << passwd << "a device";
+}
+
+void tst_KeyhavenVaultCli::nonRegularVaultIsRefused() {
+    QFETCH(QString, node);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, kind);
+    const QByteArray path = QFile::encodeName(FVaultPath);
+    QString target = FVaultPath;
+    if (node == "directory") {
+        QCOMPARE(mkdir(path.constData(), 0700), 0);
+    } else if (node == "fifo") {
+        QCOMPARE(mkfifo(path.constData(), 0600), 0);
+    } else {
+        if (geteuid() != 0)
+            QSKIP("only root makes device nodes");
+        // A node of the null device that only its owner may use, linked as the vault.
+        target = FFolder->filePath(QStringLiteral("private-null"));
+        QCOMPARE(mknod(QFile::encodeName(target).constData(), S_IFCHR | 0600, makedev(1, 3)), 0);
+        QCOMPARE(symlink("private-null", path.constData()), 0);
+    }
+    struct stat before {};
+    QCOMPARE(stat(QFile::encodeName(target).constData(), &before), 0);
+    arguments.replaceInStrings(QStringLiteral("VAULT"), FVaultPath);
+
+    const ProcessRun run = RunProcess(Program, arguments, FFolder->path(), PassphraseLine + PassphraseLine);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(QString::fromUtf8(run.err),
+             QStringLiteral("Vault file \"%1\" is not a regular file but %2.\n").arg(FVaultPath, kind));
+    // Nothing was created, replaced or given another mode.
+    struct stat after {};
+    QCOMPARE(stat(QFile::encodeName(target).constData(), &after), 0);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QVERIFY2(!FolderEntries().join(u' ').contains(QStringLiteral("keyhaven-save")),
+             qPrintable(FolderEntries().join(u' ')));
+}
+
+void tst_KeyhavenVaultCli::stepBackWithoutHardLinks() {
+    // Where the file system refuses hard links (FAT, some shares), the step back is a copy.
+    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+    if (strace.isEmpty())
+        QSKIP("needs strace to refuse the hard link");
+    QString error;
+    QVERIFY(SaveVaultBytes(FVaultPath, Passphrase, NumberedDocument(1), error));
+    const QByteArray before = ReadAll(FVaultPath);
+    const ProcessRun run = RunProcess(strace,
+                                      {"-f", "-qq", "-o", "/dev/null", "-e", "inject=link,linkat:error=EXDEV", Program,
+                                       "import", FVaultPath, FDocumentPath},
+                                      FFolder->path(), PassphraseLine);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(ReadAll(FVaultPath + QStringLiteral(".previous")), before);
+    QCOMPARE(FolderEntries(), (QStringList{"entries.json", "vault.dat", "vault.dat.previous"}));
 }
 
 QTEST_GUILESS_MAIN(tst_KeyhavenVaultCli)

@@ -7,11 +7,17 @@
 #include "VaultSession.h"
 #include "uVaultStore.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -35,6 +41,11 @@ private slots:
     void openFailures();
     void failedSaveLeavesOldVault_data();
     void failedSaveLeavesOldVault();
+    void unusablePathIsRefused_data();
+    void unusablePathIsRefused();
+    void changeOnDiskIsNeverOverwritten_data();
+    void changeOnDiskIsNeverOverwritten();
+    void previousVaultIsOneStepBack();
 
 private:
     std::unique_ptr<QTemporaryDir> FFolder;
@@ -199,6 +210,136 @@ void tst_VaultSession::failedSaveLeavesOldVault() {
     TEntryTable reread;
     QVERIFY2(session.OpenEntries(Passphrase, reread, reason), qPrintable(reason));
     QCOMPARE(EntriesToJson(reread), TwoEntries);
+}
+
+void tst_VaultSession::unusablePathIsRefused_data() {
+    QTest::addColumn<QString>("node");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("directory") << "directory"
+                               << "a directory";
+    QTest::newRow("FIFO") << "fifo"
+                          << "a FIFO";
+    QTest::newRow("link to a device") << "link to /dev/zero"
+                                      << "a device";
+}
+
+void tst_VaultSession::unusablePathIsRefused() {
+    QFETCH(QString, node);
+    QFETCH(QString, kind);
+    const QByteArray path = QFile::encodeName(FVaultPath);
+    if (node == "directory")
+        QCOMPARE(mkdir(path.constData(), 0700), 0);
+    else if (node == "fifo")
+        QCOMPARE(mkfifo(path.constData(), 0600), 0);
+    else
+        QCOMPARE(symlink("/dev/zero", path.constData()), 0);
+    const QString text = QStringLiteral("Vault file \"%1\" is not a regular file but %2.").arg(FVaultPath, kind);
+
+    VaultSession session(FVaultPath);
+    QCOMPARE(session.UnusablePathText(), text);
+    TEntryTable table;
+    QString error;
+    VaultOpenFailure failure = VaultOpenFailure::None;
+    // Refused before anything is read: a FIFO would hold the program for ever.
+    QVERIFY(!session.OpenEntries(Passphrase, table, error, &failure));
+    QCOMPARE(failure, VaultOpenFailure::Unreadable);
+    QCOMPARE(error, text);
+    QVERIFY(!session.SaveDocument(Passphrase, TwoEntries, error));
+    QVERIFY2(error.contains(QStringLiteral("not a regular file but ") + kind), qPrintable(error));
+    QCOMPARE(QDir(FFolder->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{"vault.dat"});
+}
+
+void tst_VaultSession::changeOnDiskIsNeverOverwritten_data() {
+    QTest::addColumn<QString>("start");  // "vault" or "none": what the session opened
+    QTest::addColumn<QString>("change"); // what another program did afterwards
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("nothing") << "vault"
+                             << "nothing" << false;
+    QTest::newRow("same bytes in a new file") << "vault"
+                                              << "same bytes" << false;
+    QTest::newRow("only the time touched") << "vault"
+                                           << "touched" << false;
+    QTest::newRow("other bytes") << "vault"
+                                 << "other vault" << true;
+    QTest::newRow("removed") << "vault"
+                             << "removed" << true;
+    QTest::newRow("still none") << "none"
+                                << "nothing" << false;
+    QTest::newRow("a vault appeared") << "none"
+                                      << "other vault" << true;
+}
+
+void tst_VaultSession::changeOnDiskIsNeverOverwritten() {
+    QFETCH(QString, start);
+    QFETCH(QString, change);
+    QFETCH(bool, changed);
+    QString error;
+    if (start == "vault")
+        QVERIFY(SaveVaultBytes(FVaultPath, Passphrase, TwoEntries, error));
+    VaultSession session(FVaultPath);
+    QByteArray document;
+    VaultOpenFailure failure = VaultOpenFailure::None;
+    (void)session.OpenDocument(Passphrase, document, error, &failure);
+    QCOMPARE(failure, start == "vault" ? VaultOpenFailure::None : VaultOpenFailure::Missing);
+
+    const QByteArray bytes = ReadAll(FVaultPath);
+    if (change == "same bytes") {
+        const QString copy = FFolder->filePath(QStringLiteral("copy"));
+        QVERIFY(WriteAll(copy, bytes));
+        QVERIFY(QFile::remove(FVaultPath) && QFile::rename(copy, FVaultPath));
+    } else if (change == "touched") {
+        QCOMPARE(utimensat(AT_FDCWD, QFile::encodeName(FVaultPath).constData(), nullptr, 0), 0);
+    } else if (change == "other vault") {
+        QVERIFY(SaveVaultBytes(FVaultPath, Passphrase, "[]", error));
+    } else if (change == "removed") {
+        QVERIFY(QFile::remove(FVaultPath));
+    }
+    const QByteArray onDisk = ReadAll(FVaultPath);
+    QCOMPARE(session.ChangedOnDisk(), changed);
+
+    const bool saved = session.SaveDocument(Passphrase, TwoEntries, error);
+    QCOMPARE(saved, !changed);
+    if (changed) {
+        QCOMPARE(error, QStringLiteral("Vault file \"%1\" was changed by another program since it was read; "
+                                       "nothing was written.")
+                            .arg(FVaultPath));
+        QCOMPARE(ReadAll(FVaultPath), onDisk);
+        // Once the user chose to replace it, the next save goes through.
+        session.AdoptDiskState();
+        QVERIFY2(session.SaveDocument(Passphrase, TwoEntries, error), qPrintable(error));
+    }
+    // What this session wrote is what it knows: the next save needs no question.
+    QVERIFY(!session.ChangedOnDisk());
+}
+
+void tst_VaultSession::previousVaultIsOneStepBack() {
+    VaultSession session(FVaultPath);
+    const QString previous = FVaultPath + QStringLiteral(".previous");
+    QString error;
+    QVERIFY(session.SaveDocument(Passphrase, "[]", error));
+    QVERIFY2(!QFile::exists(previous), "a first save has nothing to step back to");
+    const QByteArray first = ReadAll(FVaultPath);
+    QVERIFY(session.SaveDocument(Passphrase, TwoEntries, error));
+    QCOMPARE(ReadAll(previous), first);
+    QCOMPARE(QFileInfo(previous).permissions(), QFileInfo(FVaultPath).permissions());
+
+    // A failed save keeps both the vault and its step back as they were.
+    const QByteArray second = ReadAll(FVaultPath);
+    {
+        FileSizeLimit limit(VaultMinFileSize);
+        QVERIFY(limit.IsApplied());
+        QVERIFY(!session.SaveDocument(Passphrase, TwoEntries, error));
+    }
+    QCOMPARE(ReadAll(FVaultPath), second);
+    QCOMPARE(ReadAll(previous), first);
+
+    // A change of passphrase keeps nothing that opens with the old one.
+    QVERIFY(
+        session.SaveDocument(QStringLiteral("another passphrase"), TwoEntries, error, VaultSaveKind::NewPassphrase));
+    QVERIFY(!QFile::exists(previous));
+    QCOMPARE(QDir(FFolder->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{"vault.dat"});
 }
 
 QTEST_GUILESS_MAIN(tst_VaultSession)

@@ -127,6 +127,15 @@ void tst_MainFormStartup::existingVault_data() {
                                 << QStringList{askCurrent,
                                                unreadable + "Cannot read file \"{vault}\": Input/output error"}
                                 << false;
+    // What no program here takes for a vault is refused before any prompt, and left as it is.
+    QTest::newRow("link to a device") << QByteArray() << QStringLiteral("/dev/zero") << Steps{A::Enter()}
+                                      << QStringList{unreadable +
+                                                     "Vault file \"{vault}\" is not a regular file but a device."}
+                                      << false;
+    QTest::newRow("link to a folder") << QByteArray() << QStringLiteral("/") << Steps{A::Enter()}
+                                      << QStringList{unreadable +
+                                                     "Vault file \"{vault}\" is not a regular file but a directory."}
+                                      << false;
     QTest::newRow("decrypts to something other than entries")
         << vaultOf(QStringLiteral(R"({"Name":"x"})")) << QString() << rightThenOk
         << QStringList{askCurrent, unreadable + "The vault holds no entry document: not a JSON array."} << false;
