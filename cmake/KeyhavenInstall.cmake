@@ -1,6 +1,6 @@
-# cmake --install: the programs and the catalog together in lib/keyhaven (the program
-# finds its files beside its own executable), linked from bin, plus the desktop entry
-# and the icon.
+# cmake --install: the programs, the catalog and the installed marker together in
+# lib/keyhaven (the program finds its files beside its own executable), linked from bin,
+# plus the desktop entry and the icon.
 include(GNUInstallDirs)
 
 # Not CMAKE_INSTALL_LIBDIR: that is multiarch on Debian, and this folder holds
@@ -9,6 +9,9 @@ set(KEYHAVEN_INSTALL_PROGRAM_DIR lib/keyhaven)
 
 install(TARGETS keyhaven keyhaven-vault RUNTIME DESTINATION ${KEYHAVEN_INSTALL_PROGRAM_DIR})
 install(FILES resources/languages.json DESTINATION ${KEYHAVEN_INSTALL_PROGRAM_DIR})
+# The marker that tells the program it is installed, so that no vault starts beside it
+# (InstalledMarkerFileName in src/core/DataFolder.h); the build tree has none.
+install(FILES resources/keyhaven-installed DESTINATION ${KEYHAVEN_INSTALL_PROGRAM_DIR})
 install(FILES resources/keyhaven.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES resources/keyhaven.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 

@@ -17,7 +17,7 @@ int main(int argc, char *argv[]) {
     const QCommandLineOption dataDirOption(
         QStringLiteral("data-dir"),
         QStringLiteral("Keep vault.dat and settings.ini in DIR (else KEYHAVEN_DATA_DIR, else the program's folder "
-                       "when it holds vault.dat or is writable, else ~/.local/share/keyhaven)."),
+                       "when it holds vault.dat, or is writable and not installed, else ~/.local/share/keyhaven)."),
         QStringLiteral("DIR"));
     parser.addOption(dataDirOption);
     parser.process(app);

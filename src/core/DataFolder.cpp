@@ -52,10 +52,14 @@ QString ChooseDataFolder(const DataFolderSources &sources) {
         return sources.FOption;
     if (!sources.FVariable.isEmpty())
         return sources.FVariable;
-    // An existing vault stays where it is even when it is read-only: it never seems to
-    // vanish because the folder became read-only.
-    if (QFileInfo::exists(QDir(sources.FProgramFolder).filePath(VaultFileName)) ||
-        MayCreateFilesIn(sources.FProgramFolder))
+    // An existing vault stays where it is, even when read-only or installed: it never
+    // seems to vanish and leave a first-run prompt in its place.
+    if (QFileInfo::exists(QDir(sources.FProgramFolder).filePath(VaultFileName)))
+        return sources.FProgramFolder;
+    // A new vault starts beside the programs only in an unpacked copy. An unpacked archive
+    // of the installed layout carries the marker and counts as installed: that layout may
+    // sit in a folder owned by root or shared by users, where a vault does not belong.
+    if (!sources.FInstalled && MayCreateFilesIn(sources.FProgramFolder))
         return sources.FProgramFolder;
     return sources.FUserDataFolder;
 }
@@ -76,6 +80,7 @@ DataFolderSources ProcessDataFolderSources(const QString &option, const QString 
         Absolute(qEnvironmentVariable(DataFolderVariable)),
         programFolder,
         generic.isEmpty() ? QString() : QDir(generic).filePath(QStringLiteral("keyhaven")),
+        QFileInfo::exists(QDir(programFolder).filePath(QLatin1String(InstalledMarkerFileName))),
     };
 }
 

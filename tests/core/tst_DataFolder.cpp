@@ -1,5 +1,6 @@
 // The data folder decision as a table over real folders: the option and the variable, a
-// writable and a read-only program folder, a missing and an uncreatable data folder.
+// writable and a read-only program folder, installed or not, a missing and an uncreatable
+// data folder; and the installed marker as the process's sources see it.
 // Cases that depend on permissions run the decision as an ordinary user (setpriv), since
 // root may create files anywhere.
 #include "DataFolder.h"
@@ -40,12 +41,14 @@ private slots:
     void decision_data();
     void decision();
     void processSourcesTakeRelativePathsFromWorkingFolder();
+    void processSourcesSeeInstalledMarker_data();
+    void processSourcesSeeInstalledMarker();
 };
 
 void tst_DataFolder::decision_data() {
     QTest::addColumn<QString>("option");   // relative to the case's folder; empty: not given
     QTest::addColumn<QString>("variable"); // likewise
-    QTest::addColumn<QString>("program");  // "writable", "read-only", "read-only with vault"
+    QTest::addColumn<QString>("program");  // "writable", "read-only", "read-only with vault", each maybe "installed, "
     QTest::addColumn<QString>("userHome"); // "own": the user's; "foreign": root's, read-only
     QTest::addColumn<bool>("asUser");      // decided by an ordinary user, else by root
     QTest::addColumn<QString>("expected"); // the folder, relative; empty when it fails
@@ -76,6 +79,13 @@ void tst_DataFolder::decision_data() {
         << QStringLiteral("locked/data") << none << writable << own << true << none << denied;
     QTest::newRow("option names a file") << QStringLiteral("file") << none << writable << own << false << none
                                          << QStringLiteral("Not a directory");
+    // Installed, a new vault never starts beside the programs, whoever may write there.
+    QTest::newRow("installed, writable for the user: user's folder")
+        << none << none << QStringLiteral("installed, writable") << own << true << UserDataFolder << none;
+    QTest::newRow("installed, root: user's folder")
+        << none << none << QStringLiteral("installed, read-only") << own << false << UserDataFolder << none;
+    QTest::newRow("installed, holding a vault: the vault stays")
+        << none << none << QStringLiteral("installed, read-only with vault") << own << false << program << none;
 }
 
 void tst_DataFolder::decision() {
@@ -100,7 +110,7 @@ void tst_DataFolder::decision() {
     QVERIFY(QFile::setPermissions(root.filePath(QStringLiteral("locked")), ReadOnlyFolder()));
     if (program.endsWith(QLatin1String("with vault")))
         QVERIFY(QFile(root.filePath(QStringLiteral("program/vault.dat"))).open(QIODevice::WriteOnly));
-    const bool programWritable = program == QLatin1String("writable");
+    const bool programWritable = program.endsWith(QLatin1String("writable"));
     QVERIFY(QFile::setPermissions(root.filePath(QStringLiteral("program")),
                                   programWritable ? ReadOnlyFolder() | QFile::WriteOwner : ReadOnlyFolder()));
     if (programWritable)
@@ -114,8 +124,9 @@ void tst_DataFolder::decision() {
     const auto absolute = [&](const QString &relative) {
         return relative.isEmpty() ? relative : QDir::cleanPath(root.filePath(relative));
     };
-    const QStringList decideArguments{absolute(option), absolute(variable), root.filePath(QStringLiteral("program")),
-                                      root.filePath(UserDataFolder)};
+    const QStringList decideArguments{
+        absolute(option), absolute(variable), root.filePath(QStringLiteral("program")), root.filePath(UserDataFolder),
+        program.startsWith(QLatin1String("installed")) ? QStringLiteral("installed") : QString()};
     const bool existedBefore = !expected.isEmpty() && QFileInfo::exists(absolute(expected));
 
     QProcess run;
@@ -158,6 +169,29 @@ void tst_DataFolder::processSourcesTakeRelativePathsFromWorkingFolder() {
     QCOMPARE(sources.FUserDataFolder, working.filePath(QStringLiteral("share/keyhaven")));
     QCOMPARE(withoutVariable.FVariable, QString());
     QCOMPARE(withoutVariable.FOption, QString());
+}
+
+void tst_DataFolder::processSourcesSeeInstalledMarker_data() {
+    QTest::addColumn<QString>("marker"); // where the marker is, relative to the case's folder; empty: nowhere
+    QTest::addColumn<bool>("installed");
+
+    const QString name = QLatin1String(InstalledMarkerFileName);
+    QTest::newRow("unpacked copy: no marker") << QString() << false;
+    QTest::newRow("marker beside the programs") << QStringLiteral("program/") + name << true;
+    QTest::newRow("marker only in the folder above") << name << false;
+}
+
+void tst_DataFolder::processSourcesSeeInstalledMarker() {
+    QFETCH(QString, marker);
+    QFETCH(bool, installed);
+    QTemporaryDir caseDir;
+    QVERIFY(caseDir.isValid());
+    const QDir root(caseDir.path());
+    QVERIFY(root.mkdir(QStringLiteral("program")));
+    if (!marker.isEmpty())
+        QVERIFY(QFile(root.filePath(marker)).open(QIODevice::WriteOnly));
+
+    QCOMPARE(ProcessDataFolderSources(QString(), root.filePath(QStringLiteral("program"))).FInstalled, installed);
 }
 
 QTEST_GUILESS_MAIN(tst_DataFolder)

@@ -2,13 +2,14 @@
 // chooses a passphrase and locks, a start that opens an existing vault, and a wrong
 // passphrase that ends the program without a window. Each case runs the program from a
 // folder of its own, started from another working directory. Further, an installed copy
-// in a read-only folder, started by an ordinary user, keeps its vault in that user's
-// folder; a data folder that cannot be made ends the program before any prompt; the
+// in a read-only folder, started by an ordinary user or by root, keeps its vault in that
+// user's folder; a data folder that cannot be made ends the program before any prompt; the
 // window's own frame moves, resizes, maximizes and closes it; a language picked with the mouse
 // stays; entries typed into the grid, sorted by a header click and saved come back in
 // that order; and a password selected in the grid's editor is offered to other programs
 // with the hint that keeps it out of clipboard histories.
 #include "../support/TestFiles.h"
+#include "DataFolder.h"
 #include "ScreenTargets.h"
 #include "XdoDriver.h"
 #include "uLocale.h"
@@ -93,6 +94,7 @@ private slots:
     void firstRunChoosesPassphraseAndLocks();
     void existingVaultOpensAndLocks();
     void wrongPassphraseEndsWithoutWindow();
+    void installedCopyKeepsVaultInUsersFolder_data();
     void installedCopyKeepsVaultInUsersFolder();
     void dataFolderThatCannotBeMadeEndsBeforePrompt();
     void frameMovesResizesMaximizesAndCloses();
@@ -269,7 +271,15 @@ void tst_EndToEnd::wrongPassphraseEndsWithoutWindow() {
     QCOMPARE(ReadAll(VaultPath()), before);
 }
 
+void tst_EndToEnd::installedCopyKeepsVaultInUsersFolder_data() {
+    QTest::addColumn<bool>("asRoot");
+    QTest::newRow("ordinary user") << false;
+    // Root may create files in the program's folder; the installed marker keeps it out.
+    QTest::newRow("root") << true;
+}
+
 void tst_EndToEnd::installedCopyKeepsVaultInUsersFolder() {
+    QFETCH(bool, asRoot);
     if (::geteuid() != 0)
         QSKIP("making the installed copy root's and starting it as another user needs root");
     QTemporaryDir prefix;
@@ -288,11 +298,17 @@ void tst_EndToEnd::installedCopyKeepsVaultInUsersFolder() {
     QProcess readOnly;
     readOnly.start(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("a-w,a+rX"), prefix.path()});
     QVERIFY(readOnly.waitForFinished() && readOnly.exitCode() == 0);
+    QVERIFY(QFile::exists(
+        QDir(prefix.path()).filePath(QStringLiteral("lib/keyhaven/") + QLatin1String(InstalledMarkerFileName))));
 
-    StartCommand(QStringLiteral("setpriv"),
-                 {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"),
-                  QDir(prefix.path()).filePath(QStringLiteral("bin/keyhaven"))},
-                 environment);
+    const QString program = QDir(prefix.path()).filePath(QStringLiteral("bin/keyhaven"));
+    if (asRoot)
+        StartCommand(program, {}, environment);
+    else
+        StartCommand(QStringLiteral("setpriv"),
+                     {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                      QStringLiteral("--clear-groups"), program},
+                     environment);
     const qulonglong mainWindow = PassPassphrasePrompts(2);
     QVERIFY2(mainWindow != 0, "the main window did not appear");
     ClickLock(mainWindow);
@@ -302,7 +318,7 @@ void tst_EndToEnd::installedCopyKeepsVaultInUsersFolder() {
     const QString vault = QDir(dataFolder).filePath(QStringLiteral("vault.dat"));
     QCOMPARE(ModeBits(dataFolder), 0700);
     QCOMPARE(ModeBits(vault), 0600);
-    QCOMPARE(QFileInfo(vault).ownerId(), OrdinaryUser);
+    QCOMPARE(QFileInfo(vault).ownerId(), asRoot ? 0U : OrdinaryUser);
     QVERIFY(QFile::exists(QDir(dataFolder).filePath(QStringLiteral("settings.ini"))));
     QCOMPARE(RunVaultTool({QStringLiteral("export"), vault}).value_or("(failed)"), QByteArray("[]"));
     for (QDirIterator installed(prefix.path(), QDirIterator::Subdirectories); installed.hasNext();) {
