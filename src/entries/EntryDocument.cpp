@@ -5,6 +5,7 @@
 #include "TRowData.h"
 #include "WipeText.h"
 
+#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -166,4 +167,10 @@ bool LoadEntriesFromJson(TEntryTable &table, const QByteArray &document, QString
 
     table.ReplaceEntries(entries);
     return true;
+}
+
+QByteArray EntriesDigest(const TEntryTable &table) {
+    QByteArray document = EntriesToJson(table);
+    ScopedWipe wipeDocument(document);
+    return QCryptographicHash::hash(document, QCryptographicHash::Sha256);
 }

@@ -13,6 +13,10 @@
 // included: wipe the result once it is encrypted.
 [[nodiscard]] QByteArray EntriesToJson(const TEntryTable &table);
 
+// The SHA-256 of EntriesToJson: two tables with equal digests save the same document.
+// The document itself is wiped.
+[[nodiscard]] QByteArray EntriesDigest(const TEntryTable &table);
+
 // Replaces the table's entries with those of the document, in its order, stamps taken
 // over unchanged, then tidies the rows. Returns false, with the table untouched and the
 // reason in problem, when the bytes are not an entry document: not a JSON array, an

@@ -131,6 +131,10 @@ void TMainForm::showEvent(QShowEvent *event) {
 }
 
 void TMainForm::closeEvent(QCloseEvent *event) {
+    if (FStartupOk && !FClosingForAutoLock && !ConfirmCloseWithChanges()) {
+        event->ignore();
+        return;
+    }
     FClipboard->ClearCopiedPassword();
     QWidget::closeEvent(event);
 }

@@ -2,6 +2,7 @@
 // and changing it while the program runs.
 #include "uMainForm.h"
 
+#include "EntryDocument.h"
 #include "TEntryGrid.h"
 #include "WipeText.h"
 #include "uAppDialog.h"
@@ -78,6 +79,7 @@ bool TMainForm::UnlockVault() {
     // A missing vault is a first run: the window starts without entries.
     if (FVaultSession->OpenEntries(FMasterPassword, FEntries, errorText, &failure) ||
         failure == VaultOpenFailure::Missing) {
+        NoteTableSaved();
         grdEntries->update();
         return true;
     }
@@ -125,6 +127,7 @@ bool TMainForm::ChangeMasterPassword() {
                           Translate(QStringLiteral("changeMasterFailed")) + QStringLiteral(": ") + errorText);
         return false;
     }
+    NoteTableSaved();
     SetMasterPassword(newPassphrase);
     WipeText(newPassphrase);
     ShowKeyedMessage(caption, QStringLiteral("changeMasterDone"));

@@ -2,6 +2,7 @@
 // that it measures.
 #include "uMainForm.h"
 
+#include "EntryDocument.h"
 #include "TEntryGrid.h"
 #include "TQuestionDialog.h"
 #include "uAboutForm.h"
@@ -46,8 +47,10 @@ TMainForm::TSaveOutcome TMainForm::SaveVault() {
     if (!ConfirmReplaceChangedVault())
         return TSaveOutcome::Cancelled;
     QString errorText;
-    if (FVaultSession->SaveEntries(FMasterPassword, FEntries, errorText))
+    if (FVaultSession->SaveEntries(FMasterPassword, FEntries, errorText)) {
+        NoteTableSaved();
         return TSaveOutcome::Saved;
+    }
     ShowMessageDialog(Translate(QStringLiteral("appTitle")), QStringLiteral("Save error: ") + errorText);
     return TSaveOutcome::Failed;
 }
@@ -57,6 +60,24 @@ TMainForm::TSaveOutcome TMainForm::SaveTable() {
     CommitPendingEdit();
     TidyTable();
     return SaveVault();
+}
+
+void TMainForm::NoteTableSaved() {
+    FSavedDigest = EntriesDigest(FEntries);
+}
+
+bool TMainForm::ConfirmCloseWithChanges() {
+    CommitPendingEdit();
+    if (EntriesDigest(FEntries) == FSavedDigest)
+        return true;
+    constexpr int Save = 0;
+    constexpr int Discard = 1;
+    constexpr int Cancel = 2;
+    const int answer = ShowQuestionDialog(
+        Translate(QStringLiteral("appTitle")), Translate(QStringLiteral("unsavedChanges")),
+        {Translate(QStringLiteral("save")), Translate(QStringLiteral("discard")), Translate(QStringLiteral("cancel"))},
+        Cancel);
+    return answer == Discard || (answer == Save && SaveTable() == TSaveOutcome::Saved);
 }
 
 void TMainForm::btnSaveClick() {
@@ -76,9 +97,9 @@ void TMainForm::btnDeleteClick() {
 }
 
 void TMainForm::btnLockClick() {
-    // The program ends whether or not the save succeeded (a failure was shown already),
-    // unless the user chose not to replace a vault changed on disk.
-    if (SaveTable() == TSaveOutcome::Cancelled)
+    // A failed save was shown already; the window stays, so that the edits are not lost
+    // and the user can try again or close.
+    if (SaveTable() != TSaveOutcome::Saved)
         return;
     close();
 }
@@ -108,5 +129,6 @@ void TMainForm::CloseForAutoLock() {
         if (QApplication::activeModalWidget() == modal)
             break; // it refused to close; closing the window still ends the program
     }
+    FClosingForAutoLock = true;
     close();
 }

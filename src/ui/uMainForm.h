@@ -94,6 +94,10 @@ private:
     TSaveOutcome SaveVault();
     // Save's steps: the open edit committed, the table tidied, the vault written.
     TSaveOutcome SaveTable();
+    // Takes the table as it is as the one in the vault file, after a load or a save.
+    void NoteTableSaved();
+    // Asks about changes the vault file does not hold yet; true when the window may close.
+    [[nodiscard]] bool ConfirmCloseWithChanges();
     void TidyTable();
     void ClearStatus();
     void NoteActivity();
@@ -198,6 +202,10 @@ private:
     QString FMasterPassword;
     std::unique_ptr<VaultLock> FVaultLock;
     bool FVaultInUse = false; // another program has the vault: this one touches no file
+    // The digest of the document the vault file holds, as this window last read or wrote it.
+    QByteArray FSavedDigest;
+    // The auto-lock closes without a question, as it saves nothing by design.
+    bool FClosingForAutoLock = false;
     bool FPendingEditChange = false;
     int FPendingEditRow = -1;
     bool FSkipMouseUpAfterDblClick = false;

@@ -46,6 +46,8 @@ const QStringList TextKeys{
     "vaultInUseFile",
     "replace",
     "vaultChangedOnDisk",
+    "discard",
+    "unsavedChanges",
 };
 
 } // namespace
@@ -66,7 +68,7 @@ private:
 };
 
 void tst_ShippedCatalog::initTestCase() {
-    QCOMPARE(TextKeys.size(), 33);
+    QCOMPARE(TextKeys.size(), 35);
     FSource = ReadAll(QStringLiteral(KEYHAVEN_SOURCE_CATALOG));
     QVERIFY(!FSource.isEmpty());
     const auto root = JsonFirstNameReader::Parse(QString::fromUtf8(FSource));

@@ -161,7 +161,8 @@ void tst_MainFormCommands::saveAndLock() {
     else
         form->btnSaveClick();
 
-    QCOMPARE(form->isVisible(), !lock);
+    // Lock ends the program only once the vault holds the edits.
+    QCOMPARE(form->isVisible(), !lock || readOnly);
     QCOMPARE(form->Entries().Cell(0, 3), QStringLiteral("shop"));
     if (readOnly) {
         QCOMPARE(FAnswerer.Seen().size(), 1);
