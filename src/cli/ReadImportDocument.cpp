@@ -4,6 +4,11 @@
 #include "EntryDocument.h"
 #include "ReadWholeFile.h"
 #include "ScopedWipe.h"
+#include "uVaultStore.h"
+
+// A document import accepts must also save: its written form is at most three times as
+// long as the file read (the arithmetic is beside VaultMaxDocumentBytes).
+static_assert(3 * MaxImportDocumentBytes <= VaultMaxDocumentBytes);
 
 bool ReadImportDocument(const QString &path, TEntryTable &table, QString &errorText) {
     QString reason;

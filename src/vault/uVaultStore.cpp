@@ -1,13 +1,15 @@
-// The vault codec: the byte layout of vault.dat, its checks in order, key
-// derivation, encrypt-then-MAC, and whole-file reading and replacing.
+// The vault codec: the byte layout of vault.dat, its checks in order (size and header
+// before the rest is read), key derivation, encrypt-then-MAC, and replacing the file.
 #include "uVaultStore.h"
 
 #include "AppException.h"
 #include "AtomicFileWrite.h"
-#include "ReadWholeFile.h"
 #include "ScopedWipe.h"
 
+#include <QFile>
+
 #include <limits>
+#include <new>
 
 namespace {
 
@@ -48,36 +50,81 @@ void DeriveKeys(const QString &passphrase, const QByteArray &salt, qint32 iterat
     keys.FMac = derived.sliced(KeySize);
 }
 
-// Checks the layout and the MAC, in this order, and only then decrypts.
-QByteArray DecodeVault(const QByteArray &bytes, const QString &passphrase) {
-    if (bytes.size() < VaultMinFileSize)
-        Fail("Vault file is too small.");
-    if (bytes.first(4) != QByteArrayView(VaultMagic))
-        Fail("Unsupported vault format.");
-    if (static_cast<quint8>(bytes[4]) != VaultVersion)
-        Fail("Unsupported vault version.");
+[[noreturn]] void FailToRead(const QString &fileName, const QFile &file) {
+    throw AppException(ReadFailureText.arg(fileName, file.errorString()));
+}
 
-    const qint32 iterations = ReadInt32BE(bytes, IterationCountOffset);
+// Fills the buffer from offset on until it is full or the file ends; the bytes it then holds.
+qint64 ReadInto(QFile &file, const QString &fileName, QByteArray &buffer, qint64 offset) {
+    while (offset < buffer.size()) {
+        const qint64 count = file.read(buffer.data() + offset, buffer.size() - offset);
+        if (count < 0)
+            FailToRead(fileName, file);
+        if (count == 0)
+            break;
+        offset += count;
+    }
+    return offset;
+}
+
+// Checks the header against the size of the file it starts, in the order the reader
+// refuses, so that nothing past the header is read for a file no passphrase opens.
+void CheckHeader(const QByteArray &header, qint64 fileSize) {
+    if (fileSize < VaultMinFileSize || header.size() < VaultHeaderSize)
+        Fail("Vault file is too small.");
+    if (header.first(4) != QByteArrayView(VaultMagic))
+        Fail("Unsupported vault format.");
+    if (static_cast<quint8>(header[4]) != VaultVersion)
+        Fail("Unsupported vault version.");
+    // In 64 bits the sum cannot overflow, and a negative length never matches.
+    if (qint64(VaultMinFileSize) + ReadInt32BE(header, CiphertextLengthOffset) != fileSize)
+        Fail("Vault file length mismatch.");
+    if (ReadInt32BE(header, IterationCountOffset) > VaultMaxKdfIterations)
+        Fail("Unsupported vault iteration count.");
+}
+
+// The whole file, read only once its size and its header pass: a damaged or foreign file
+// costs no more memory than its header.
+QByteArray ReadVaultFile(const QString &fileName) {
+    QFile file(fileName);
+    // Unbuffered, as the size read here and the bytes read below are all there is.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        FailToRead(fileName, file);
+    const qint64 fileSize = file.size();
+    if (fileSize > VaultMaxFileSize)
+        Fail("Vault file is too large.");
+
+    QByteArray bytes(VaultHeaderSize, Qt::Uninitialized);
+    bytes.truncate(ReadInto(file, fileName, bytes, 0));
+    CheckHeader(bytes, fileSize);
+    // One byte more than the file holds, so a file that changed size while read is seen.
+    bytes.resize(fileSize + 1);
+    if (ReadInto(file, fileName, bytes, VaultHeaderSize) != fileSize)
+        Fail("Vault file length mismatch.");
+    bytes.truncate(fileSize);
+    return bytes;
+}
+
+// Checks the MAC of a file whose layout ReadVaultFile checked, and only then decrypts.
+// The MAC and the cipher read the file's bytes in place: a large vault is not copied.
+QByteArray DecodeVault(const QByteArray &bytes, const QString &passphrase) {
+    const qsizetype ciphertextLength = bytes.size() - VaultMinFileSize;
     const QByteArray salt = bytes.sliced(SaltOffset, VaultSaltSize);
     const QByteArray iv = bytes.sliced(IvOffset, VaultIvSize);
-    const qint32 ciphertextLength = ReadInt32BE(bytes, CiphertextLengthOffset);
-    // In 64 bits the sum cannot overflow, and a negative length never matches.
-    if (qint64(VaultMinFileSize) + ciphertextLength != bytes.size())
-        Fail("Vault file length mismatch.");
-
-    const QByteArray header = bytes.first(VaultHeaderSize);
-    const QByteArray ciphertext = bytes.sliced(VaultHeaderSize, ciphertextLength);
+    const QByteArray macInput = QByteArray::fromRawData(bytes.constData(), VaultHeaderSize + ciphertextLength);
+    const QByteArray ciphertext = QByteArray::fromRawData(bytes.constData() + VaultHeaderSize, ciphertextLength);
     const QByteArray storedMac = bytes.sliced(VaultHeaderSize + ciphertextLength, VaultMacSize);
-    if (iterations > VaultMaxKdfIterations)
-        Fail("Unsupported vault iteration count.");
 
     VaultKeys keys;
-    DeriveKeys(passphrase, salt, iterations, keys);
-    if (!ConstantTimeEquals(storedMac, HmacSha256(keys.FMac, ConcatBytes(header, ciphertext))))
+    DeriveKeys(passphrase, salt, ReadInt32BE(bytes, IterationCountOffset), keys);
+    if (!ConstantTimeEquals(storedMac, HmacSha256(keys.FMac, macInput)))
         throw MacMismatch(QStringLiteral("Wrong master password or vault modified."));
 
     return AesCbcDecrypt(keys.FEncryption, iv, ciphertext);
 }
+
+// The length field is a signed 32-bit count, and the largest file must fit it too.
+static_assert(VaultMaxFileSize <= std::numeric_limits<qint32>::max());
 
 QByteArray EncodeVault(const QString &passphrase, const QByteArray &plaintext) {
     QByteArray salt(VaultSaltSize, Qt::Uninitialized);
@@ -88,18 +135,29 @@ QByteArray EncodeVault(const QString &passphrase, const QByteArray &plaintext) {
     VaultKeys keys;
     DeriveKeys(passphrase, salt, VaultKdfIterations, keys);
     const QByteArray ciphertext = AesCbcEncrypt(keys.FEncryption, iv, plaintext);
-    // The length field is a signed 32-bit count, and the file length must fit it too.
-    if (ciphertext.size() > std::numeric_limits<qint32>::max() - VaultMinFileSize)
-        Fail("Vault content is too large.");
 
-    QByteArray header(VaultMagic);
-    header.append(static_cast<char>(VaultVersion));
-    header.append(Int32ToBytesBE(VaultKdfIterations));
-    header.append(salt);
-    header.append(iv);
-    header.append(Int32ToBytesBE(static_cast<qint32>(ciphertext.size())));
-    const QByteArray body = ConcatBytes(header, ciphertext);
-    return ConcatBytes(body, HmacSha256(keys.FMac, body));
+    // Built in one buffer, so that a large vault is not copied on its way to the disk.
+    QByteArray file;
+    file.reserve(VaultHeaderSize + ciphertext.size() + VaultMacSize);
+    file.append(VaultMagic);
+    file.append(static_cast<char>(VaultVersion));
+    file.append(Int32ToBytesBE(VaultKdfIterations));
+    file.append(salt);
+    file.append(iv);
+    file.append(Int32ToBytesBE(static_cast<qint32>(ciphertext.size())));
+    file.append(ciphertext);
+    file.append(HmacSha256(keys.FMac, file));
+    return file;
+}
+
+// Refuses a document that would make a vault larger than any reader opens.
+void CheckDocumentSize(const QByteArray &document) {
+    if (document.size() > VaultMaxDocumentBytes)
+        throw AppException(
+            QStringLiteral(
+                "Vault content is too large to save: the entry document has %1 bytes, at most %2 are allowed.")
+                .arg(document.size())
+                .arg(VaultMaxDocumentBytes));
 }
 
 } // namespace
@@ -113,12 +171,15 @@ bool LoadVaultBytes(const QString &fileName, const QString &passphrase, QByteArr
         if (!VaultFileExists(fileName))
             document = QByteArrayLiteral("[]"); // first run: nothing saved yet
         else
-            document = DecodeVault(ReadWholeFileOrRaise(fileName, ReadFailureText), passphrase);
+            document = DecodeVault(ReadVaultFile(fileName), passphrase);
     } catch (const MacMismatch &mismatch) {
         errorText = mismatch.Message();
         kind = VaultLoadFailure::MacMismatch;
     } catch (const AppException &unreadable) {
         errorText = unreadable.Message();
+        kind = VaultLoadFailure::Unreadable;
+    } catch (const std::bad_alloc &) {
+        errorText = QStringLiteral("Not enough memory to open the vault.");
         kind = VaultLoadFailure::Unreadable;
     }
     if (failure)
@@ -130,10 +191,13 @@ bool SaveVaultBytes(const QString &fileName, const QString &passphrase, const QB
                     QString &errorText) {
     errorText.clear();
     try {
+        CheckDocumentSize(document);
         WriteFileAtomically(fileName, EncodeVault(passphrase, document));
         return true;
     } catch (const AppException &failure) {
         errorText = failure.Message();
-        return false;
+    } catch (const std::bad_alloc &) {
+        errorText = QStringLiteral("Not enough memory to save the vault.");
     }
+    return false;
 }

@@ -17,6 +17,21 @@ inline constexpr int VaultIvSize = 16;
 inline constexpr int VaultHeaderSize = 45;
 inline constexpr int VaultMacSize = 32;
 inline constexpr int VaultMinFileSize = VaultHeaderSize + VaultMacSize;
+// The largest entry document (the plaintext) a save accepts. A vault any program here
+// writes must open again, and `import` reads a document of up to 64 MiB that it stores
+// in the document's own form (EntriesToJson), which may be larger. That form writes each
+// UTF-16 code unit outside U+0020..U+007F as a six-byte \uXXXX escape and '/' as two
+// bytes; per byte of valid UTF-8 JSON read (invalid UTF-8 is refused) it writes at most:
+//   U+0080..U+07FF, 2 bytes read        -> one escape, 6 bytes:     6 / 2 = 3
+//   U+10000..U+10FFFF, 4 bytes read     -> two escapes, 12 bytes:   12 / 4 = 3
+//   U+0800..U+FFFF, 3 bytes read        -> one escape, 6 bytes:     6 / 3 = 2
+//   '/', 1 byte read                    -> "\/", 2 bytes:           2 / 1 = 2
+//   an escape read (control characters) -> an escape no longer:     at most 1
+//   other ASCII, members, framing       -> at most what was read:   at most 1
+// So the worst ratio is 3 (tst_EntryDocument proves it), and 64 MiB x 3 = 192 MiB.
+inline constexpr qint64 VaultMaxDocumentBytes = 192 * 1024 * 1024;
+// PKCS#7 padding adds one to sixteen bytes to the document.
+inline constexpr qint64 VaultMaxFileSize = VaultMinFileSize + VaultMaxDocumentBytes + 16;
 inline constexpr int VaultDerivedKeyLength = 64;
 // Far above what any save writes; a larger stored count is a damaged header that
 // would otherwise hold the program for minutes before the MAC check refuses it.
@@ -57,10 +72,14 @@ inline constexpr int VaultMinPassphraseLength = 10;
 enum class VaultLoadFailure { None, MacMismatch, Unreadable };
 
 // Reads, checks and decrypts the vault; the document comes back exactly as stored, with
-// no decoding. A missing file is a first run: true with "[]". When failure is given, it
+// no decoding. A missing file is a first run: true with "[]". The size and the header are
+// checked before the rest of the file is read, so a file larger than VaultMaxFileSize or
+// one whose header disagrees with its size costs no memory. When failure is given, it
 // tells which kind of failure the error text describes.
 [[nodiscard]] bool LoadVaultBytes(const QString &fileName, const QString &passphrase, QByteArray &document,
                                   QString &errorText, VaultLoadFailure *failure = nullptr);
 // Encrypts the bytes as they are under the passphrase and replaces the vault as a whole.
+// A document longer than VaultMaxDocumentBytes is refused before anything is derived or
+// written.
 [[nodiscard]] bool SaveVaultBytes(const QString &fileName, const QString &passphrase, const QByteArray &document,
                                   QString &errorText);

@@ -41,6 +41,8 @@ private slots:
     void acceptsExtraMembersAndAnyMemberOrder();
     void readsBytesAsDecodedTextDid_data();
     void readsBytesAsDecodedTextDid();
+    void writtenFormGrowsAtMostThreefold_data();
+    void writtenFormGrowsAtMostThreefold();
 };
 
 void tst_EntryDocument::writesExactDocument() {
@@ -263,6 +265,53 @@ void tst_EntryDocument::readsBytesAsDecodedTextDid() {
     QString problem;
     QVERIFY2(LoadEntriesFromJson(table, document, &problem), qPrintable(problem));
     QCOMPARE(EntryAt(table, 1), (QStringList{name, "l", "p", "u"}));
+}
+
+// The written form of valid UTF-8 JSON (what `import` accepts) is at most three times as
+// long as what was read: the figure behind VaultMaxDocumentBytes. Each row repeats one
+// character, as read, inside a password and checks what each repetition adds.
+void tst_EntryDocument::writtenFormGrowsAtMostThreefold_data() {
+    QTest::addColumn<QByteArray>("read");
+    QTest::addColumn<int>("written");
+
+    QTest::newRow("ASCII letter") << QByteArray("a") << 1;
+    QTest::newRow("delete") << QByteArray("\x7f") << 1;
+    QTest::newRow("solidus") << QByteArray("/") << 2;
+    QTest::newRow("escaped solidus") << QByteArray("\\/") << 2;
+    QTest::newRow("quotation mark") << QByteArray("\\\"") << 2;
+    QTest::newRow("line feed") << QByteArray("\\n") << 2;
+    QTest::newRow("tab read as a six-byte escape") << QByteArray("\\u0009") << 2;
+    QTest::newRow("other control character") << QByteArray("\\u0001") << 6;
+    QTest::newRow("escaped letter") << QByteArray("\\u00e9") << 6;
+    QTest::newRow("escaped surrogate pair") << QByteArray("\\ud83d\\ude00") << 12;
+    QTest::newRow("U+0080, two bytes") << QByteArray("\xC2\x80") << 6;
+    QTest::newRow("U+07FF, two bytes") << QByteArray("\xDF\xBF") << 6;
+    QTest::newRow("U+0800, three bytes") << QByteArray("\xE0\xA0\x80") << 6;
+    QTest::newRow("U+FFFF, three bytes") << QByteArray("\xEF\xBF\xBF") << 6;
+    QTest::newRow("U+10000, four bytes") << QByteArray("\xF0\x90\x80\x80") << 12;
+    QTest::newRow("U+10FFFF, four bytes") << QByteArray("\xF4\x8F\xBF\xBF") << 12;
+}
+
+void tst_EntryDocument::writtenFormGrowsAtMostThreefold() {
+    QFETCH(QByteArray, read);
+    QFETCH(int, written);
+    constexpr int WorstExpansion = 3;
+    const auto writtenFor = [](const QByteArray &document) {
+        TEntryTable table(FixedStampSource());
+        return LoadEntriesFromJson(table, document) ? EntriesToJson(table).size() : -1;
+    };
+    const auto documentWith = [&read](int count) {
+        return "[{\"Name\":\"n\",\"Login\":\"\",\"Password\":\"" + read.repeated(count) + "\",\"UpdatedAt\":\"\"}]";
+    };
+
+    const int count = 100;
+    const QByteArray document = documentWith(count);
+    QVERIFY(document.isValidUtf8());
+    const qsizetype framing = writtenFor(documentWith(0));
+    QVERIFY(framing > 0);
+    QCOMPARE(writtenFor(document) - framing, qsizetype(count) * written);
+    QVERIFY(written <= WorstExpansion * read.size());
+    QVERIFY(writtenFor(document) <= WorstExpansion * document.size());
 }
 
 QTEST_GUILESS_MAIN(tst_EntryDocument)
