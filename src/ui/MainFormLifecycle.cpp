@@ -4,6 +4,7 @@
 
 #include "TClipboardGuard.h"
 #include "TEntryGrid.h"
+#include "TPanel.h"
 #include "TPopupList.h"
 #include "TWindowFrame.h"
 #include "VaultLock.h"
@@ -176,7 +177,11 @@ void TMainForm::WindowPressed(QPoint point, Qt::MouseButton button) {
 }
 
 void TMainForm::WindowPointerMoved(QPoint point) {
-    NoteActivity();
+    // Only a pointer over the window itself counts, not one resting on the table or the
+    // toolbar: a pointer nudged over the table now and then must not keep the vault open.
+    const QWidget *under = childAt(point);
+    if (!under || under == FSurface || under == FFrame)
+        NoteActivity();
     FCellMenu->PointerMovedTo(point);
 }
 

@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <memory>
 
@@ -46,6 +47,8 @@ private slots:
     void autoLock_data();
     void autoLock();
     void activityRestartsIdlePeriod();
+    void pointerOverControlsIsNoActivity_data();
+    void pointerOverControlsIsNoActivity();
     void autoLockCancelsOpenPrompt();
 
 private:
@@ -327,6 +330,34 @@ void tst_MainFormCommands::activityRestartsIdlePeriod() {
     FNow = FNow.addSecs(1);
     form->tmrAutoLockTimer();
     QVERIFY(!form->isVisible());
+}
+
+void tst_MainFormCommands::pointerOverControlsIsNoActivity_data() {
+    QTest::addColumn<QString>("over"); // where the pointer moves, every minute
+    QTest::addColumn<bool>("locks");
+    QTest::newRow("the table") << "grdEntries" << true;
+    QTest::newRow("a toolbar button") << "btnSaveBack" << true;
+    QTest::newRow("the card") << "FPreviewCard" << true;
+    QTest::newRow("the window's margin") << "" << false;
+}
+
+void tst_MainFormCommands::pointerOverControlsIsNoActivity() {
+    QFETCH(QString, over);
+    QFETCH(bool, locks);
+    auto form = OpenVault();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QWidget *target = over.isEmpty() ? form.get() : form->findChild<QWidget *>(over);
+    QVERIFY(target);
+    const QPoint inside = over.isEmpty() ? QPoint(5, 300) : QPoint(target->width() / 2, target->height() / 2);
+    for (int minute = 1; minute <= 5; ++minute) {
+        FNow = FNow.addSecs(60);
+        QTest::mouseMove(target, inside + QPoint(minute, 0));
+        QWheelEvent wheel(QPointF(inside), target->mapToGlobal(QPointF(inside)), {}, QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(target, &wheel);
+        form->tmrAutoLockTimer();
+    }
+    QCOMPARE(form->isVisible(), !locks);
 }
 
 void tst_MainFormCommands::autoLockCancelsOpenPrompt() {
