@@ -1,11 +1,14 @@
 // Shared dialog building blocks; see DialogParts.h.
 #include "DialogParts.h"
 
+#include "TMessageLabel.h"
 #include "TPanel.h"
 #include "uAppDialog.h"
 #include "uTheme.h"
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -36,7 +39,34 @@ int LinesHeight(const QString &text, const QFont &font, int width, bool wordWrap
     return int(std::ceil(height));
 }
 
+QFont MessageFont() {
+    return ThemeFont(ThemeFace, 10);
+}
+
+// The message's height at the dialog's text width: the whole text, at least the designed
+// band, at most what leaves the rest of the dialog on the screen.
+int MessageTextHeight(const QString &text) {
+    const int needed = TMessageLabel::TextHeight(text, MessageFont(), MessageTextBounds.width());
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const int room =
+        screen ? screen->availableGeometry().height() - (MessageClientHeight - MessageTextBounds.height()) : needed;
+    return std::clamp(needed, MessageTextBounds.height(), std::max(MessageTextBounds.height(), room));
+}
+
 } // namespace
+
+QLabel *CreateMessageText(QWidget *parent, const QString &text) {
+    auto *label = new TMessageLabel(text, parent);
+    label->setGeometry(MessageTextBounds.adjusted(0, 0, 0, MessageTextHeight(text) - MessageTextBounds.height()));
+    label->setFont(MessageFont());
+    SetFontColor(label, ThemeText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+int MessageExtraHeight(const QString &text) {
+    return MessageTextHeight(text) - MessageTextBounds.height();
+}
 
 QLabel *CreateDialogLabel(QWidget *parent, const QRect &bounds, const QFont &font, const QColor &color,
                           const QString &text, bool wordWrap, int lines) {

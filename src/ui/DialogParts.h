@@ -13,8 +13,8 @@
 // The measures the message dialog and the question dialog share, so both look alike.
 inline constexpr int MessageClientWidth = 480;
 inline constexpr int MessageClientHeight = 215;
+// The message's place; the dialog grows downwards where the whole text needs more.
 inline constexpr QRect MessageTextBounds{24, 60, 432, 52};
-inline constexpr int MessageTextLines = 3;
 inline constexpr int DialogButtonWidth = 120;
 inline constexpr int DialogButtonHeight = 43;
 inline constexpr int DialogButtonGap = 14;
@@ -28,6 +28,12 @@ class TPanel;
 // downwards where the first lines of text need more height in the fonts drawn.
 QLabel *CreateDialogLabel(QWidget *parent, const QRect &bounds, const QFont &font, const QColor &color,
                           const QString &text, bool wordWrap, int lines = 1);
+
+// The message text of a message or question dialog, whole, at MessageTextBounds and as
+// tall as it needs, though no taller than fits the screen with the rest of the dialog.
+QLabel *CreateMessageText(QWidget *parent, const QString &text);
+// How much taller than MessageClientHeight a dialog with this message is.
+[[nodiscard]] int MessageExtraHeight(const QString &text);
 
 // A one-pixel line: a panel without bevel or text in its own colour.
 TPanel *CreateSeparator(QWidget *parent, const QRect &bounds, const QColor &color);

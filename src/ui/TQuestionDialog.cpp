@@ -12,7 +12,8 @@ TQuestionDialog::TQuestionDialog(const QString &caption, const QString &text, co
                                  int cancelAnswer)
     : TBorderlessDialog(nullptr), FAnswers(answers), FCancelAnswer(cancelAnswer), FAnswer(cancelAnswer),
       FFocused(cancelAnswer) {
-    const TFrameParts frame = BuildFrame(QSize(MessageClientWidth, MessageClientHeight), caption, 24, 13, 50);
+    const int clientHeight = MessageClientHeight + MessageExtraHeight(text);
+    const TFrameParts frame = BuildFrame(QSize(MessageClientWidth, clientHeight), caption, 24, 13, 50);
     TPaintBox *closeBox = frame.FCloseBox;
     closeBox->setObjectName(QStringLiteral("FBtnWinClose"));
     closeBox->SetPaintHandler([this](TPaintBox &box, TCanvas &canvas) { DrawCloseBox(canvas, box.size(), FCloseHot); });
@@ -26,11 +27,11 @@ TQuestionDialog::TQuestionDialog(const QString &caption, const QString &text, co
     });
     connect(closeBox, &TPaintBox::clicked, this, [this] { Choose(FCancelAnswer); });
 
-    CreateDialogLabel(this, MessageTextBounds, ThemeFont(ThemeFace, 10), ThemeText, text, true, MessageTextLines);
+    CreateMessageText(this, text);
 
     const int count = int(answers.size());
     const int rowWidth = count * DialogButtonWidth + (count - 1) * DialogButtonGap;
-    const int top = MessageClientHeight - DialogButtonHeight - DialogBottomMargin;
+    const int top = clientHeight - DialogButtonHeight - DialogBottomMargin;
     for (int index = 0; index < count; ++index) {
         const QRect bounds((MessageClientWidth - rowWidth) / 2 + index * (DialogButtonWidth + DialogButtonGap), top,
                            DialogButtonWidth, DialogButtonHeight);

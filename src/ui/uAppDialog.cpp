@@ -25,7 +25,7 @@ void TAppDialog::BuildDialog(const QString &caption) {
     FBtnCancelHot = false;
     FBtnWinCloseHot = false;
     const bool message = FMode == dmMessage;
-    const int clientHeight = message ? MessageClientHeight : InputClientHeight;
+    const int clientHeight = message ? MessageClientHeight + MessageExtraHeight(FPromptText) : InputClientHeight;
     const TFrameParts frame = BuildFrame(QSize(MessageClientWidth, clientHeight), caption, 24, 13, 50);
     FBtnWinClose = frame.FCloseBox;
     FBorder = frame.FBorder;
@@ -34,10 +34,12 @@ void TAppDialog::BuildDialog(const QString &caption) {
     ConnectHover(FBtnWinClose, this, &TAppDialog::BtnWinCloseMouseEnter, &TAppDialog::BtnWinCloseMouseLeave);
     connect(FBtnWinClose, &TPaintBox::clicked, this, &TAppDialog::CancelDialog);
 
-    CreateDialogLabel(this, message ? MessageTextBounds : PromptBounds, ThemeFont(ThemeFace, 10),
-                      message ? ThemeText : ThemeMutedText, FPromptText, true, message ? MessageTextLines : 1);
-    if (!message)
+    if (message) {
+        CreateMessageText(this, FPromptText);
+    } else {
+        CreateDialogLabel(this, PromptBounds, ThemeFont(ThemeFace, 10), ThemeMutedText, FPromptText, true, 1);
         BuildField();
+    }
     BuildButtons(clientHeight);
 
     // Names let the program's tests find the parts of a running dialog.

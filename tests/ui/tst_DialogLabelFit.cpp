@@ -35,6 +35,7 @@ private slots:
     void initTestCase();
     void messageShowsThreeWholeLines_data();
     void messageShowsThreeWholeLines();
+    void longPathShowsWhole();
     void titlesFit_data();
     void titlesFit();
     void aboutTextShowsNoCaret();
@@ -64,9 +65,34 @@ void tst_DialogLabelFit::messageShowsThreeWholeLines() {
     QCOMPARE(label->pos(), QPoint(24, 60));
     QVERIFY2(NeededHeight(label, lines) <= label->height(),
              qPrintable(QStringLiteral("%1 > %2").arg(NeededHeight(label, lines)).arg(label->height())));
-    // A fourth line stays out of sight: the limit is three.
-    QVERIFY(NeededHeight(label, lines + QStringLiteral("\nfourth")) > label->height());
+    // A fourth line shows too: the label and the dialog grow by as much as it needs.
+    const QString fourLines = lines + QStringLiteral("\nfourth");
+    TAppDialog longer(dmMessage, fourLines, false);
+    longer.BuildDialog(QStringLiteral("Keyhaven"));
+    const QLabel *longLabel = LabelWith(&longer, fourLines);
+    QVERIFY(longLabel);
+    QVERIFY(longLabel->height() > label->height());
+    QVERIFY(longLabel->heightForWidth(longLabel->width()) <= longLabel->height());
+    QCOMPARE(longer.height() - dialog.height(), longLabel->height() - label->height());
     SetThemeLanguage(QStringLiteral("en"));
+}
+
+void tst_DialogLabelFit::longPathShowsWhole() {
+    // A path without blanks wraps anywhere, and the OK button stays below the whole text.
+    const QString text = QStringLiteral("Save error: Cannot write file \"/home/ann/") +
+                         QStringLiteral("a-folder-with-a-long-name/").repeated(8) +
+                         QStringLiteral("vault.dat\": the file is read-only.");
+    TAppDialog dialog(dmMessage, text, false);
+    dialog.BuildDialog(QStringLiteral("Keyhaven"));
+    const QLabel *label = LabelWith(&dialog, text);
+    QVERIFY(label);
+    QCOMPARE(label->width(), 432);
+    QVERIFY(label->heightForWidth(432) <= label->height());
+    // More lines than the three the message band was drawn for.
+    QVERIFY(label->height() > 3 * QFontMetrics(label->font()).height());
+    const QWidget *ok = dialog.findChild<QWidget *>(QStringLiteral("FBtnOK"));
+    QVERIFY(ok->y() > label->geometry().bottom());
+    QVERIFY(ok->geometry().bottom() < dialog.height());
 }
 
 void tst_DialogLabelFit::titlesFit_data() {
