@@ -58,6 +58,12 @@ void TypeAndEnter(qulonglong window, const QString &text) {
     PressKey(QStringLiteral("Return"));
 }
 
+void PressKeysIn(qulonglong window, const QStringList &keyNames) {
+    Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window)});
+    for (const QString &key : keyNames)
+        PressKey(key);
+}
+
 void Type(const QString &text) {
     if (!text.isEmpty())
         Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), text});

@@ -21,6 +21,9 @@ namespace XdoDriver {
 // Gives the window the keyboard focus, types text and presses Return.
 void TypeAndEnter(qulonglong window, const QString &text);
 
+// Gives the window the keyboard focus and presses the keys by their X names, in turn.
+void PressKeysIn(qulonglong window, const QStringList &keyNames);
+
 // Types text into whatever has the keyboard focus.
 void Type(const QString &text);
 

@@ -101,6 +101,7 @@ private slots:
     void languagePickedWithTheMouseStays();
     void entriesTypedAndSortedComeBackInOrder();
     void passwordSelectedInTheEditorCarriesTheHint();
+    void closingWithChangesAsksFirst();
     void cleanup();
 
 private:
@@ -111,6 +112,8 @@ private:
     void StartCommand(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment);
     // Answers the next prompt or message of the program.
     void Answer(const QString &text);
+    // Answers the next question of the program with keys.
+    void AnswerWithKeys(const QStringList &keyNames);
     [[nodiscard]] qulonglong WaitForMainWindow();
     // Answers the passphrase prompts (two on a first run, one later) and waits for the
     // main window; 0 when it did not appear.
@@ -178,6 +181,13 @@ void tst_EndToEnd::Answer(const QString &text) {
     FSeenWindows << dialog;
     QVERIFY2(XdoDriver::Geometry(dialog).width() < 900, "the main window appeared instead of a dialog");
     XdoDriver::TypeAndEnter(dialog, text);
+}
+
+void tst_EndToEnd::AnswerWithKeys(const QStringList &keyNames) {
+    const qulonglong dialog = XdoDriver::WaitForNewWindow(FTitle, FSeenWindows, WindowTimeoutMs);
+    QVERIFY2(dialog != 0, "no question appeared");
+    FSeenWindows << dialog;
+    XdoDriver::PressKeysIn(dialog, keyNames);
 }
 
 qulonglong tst_EndToEnd::PassPassphrasePrompts(int prompts) {
@@ -487,6 +497,31 @@ void tst_EndToEnd::cleanup() {
         FProgram.kill();
         FProgram.waitForFinished();
     }
+}
+
+void tst_EndToEnd::closingWithChangesAsksFirst() {
+    QVERIFY(UseFixtureVault());
+    StartProgram();
+    const qulonglong mainWindow = PassPassphrasePrompts(1);
+    QVERIFY2(mainWindow != 0, "the main window did not appear");
+    XdoDriver::ClickAt(GridCell(mainWindow, 0, 2));
+    XdoDriver::Type(QStringLiteral("added"));
+    // The close box: 46 x 30, 8 pixels from the window's top and right edges.
+    const QRect window = XdoDriver::Geometry(mainWindow);
+    const QPoint closeBox = window.topLeft() + QPoint(window.width() - 8 - 23, 8 + 15);
+    XdoDriver::ClickAt(closeBox);
+    // The keyboard starts on Cancel: the window and the typed entry stay.
+    AnswerWithKeys({QStringLiteral("Return")});
+    QTest::qWait(500);
+    QCOMPARE(FProgram.state(), QProcess::Running);
+    // Closed again, by the window manager where there is one, the same question: Save.
+    if (qEnvironmentVariableIsSet("KEYHAVEN_E2E_WINDOW_MANAGER"))
+        XdoDriver::PressKeysIn(mainWindow, {QStringLiteral("alt+F4")});
+    else
+        XdoDriver::ClickAt(closeBox);
+    AnswerWithKeys({QStringLiteral("Left"), QStringLiteral("Left"), QStringLiteral("Return")});
+    ExpectProgramEnded();
+    QVERIFY(RunVaultTool({QStringLiteral("export"), VaultPath()}).value_or(QByteArray()).contains("\"added\""));
 }
 
 QTEST_MAIN(tst_EndToEnd)
