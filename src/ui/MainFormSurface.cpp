@@ -52,6 +52,7 @@ void TMainForm::BuildSurface() {
     connect(FToolbar, &TToolbar::changeMasterClicked, this, &TMainForm::btnChangeMasterClick);
     connect(FToolbar, &TToolbar::lockClicked, this, &TMainForm::btnLockClick);
     connect(FToolbar, &TToolbar::aboutClicked, this, &TMainForm::btnAboutClick);
+    FToolbar->AddShortcuts(this, [this] { return !grdEntries->EditorOpen(); });
 
     FGridHost = NewPanel(FSurface, TAlign::alClient, ThemeBackground);
     FGridHost->hide();

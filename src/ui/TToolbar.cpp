@@ -10,6 +10,7 @@
 #include "uTheme.h"
 
 #include <QEvent>
+#include <QShortcut>
 
 namespace {
 
@@ -23,12 +24,17 @@ constexpr int IconTextGap = 10;
 } // namespace
 
 TToolbar::TToolbar(QWidget *surface) : QObject(surface), FSurface(surface) {
-    const TToolbarItem save = NewItem(QStringLiteral("btnSave"), QStringLiteral("Save"), ikSave, "save");
-    const TToolbarItem remove = NewItem(QStringLiteral("btnDelete"), QStringLiteral("Delete"), ikDelete, "delete");
-    const TToolbarItem changeMaster =
-        NewItem(QStringLiteral("btnChangeMaster"), QStringLiteral("Change master"), ikKey, "changeMaster");
-    const TToolbarItem lock = NewItem(QStringLiteral("btnLock"), QStringLiteral("Lock"), ikLock, "lock");
-    const TToolbarItem about = NewItem(QStringLiteral("btnAbout"), QStringLiteral("About"), ikInfo, "about");
+    const TToolbarItem save =
+        NewItem(QStringLiteral("btnSave"), QStringLiteral("Save"), ikSave, "save", QKeySequence(Qt::CTRL | Qt::Key_S));
+    // A chord no stray key makes: Delete saves at once.
+    const TToolbarItem remove = NewItem(QStringLiteral("btnDelete"), QStringLiteral("Delete"), ikDelete, "delete",
+                                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete));
+    const TToolbarItem changeMaster = NewItem(QStringLiteral("btnChangeMaster"), QStringLiteral("Change master"), ikKey,
+                                              "changeMaster", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+    const TToolbarItem lock =
+        NewItem(QStringLiteral("btnLock"), QStringLiteral("Lock"), ikLock, "lock", QKeySequence(Qt::CTRL | Qt::Key_L));
+    const TToolbarItem about =
+        NewItem(QStringLiteral("btnAbout"), QStringLiteral("About"), ikInfo, "about", QKeySequence(Qt::Key_F1));
     FItems = {about, lock, changeMaster, remove, save};
     btnSave = save.FButton;
     btnDelete = remove.FButton;
@@ -43,7 +49,7 @@ TToolbar::TToolbar(QWidget *surface) : QObject(surface), FSurface(surface) {
 }
 
 TToolbar::TToolbarItem TToolbar::NewItem(const QString &objectName, const QString &caption, TIconKind icon,
-                                         const char *captionKey) {
+                                         const char *captionKey, const QKeySequence &shortcut) {
     auto *button = new TSpeedButton(FSurface);
     button->setObjectName(objectName);
     button->setText(caption);
@@ -52,7 +58,7 @@ TToolbar::TToolbarItem TToolbar::NewItem(const QString &objectName, const QStrin
     auto *back = new TPaintBox(FSurface);
     back->setObjectName(objectName + QStringLiteral("Back"));
     back->setCursor(Qt::PointingHandCursor);
-    const TToolbarItem item{button, back, icon, captionKey};
+    const TToolbarItem item{button, back, icon, captionKey, shortcut};
     back->SetPaintHandler([this, item](TPaintBox &box, TCanvas &canvas) { BackPaint(box, canvas, item); });
     connect(back, &TPaintBox::mouseEntered, this, [this, button] { SetHotButton(button); });
     connect(back, &TPaintBox::mouseLeft, this, [this] { SetHotButton(nullptr); });
@@ -98,6 +104,20 @@ void TToolbar::Layout(const QRect &card, int leftLimit) {
         item.FBack->raise();
 }
 
+void TToolbar::AddShortcuts(QWidget *window, std::function<bool()> deleteAllowed) {
+    for (const TToolbarItem &item : FItems) {
+        auto *shortcut = new QShortcut(item.FShortcut, window);
+        TSpeedButton *button = item.FButton;
+        if (button == btnDelete)
+            connect(shortcut, &QShortcut::activated, button, [button, deleteAllowed] {
+                if (deleteAllowed())
+                    button->click();
+            });
+        else
+            connect(shortcut, &QShortcut::activated, button, &QAbstractButton::click);
+    }
+}
+
 int TToolbar::Bottom() const {
     return btnSave->y() + btnSave->height();
 }
@@ -123,7 +143,8 @@ void TToolbar::SyncBack(const TToolbarItem &item) {
     if (button->isHidden())
         return;
     item.FBack->setGeometry(button->geometry().adjusted(-BackOverlap, -BackOverlap, BackOverlap, BackOverlap));
-    item.FBack->setToolTip(FIconsOnly ? button->text().trimmed() : QString());
+    item.FBack->setToolTip(
+        QStringLiteral("%1 (%2)").arg(button->text().trimmed(), item.FShortcut.toString(QKeySequence::NativeText)));
     item.FBack->update();
 }
 

@@ -7,10 +7,12 @@
 
 #include "DrawIcon.h"
 
+#include <QKeySequence>
 #include <QObject>
 #include <QRect>
 
 #include <array>
+#include <functional>
 
 class QWidget;
 class TCanvas;
@@ -29,6 +31,10 @@ public:
     // Fits the row into the card's top row, clear of leftLimit (the language selector's
     // right edge), and puts the backs over their buttons.
     void Layout(const QRect &card, int leftLimit);
+    // The window-wide keys of the five commands (Delete's a deliberate chord), shown in the
+    // buttons' tooltips. deleteAllowed tells whether Delete's chord may run now: not while
+    // an editor gives the keys their editing meaning.
+    void AddShortcuts(QWidget *window, std::function<bool()> deleteAllowed);
     // The lowest pixel row below the buttons.
     [[nodiscard]] int Bottom() const;
     // The buttons and their backs, for the window's caption band to work through.
@@ -51,9 +57,11 @@ private:
         TPaintBox *FBack = nullptr;
         TIconKind FIcon = ikSave;
         const char *FCaptionKey = nullptr;
+        QKeySequence FShortcut;
     };
 
-    TToolbarItem NewItem(const QString &objectName, const QString &caption, TIconKind icon, const char *captionKey);
+    TToolbarItem NewItem(const QString &objectName, const QString &caption, TIconKind icon, const char *captionKey,
+                         const QKeySequence &shortcut);
     void SyncBack(const TToolbarItem &item);
     void BackPaint(TPaintBox &box, TCanvas &canvas, const TToolbarItem &item) const;
     void SetHotButton(TSpeedButton *button);

@@ -8,8 +8,10 @@
 #include "uMainForm.h"
 #include "uTheme.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QLineEdit>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -42,6 +44,9 @@ private slots:
     void saveOnAFullDiskKeepsVault_data();
     void saveOnAFullDiskKeepsVault();
     void deleteClearsFocusedEntryAndSaves();
+    void shortcutsRunTheCommands_data();
+    void shortcutsRunTheCommands();
+    void ctrlDeleteInTheEditorDeletesAWord();
     void vaultChangedOnDiskAsksFirst_data();
     void vaultChangedOnDiskAsksFirst();
     void autoLock_data();
@@ -224,6 +229,78 @@ void tst_MainFormCommands::deleteClearsFocusedEntryAndSaves() {
     QCOMPARE(FFolder->ReadVault(Passphrase), SecondEntryOnly);
     QVERIFY2(!form->Entries().RowHasData(1), "the row stays where it is, blank");
     QCOMPARE(form->Entries().Cell(0, 2), QStringLiteral("bank"));
+}
+
+void tst_MainFormCommands::shortcutsRunTheCommands_data() {
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<bool>("inEditor"); // pressed while the editor is open on row 1's Site
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QString>("vault"); // the vault's document afterwards; empty: as opened
+    QTest::addColumn<bool>("open");     // the window afterwards
+    const QKeySequence save(Qt::CTRL | Qt::Key_S);
+    const QKeySequence remove(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete);
+    const QString edited = QString(TwoEntries).replace(QStringLiteral("\"mail\""), QStringLiteral("\"mailx\""));
+    QTest::newRow("Ctrl+S") << save << false << QStringList() << TwoEntries << true;
+    QTest::newRow("Ctrl+S commits the open edit") << save << true << QStringList() << "mailx" << true;
+    QTest::newRow("Ctrl+L") << QKeySequence(Qt::CTRL | Qt::Key_L) << false << QStringList() << TwoEntries << false;
+    QTest::newRow("F1") << QKeySequence(Qt::Key_F1) << false << QStringList{"aboutTitle"} << QString() << true;
+    QTest::newRow("Ctrl+Shift+P") << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P) << true
+                                  << QStringList{"changeMaster: enterCurrentMaster"} << QString() << true;
+    QTest::newRow("Ctrl+Shift+Delete") << remove << false << QStringList() << SecondEntryOnly << true;
+    // In the editor keys keep their editing meaning: the chord deletes no entry.
+    QTest::newRow("Ctrl+Shift+Delete in the editor") << remove << true << QStringList() << QString() << true;
+    QTest::newRow("plain Delete") << QKeySequence(Qt::Key_Delete) << false << QStringList() << QString() << true;
+}
+
+void tst_MainFormCommands::shortcutsRunTheCommands() {
+    QFETCH(QKeySequence, keys);
+    QFETCH(bool, inEditor);
+    QFETCH(QStringList, shown);
+    QFETCH(QString, vault);
+    QFETCH(bool, open);
+    auto form = OpenVault();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    TEntryGrid *grid = form->findChild<TEntryGrid *>(QStringLiteral("grdEntries"));
+    grid->setFocus();
+    QWidget *target = grid;
+    if (inEditor) {
+        QTest::keyClick(grid, Qt::Key_F2);
+        QVERIFY(grid->EditorOpen());
+        target = QApplication::focusWidget();
+        QTest::keyClicks(target, QStringLiteral("x"));
+    }
+    const QByteArray before = FFolder->VaultBytes();
+    FAnswerer.SetSteps({A::Escape(), A::Escape()});
+    QTest::keySequence(target, keys);
+
+    QCOMPARE(FAnswerer.Seen().size(), shown.size());
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        QVERIFY2(FAnswerer.Seen().at(i).startsWith(shown.at(i)), qPrintable(FAnswerer.Seen().at(i)));
+    if (vault.isEmpty())
+        QCOMPARE(FFolder->VaultBytes(), before);
+    else if (vault == "mailx")
+        QVERIFY(FFolder->ReadVault(Passphrase).contains(QStringLiteral("\"mailx\"")));
+    else
+        QCOMPARE(FFolder->ReadVault(Passphrase), vault);
+    QCOMPARE(form->isVisible(), open);
+}
+
+void tst_MainFormCommands::ctrlDeleteInTheEditorDeletesAWord() {
+    auto form = OpenVault();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    TEntryGrid *grid = form->findChild<TEntryGrid *>(QStringLiteral("grdEntries"));
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_F2);
+    auto *editor = grid->findChild<QLineEdit *>();
+    QVERIFY(editor && grid->EditorOpen());
+    editor->setText(QStringLiteral("two words"));
+    editor->setCursorPosition(0);
+    const QByteArray before = FFolder->VaultBytes();
+    QTest::keyClick(editor, Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(editor->text(), QStringLiteral("words"));
+    // A word went, not the entry: nothing was saved.
+    QVERIFY(grid->EditorOpen());
+    QCOMPARE(FFolder->VaultBytes(), before);
 }
 
 void tst_MainFormCommands::vaultChangedOnDiskAsksFirst_data() {

@@ -106,15 +106,16 @@ void tst_TToolbar::clicksEmitTheirCommand() {
 void tst_TToolbar::narrowRowShowsIconsWithTooltips() {
     TToolbarFixture fixture(620);
     QWidget *back = fixture.Child("btnChangeMasterBack");
-    QCOMPARE(back->toolTip(), Translate("changeMaster"));
+    // The caption, trimmed, and the shortcut.
+    QCOMPARE(back->toolTip(), Translate("changeMaster") + QStringLiteral(" (Ctrl+Shift+P)"));
     // Icons alone: nothing is drawn right of the centred icon.
     const QImage image = Snapshot(back);
     const int cx = back->width() / 2;
     QCOMPARE(image.pixelColor(cx + 20, back->height() / 2), ThemeControl);
-    // A row with room shows captions again, without tooltips.
+    // A row with room shows captions again; the tooltip still names the shortcut.
     fixture.FSurface.resize(1240, 300);
     fixture.FToolbar->Layout(fixture.Card(), fixture.Card().left() + 298);
-    QCOMPARE(back->toolTip(), QString());
+    QCOMPARE(back->toolTip(), Translate("changeMaster") + QStringLiteral(" (Ctrl+Shift+P)"));
 }
 
 QTEST_MAIN(tst_TToolbar)
