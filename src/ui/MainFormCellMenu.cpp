@@ -5,6 +5,7 @@
 
 #include "BlankText.h"
 #include "TEntryGrid.h"
+#include "TLanguageSelector.h"
 #include "TOwnerDrawList.h"
 #include "TPanel.h"
 #include "TPopupList.h"
@@ -41,7 +42,7 @@ void TMainForm::grdEntriesMouseDown(Qt::MouseButton button, QPoint point) {
         return;
     NoteActivity();
     CommitPendingEdit();
-    HideLanguageMenu();
+    FLanguageSelector->CloseMenu();
     int col = 0;
     int row = 0;
     if (!grdEntries->CellAt(point, col, row) || !FEntries.IsEditableRow(row))

@@ -5,30 +5,21 @@
 #include "AppException.h"
 #include "LanguageChoice.h"
 #include "TEntryGrid.h"
-#include "TPopupList.h"
+#include "TLanguageSelector.h"
 #include "TToolbar.h"
 #include "uAppDialog.h"
 #include "uLocale.h"
 #include "uTheme.h"
 
-#include <QComboBox>
 #include <QLabel>
 
 void TMainForm::FillLanguageList() {
-    cbLanguage->clear();
-    cbLanguage->addItems(LanguageCodes());
-    QList<TMenuItem> items;
-    for (const QString &code : LanguageCodes())
-        items.append({code, true, [this, index = int(items.size())] { LanguageChosen(index); }});
-    FLanguageMenu->SetItems(items);
+    FLanguageSelector->SetCodes(LanguageCodes());
 }
 
 void TMainForm::ChooseStartupLanguage() {
-    QStringList codes;
-    for (int i = 0; i < cbLanguage->count(); ++i)
-        codes << cbLanguage->itemText(i);
-    cbLanguage->setCurrentIndex(SelectLanguageIndex(codes, FLanguage));
-    FLanguage = cbLanguage->currentText();
+    FLanguageSelector->SetCurrentIndex(SelectLanguageIndex(FLanguageSelector->Codes(), FLanguage));
+    FLanguage = FLanguageSelector->CurrentCode();
     SetCurrentLanguage(FLanguage);
     SetThemeLanguage(FLanguage);
 }
@@ -39,11 +30,7 @@ void TMainForm::ApplyLanguage() {
     RefreshThemeFonts(this);
     setWindowTitle(Translate(QStringLiteral("appTitle")));
     lblTitle->setText(Translate(QStringLiteral("appTitle")));
-    lblLanguage->setText(Translate(QStringLiteral("language")));
-    lblLanguage->adjustSize();
-    SetFontColor(lblLanguage, ThemeMutedText);
-    if (FLanguageText)
-        FLanguageText->setText(FLanguage.toLower());
+    FLanguageSelector->ApplyLanguage(FLanguage);
 
     FToolbar->ApplyLanguage();
 
@@ -65,9 +52,9 @@ void TMainForm::ApplyLanguage() {
 
 void TMainForm::cbLanguageChange() {
     NoteActivity();
-    if (cbLanguage->currentIndex() < 0)
+    if (FLanguageSelector->CurrentCode().isEmpty())
         return;
-    FLanguage = cbLanguage->currentText();
+    FLanguage = FLanguageSelector->CurrentCode();
     // The new language stays even when settings.ini cannot take it; the user learns why.
     try {
         SaveSettings();

@@ -5,14 +5,13 @@
 #include "MainFormMetrics.h"
 #include "TCanvas.h"
 #include "TEntryGrid.h"
+#include "TLanguageSelector.h"
 #include "TPaintBox.h"
 #include "TPanel.h"
-#include "TPopupList.h"
 #include "TToolbar.h"
 #include "TWindowFrame.h"
 #include "uTheme.h"
 
-#include <QComboBox>
 #include <QLabel>
 #include <QRegion>
 #include <QStyle>
@@ -82,27 +81,9 @@ void TMainForm::LayoutToolbar() {
         return;
     const QPoint origin = FPreviewCard->pos() + QPoint(CardRowInset, CardRowInset);
 
-    cbLanguage->hide();
-    lblLanguage->move(origin + LanguageLabelOffset);
-    const bool languageVisible = !lblLanguage->isHidden();
-    FLanguageBack->setGeometry(LanguageBoxBounds.translated(origin));
-    FLanguageBack->setVisible(languageVisible);
-    FLanguageBack->raise();
-    FLanguageBack->update();
-    FLanguageText->setText(FLanguage.toLower());
-    FLanguageText->adjustSize();
-    FLanguageText->move(origin + LanguageTextOffset);
-    FLanguageText->setVisible(languageVisible);
-    FLanguageText->raise();
-    FLanguageArrow->adjustSize();
-    FLanguageArrow->move(origin + LanguageArrowOffset);
-    FLanguageArrow->setVisible(languageVisible);
-    FLanguageArrow->raise();
-    FLanguageMenu->Place(origin + QPoint(LanguageBoxBounds.left(), LanguageMenuTop), LanguageBoxBounds.width());
-    FLanguageMenu->KeepOnTop();
-    lblLanguage->raise();
+    FLanguageSelector->Layout(origin);
 
-    FToolbar->Layout(FPreviewCard->geometry(), FLanguageBack->x() + FLanguageBack->width());
+    FToolbar->Layout(FPreviewCard->geometry(), FLanguageSelector->geometry().right() + 1);
 }
 
 void TMainForm::LayoutTable() {

@@ -4,6 +4,7 @@
 
 #include "TClipboardGuard.h"
 #include "TEntryGrid.h"
+#include "TLanguageSelector.h"
 #include "TPanel.h"
 #include "TPopupList.h"
 #include "TWindowFrame.h"
@@ -164,15 +165,14 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event) {
     default:
         break;
     }
-    return LanguageSelectorEvent(watched, event) || QWidget::eventFilter(watched, event);
+    return QWidget::eventFilter(watched, event);
 }
 
 void TMainForm::WindowPressed(QPoint point, Qt::MouseButton button) {
     NoteActivity();
-    if (button != Qt::LeftButton || !FLanguageMenu->IsOpen() || FLanguageMenu->Covers(point) ||
-        FLanguageBack->geometry().contains(point))
+    if (button != Qt::LeftButton || !FLanguageSelector->MenuOpen() || FLanguageSelector->Covers(point))
         return;
-    HideLanguageMenu();
+    FLanguageSelector->CloseMenu();
     HideCellMenu();
 }
 

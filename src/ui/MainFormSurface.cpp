@@ -6,6 +6,7 @@
 #include "TCanvas.h"
 #include "TClipboardGuard.h"
 #include "TEntryGrid.h"
+#include "TLanguageSelector.h"
 #include "TPaintBox.h"
 #include "TPanel.h"
 #include "TToolbar.h"
@@ -13,7 +14,6 @@
 #include "uTheme.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
@@ -42,10 +42,6 @@ void TMainForm::BuildSurface() {
     pnlTop->setObjectName(QStringLiteral("pnlTop"));
     lblTitle = new QLabel(pnlTop);
 
-    lblLanguage = new QLabel(QStringLiteral("Language"), FSurface);
-    lblLanguage->setObjectName(QStringLiteral("lblLanguage"));
-    cbLanguage = new QComboBox(FSurface);
-    cbLanguage->setObjectName(QStringLiteral("cbLanguage"));
     FToolbar = new TToolbar(FSurface);
     connect(FToolbar, &TToolbar::saveClicked, this, &TMainForm::btnSaveClick);
     connect(FToolbar, &TToolbar::deleteClicked, this, &TMainForm::btnDeleteClick);
@@ -77,12 +73,15 @@ void TMainForm::BuildSurface() {
     FPreviewCard->lower();
     FTableClipHost->raise();
 
-    BuildLanguageSelector();
+    FLanguageSelector = new TLanguageSelector(FSurface);
+    connect(FLanguageSelector, &TLanguageSelector::languageChosen, this, &TMainForm::cbLanguageChange);
+    for (QWidget *control : FLanguageSelector->Controls())
+        FFrame->RouteMouseDown(control);
     BuildCellMenu();
 
     // The drag strip above the card works through every control that lies over it.
     for (QWidget *control : std::initializer_list<QWidget *>{this, FSurface, FGridHost, FTableClipHost, FTableFooter,
-                                                             pnlBottom, FPreviewCard, lblLanguage})
+                                                             pnlBottom, FPreviewCard})
         FFrame->RouteMouseDown(control);
     for (QWidget *control : FToolbar->Controls())
         FFrame->RouteMouseDown(control);
@@ -135,15 +134,9 @@ void TMainForm::ApplyStartupLook() {
     SetFontColor(lblTitle, ThemeText);
     SetFontColor(lblStatus, ThemeMutedText);
 
-    cbLanguage->setFont(ThemeFont(ThemeFace, 11));
-    SetEditColor(cbLanguage, ThemePanel);
-    SetFontColor(cbLanguage, ThemeText);
-
     FToolbar->ApplyLook();
 
     lblTitle->hide();
-    lblLanguage->show();
-    cbLanguage->hide();
     grdEntries->show();
     pnlBottom->hide();
     pnlTop->show();
@@ -151,10 +144,7 @@ void TMainForm::ApplyStartupLook() {
     FSurface->show();
     FSurface->SetColor(ThemeBackground);
 
-    SetFontColor(FLanguageText, ThemeText);
-    FLanguageText->setFont(ThemeFont(ThemeFaceSemibold, 11));
-    SetFontColor(FLanguageArrow, ThemeText);
-    FLanguageArrow->setFont(ThemeFont(ThemeFaceSymbol, 13));
+    FLanguageSelector->ApplyLook();
 }
 
 void TMainForm::SetupEntryGrid() {

@@ -3,7 +3,7 @@
 // toolbar, language selector, entry grid with its cell menu) and answers them. Creating
 // it runs the whole start-up (settings, language, passphrase, unlock); it is shown only
 // when StartupOk. Its methods are spread over files by concern (MainForm<Concern>.cpp):
-// surface, layout, language, language menu, grid, grid editing, cell menu, clipboard,
+// surface, layout, language, grid, grid editing, cell menu, clipboard,
 // lifecycle, lock, passphrase, vault and settings.
 #pragma once
 
@@ -22,12 +22,12 @@
 #include <optional>
 
 class QCloseEvent;
-class QComboBox;
 class QKeyEvent;
 class QLabel;
 class QTimer;
 class TCanvas;
 class TEntryGrid;
+class TLanguageSelector;
 class TClipboardGuard;
 class TPaintBox;
 class TPanel;
@@ -133,15 +133,6 @@ private:
     void ApplyLanguage();
     void cbLanguageChange();
 
-    // Language selector.
-    void BuildLanguageSelector();
-    void LanguageBackPaint(TPaintBox &box, TCanvas &canvas);
-    void LanguageBackClick();
-    void LanguageChosen(int index);
-    void HideLanguageMenu();
-    // Clicks on the selector's labels.
-    bool LanguageSelectorEvent(QObject *watched, QEvent *event);
-
     // Entry grid.
     void grdEntriesDrawCell(TCanvas &canvas, int col, int row, const QRect &rect);
     bool grdEntriesSelectCell(int col, int row);
@@ -214,8 +205,6 @@ private:
     // Controls of the window description that stay in use.
     TPanel *pnlTop = nullptr;
     QLabel *lblTitle = nullptr;
-    QLabel *lblLanguage = nullptr;
-    QComboBox *cbLanguage = nullptr;
     TEntryGrid *grdEntries = nullptr;
     TPanel *pnlBottom = nullptr;
     QLabel *lblStatus = nullptr;
@@ -229,10 +218,7 @@ private:
     TPaintBox *FPreviewCard = nullptr;
     std::array<QLabel *, 4> FLogoImages{};
     QPixmap FLogoPicture;
-    TPaintBox *FLanguageBack = nullptr;
-    QLabel *FLanguageText = nullptr;
-    QLabel *FLanguageArrow = nullptr;
-    TPopupList *FLanguageMenu = nullptr;
+    TLanguageSelector *FLanguageSelector = nullptr;
     TPopupList *FCellMenu = nullptr;
     // The cell menu's commands; never shown themselves, the cell menu is filled from them.
     TMenuItem miCopyCell;

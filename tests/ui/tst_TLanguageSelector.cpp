@@ -1,0 +1,96 @@
+// The language selector on a bare surface, without the window or a vault: the box in the
+// card's row, the drop-down it opens with the current code lit, a choice, and the label
+// and arrow that open it as the box does.
+#include "DialogTestSupport.h"
+#include "TLanguageSelector.h"
+#include "TOwnerDrawList.h"
+#include "uTheme.h"
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+const QStringList Codes{"ru", "en", "de", "cn", "it", "esp", "jp"};
+const QPoint Origin(40, 40);
+
+struct TSelectorFixture {
+    TSelectorFixture() {
+        FSurface.resize(900, 540);
+        FSelector = new TLanguageSelector(&FSurface);
+        FSelector->SetCodes(Codes);
+        FSelector->SetCurrentIndex(2);
+        FSelector->ApplyLook();
+        FSelector->ApplyLanguage(QStringLiteral("de"));
+        FSelector->Layout(Origin);
+        FSurface.show();
+        if (!QTest::qWaitForWindowExposed(&FSurface))
+            qFatal("the surface did not show");
+    }
+    template <class T = QWidget> [[nodiscard]] T *Child(const char *name) const {
+        auto *child = FSurface.findChild<T *>(QLatin1String(name));
+        Q_ASSERT(child);
+        return child;
+    }
+
+    QWidget FSurface;
+    TLanguageSelector *FSelector = nullptr;
+};
+
+} // namespace
+
+class tst_TLanguageSelector : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { RegisterThemeFonts(); }
+    void placesItsParts();
+    void opensOnTheCurrentCode_data();
+    void opensOnTheCurrentCode();
+    void choiceIsEmitted();
+};
+
+void tst_TLanguageSelector::placesItsParts() {
+    TSelectorFixture fixture;
+    QCOMPARE(fixture.FSelector->geometry(), QRect(Origin + QPoint(118, 22), QSize(156, 47)));
+    QCOMPARE(fixture.Child<QLabel>("FLanguageText")->text(), QStringLiteral("de"));
+    QCOMPARE(fixture.Child("FLanguageMenuBack")->geometry(), QRect(Origin + QPoint(118, 73), QSize(156, 7 * 30 + 16)));
+    QVERIFY(fixture.FSelector->Covers(Origin + QPoint(118, 22)));
+    QVERIFY2(!fixture.FSelector->Covers(Origin + QPoint(130, 100)), "a closed drop-down covers nothing");
+    QCOMPARE(fixture.FSelector->Controls().size(), 4);
+}
+
+void tst_TLanguageSelector::opensOnTheCurrentCode_data() {
+    QTest::addColumn<QString>("clicked");
+    QTest::newRow("box") << "FLanguageBack";
+    QTest::newRow("code") << "FLanguageText";
+    QTest::newRow("arrow") << "FLanguageArrow";
+}
+
+void tst_TLanguageSelector::opensOnTheCurrentCode() {
+    QFETCH(QString, clicked);
+    TSelectorFixture fixture;
+    ClickChild(&fixture.FSurface, qPrintable(clicked));
+    QVERIFY(fixture.FSelector->MenuOpen());
+    auto *list = fixture.Child<TOwnerDrawList>("FLanguageList");
+    QCOMPARE(list->ItemIndex(), 2);
+    QCOMPARE(Snapshot(list).pixelColor(4, 2 * 30 + 15), ThemeSelection);
+    QVERIFY(fixture.FSelector->Covers(Origin + QPoint(130, 100)));
+    ClickChild(&fixture.FSurface, qPrintable(clicked));
+    QVERIFY(!fixture.FSelector->MenuOpen());
+}
+
+void tst_TLanguageSelector::choiceIsEmitted() {
+    TSelectorFixture fixture;
+    QSignalSpy chosen(fixture.FSelector, &TLanguageSelector::languageChosen);
+    ClickChild(&fixture.FSurface, "FLanguageBack");
+    auto *list = fixture.Child<TOwnerDrawList>("FLanguageList");
+    QTest::mouseMove(list, QPoint(20, 5 * 30 + 5));
+    QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(20, 5 * 30 + 5));
+    QCOMPARE(chosen.size(), 1);
+    QCOMPARE(fixture.FSelector->CurrentCode(), QStringLiteral("esp"));
+    QVERIFY(!fixture.FSelector->MenuOpen());
+}
+
+QTEST_MAIN(tst_TLanguageSelector)
+#include "tst_TLanguageSelector.moc"
