@@ -59,6 +59,8 @@ private slots:
     void passwordShownWhileTypingMaskedAfter();
     void enterThenSaveCommits();
     void escapeKeepsEditorOpen();
+    void modifiedKeys_data();
+    void modifiedKeys();
     void spacerRowRefusesFocus();
     void tab_data();
     void tab();
@@ -168,6 +170,49 @@ void tst_MainFormGrid::escapeKeepsEditorOpen() {
     QVERIFY(grid->EditorOpen());
     QCOMPARE(Editor(*form)->text(), QStringLiteral("new"));
     QCOMPARE(form->Entries().Cell(0, 1), QStringLiteral("new"));
+}
+
+void tst_MainFormGrid::modifiedKeys_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("types");
+    QTest::newRow("Alt+S") << int(Qt::Key_S) << QStringLiteral("s") << int(Qt::AltModifier) << false;
+    QTest::newRow("Meta+S") << int(Qt::Key_S) << QStringLiteral("s") << int(Qt::MetaModifier) << false;
+    QTest::newRow("AltGr @ as X11 sends it")
+        << int(Qt::Key_At) << QStringLiteral("@") << int(Qt::ControlModifier | Qt::AltModifier) << true;
+    QTest::newRow("AltGr euro as X11 sends it")
+        << int(Qt::Key_unknown) << QStringLiteral("\u20ac") << int(Qt::ControlModifier | Qt::AltModifier) << true;
+    QTest::newRow("AltGr euro as a group switch")
+        << int(Qt::Key_unknown) << QStringLiteral("\u20ac") << int(Qt::GroupSwitchModifier) << true;
+}
+
+void tst_MainFormGrid::modifiedKeys() {
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(int, modifiers);
+    QFETCH(bool, types);
+    auto form = OpenVault(Entries(2));
+    TEntryGrid *grid = Grid(*form);
+    const QString stamp = form->Entries().Cell(3, 1);
+    auto send = [&](QWidget *target) {
+        QTest::sendKeyEvent(QTest::Click, target, Qt::Key(key), text, Qt::KeyboardModifiers(modifiers));
+    };
+
+    // On the focused cell a character replaces the text, as the first typed key does.
+    send(grid);
+    QCOMPARE(grid->EditorOpen(), types);
+    QCOMPARE(form->Entries().Cell(0, 1), types ? text : QStringLiteral("site01"));
+    if (!types)
+        QCOMPARE(form->Entries().Cell(3, 1), stamp);
+    form->CommitPendingEdit();
+
+    // In the open editor it is added at the caret.
+    QVERIFY(grid->FocusCell(1, 1));
+    QTest::keyClick(grid, Qt::Key_F2);
+    send(Editor(*form));
+    QTest::keyClick(Editor(*form), Qt::Key_Return);
+    QCOMPARE(form->Entries().Cell(1, 1), types ? QStringLiteral("user1") + text : QStringLiteral("user1"));
 }
 
 void tst_MainFormGrid::spacerRowRefusesFocus() {
