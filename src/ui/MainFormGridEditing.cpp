@@ -24,6 +24,8 @@ bool TMainForm::grdEntriesSelectCell(int col, int row) {
 void TMainForm::grdEntriesGetEditText(int col, int row, QString &text) {
     if (FEntries.IsDataRow(row) && col == TEntryTable::PasswordColumn)
         text = FEntries.PasswordForRow(row);
+    // An edit that ends on the text it began with gives the row back this stamp.
+    FEditStartStamp = FEntries.Cell(TEntryTable::UpdatedColumn, row);
 }
 
 void TMainForm::grdEntriesSetEditText(int col, int row, const QString &text) {
@@ -32,8 +34,12 @@ void TMainForm::grdEntriesSetEditText(int col, int row, const QString &text) {
     NoteActivity();
     if (col == TEntryTable::PasswordColumn)
         FEntries.StorePassword(row, text);
-    if (col >= TEntryTable::NameColumn && col <= TEntryTable::PasswordColumn)
-        FEntries.RefreshStamp(row);
+    if (col >= TEntryTable::NameColumn && col <= TEntryTable::PasswordColumn) {
+        if (text == grdEntries->EditStartText())
+            FEntries.SetCell(TEntryTable::UpdatedColumn, row, FEditStartStamp);
+        else
+            FEntries.RefreshStamp(row);
+    }
     FPendingEditChange = true;
     FPendingEditRow = row;
 }

@@ -2,6 +2,7 @@
 #include "TEntryGrid.h"
 
 #include "TCanvas.h"
+#include "WipeText.h"
 
 #include <QLineEdit>
 
@@ -17,6 +18,10 @@ TEntryGrid::TEntryGrid(TEntryTable &table, QWidget *parent) : QWidget(parent), F
     FEditor->hide();
     FEditor->installEventFilter(this);
     connect(FEditor, &QLineEdit::textEdited, this, &TEntryGrid::ReportEditText);
+}
+
+TEntryGrid::~TEntryGrid() {
+    WipeText(FEditStartText);
 }
 
 int TEntryGrid::RowCount() const {
@@ -130,6 +135,7 @@ void TEntryGrid::OpenEditor(bool selectAll) {
     FEditor->setFont(font());
     FEditor->setPalette(palette());
     FEditor->setText(text);
+    FEditStartText = std::move(text);
     PlaceEditor();
     FEditor->show();
     FEditor->setFocus();
@@ -147,6 +153,7 @@ void TEntryGrid::CloseEditor() {
     FEditor->hide();
     // Closing reports the final text once more, so the edit counts even without typing.
     ReportEditText(text);
+    WipeText(FEditStartText);
     FEditor->clear();
     if (hadFocus)
         setFocus();

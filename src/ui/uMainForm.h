@@ -200,6 +200,7 @@ private:
     bool FVaultInUse = false; // another program has the vault: this one touches no file
     bool FPendingEditChange = false;
     int FPendingEditRow = -1;
+    QString FEditStartStamp; // the Updated cell of the row when the open editor began
     bool FSkipMouseUpAfterDblClick = false;
     TEntryTable FEntries;
 

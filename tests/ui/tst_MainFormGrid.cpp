@@ -61,6 +61,8 @@ private slots:
     void escapeKeepsEditorOpen();
     void modifiedKeys_data();
     void modifiedKeys();
+    void updatedOnlyWhenTextChanges_data();
+    void updatedOnlyWhenTextChanges();
     void spacerRowRefusesFocus();
     void tab_data();
     void tab();
@@ -213,6 +215,38 @@ void tst_MainFormGrid::modifiedKeys() {
     send(Editor(*form));
     QTest::keyClick(Editor(*form), Qt::Key_Return);
     QCOMPARE(form->Entries().Cell(1, 1), types ? QStringLiteral("user1") + text : QStringLiteral("user1"));
+}
+
+void tst_MainFormGrid::updatedOnlyWhenTextChanges_data() {
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QList<int>>("keys"); // none: a double-click on the header
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("F2, Escape, Tab") << 0 << QList<int>{Qt::Key_F2, Qt::Key_Escape, Qt::Key_Tab} << false;
+    QTest::newRow("F2, Enter on a password") << 2 << QList<int>{Qt::Key_F2, Qt::Key_Return} << false;
+    QTest::newRow("typed and erased back")
+        << 1 << QList<int>{Qt::Key_F2, Qt::Key_X, Qt::Key_Backspace, Qt::Key_Return} << false;
+    QTest::newRow("header double-click") << 0 << QList<int>{} << false;
+    QTest::newRow("typed") << 1 << QList<int>{Qt::Key_F2, Qt::Key_X, Qt::Key_Return} << true;
+    QTest::newRow("typed into a password") << 2 << QList<int>{Qt::Key_F2, Qt::Key_X, Qt::Key_Tab} << true;
+}
+
+void tst_MainFormGrid::updatedOnlyWhenTextChanges() {
+    QFETCH(int, col);
+    QFETCH(QList<int>, keys);
+    QFETCH(bool, changed);
+    auto form = OpenVault(Entries(2));
+    TEntryGrid *grid = Grid(*form);
+    QVERIFY(grid->FocusCell(col, 1));
+    const QString stamp = form->Entries().Cell(3, 1);
+    for (int key : keys)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    if (keys.isEmpty()) {
+        const QPoint header = grid->CellRect(0, 0).center();
+        QTest::mouseDClick(grid, Qt::LeftButton, {}, header);
+        QTest::mouseRelease(grid, Qt::LeftButton, {}, header);
+    }
+    form->CommitPendingEdit();
+    QCOMPARE(form->Entries().Cell(3, 1) != stamp, changed);
 }
 
 void tst_MainFormGrid::spacerRowRefusesFocus() {
