@@ -7,12 +7,16 @@
 #include <QLineEdit>
 
 #include <algorithm>
+#include <limits>
 
 TEntryGrid::TEntryGrid(TEntryTable &table, QWidget *parent) : QWidget(parent), FTable(table) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     FEditor = new QLineEdit(this);
     FEditor->setFrame(false);
+    // Qt's default of 32,767 characters would cut a longer Site or Password on its way
+    // through the editor; the document holds any length.
+    FEditor->setMaxLength(std::numeric_limits<int>::max());
     // Its own menu would copy a password without the clipboard hints.
     FEditor->setContextMenuPolicy(Qt::NoContextMenu);
     FEditor->hide();

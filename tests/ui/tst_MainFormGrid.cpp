@@ -61,6 +61,8 @@ private slots:
     void escapeKeepsEditorOpen();
     void modifiedKeys_data();
     void modifiedKeys();
+    void longValueSurvivesEditor_data();
+    void longValueSurvivesEditor();
     void updatedOnlyWhenTextChanges_data();
     void updatedOnlyWhenTextChanges();
     void spacerRowRefusesFocus();
@@ -215,6 +217,38 @@ void tst_MainFormGrid::modifiedKeys() {
     send(Editor(*form));
     QTest::keyClick(Editor(*form), Qt::Key_Return);
     QCOMPARE(form->Entries().Cell(1, 1), types ? QStringLiteral("user1") + text : QStringLiteral("user1"));
+}
+
+void tst_MainFormGrid::longValueSurvivesEditor_data() {
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("length");
+    QTest::newRow("Site of 40,000") << 0 << QStringLiteral("Name") << 40'000;
+    QTest::newRow("Site of 100,000") << 0 << QStringLiteral("Name") << 100'000;
+    QTest::newRow("Password of 100,000") << 2 << QStringLiteral("Password") << 100'000;
+}
+
+void tst_MainFormGrid::longValueSurvivesEditor() {
+    QFETCH(int, col);
+    QFETCH(QString, field);
+    QFETCH(int, length);
+    // Digits in turn, so a value cut anywhere differs from the whole one.
+    QString value;
+    for (int i = 0; i < length; ++i)
+        value.append(QChar(u'0' + i % 10));
+    QJsonObject entry{{"Name", "site"}, {"Login", "user"}, {"Password", "pw"}, {"UpdatedAt", "2026-01-02 03:04:05"}};
+    entry[field] = value;
+    auto form = OpenVault(QString::fromUtf8(QJsonDocument(QJsonArray{entry}).toJson(QJsonDocument::Compact)));
+    TEntryGrid *grid = Grid(*form);
+    QVERIFY(grid->FocusCell(col, 1));
+    QTest::keyClick(grid, Qt::Key_F2);
+    QCOMPARE(Editor(*form)->text().size(), length);
+    QTest::keyClick(Editor(*form), Qt::Key_Return);
+    form->btnSaveClick();
+    QCOMPARE(form->Entries().CellValue(col, 1), value);
+    const QJsonArray saved = QJsonDocument::fromJson(FFolder->ReadVault(Passphrase).toUtf8()).array();
+    QCOMPARE(saved.size(), 1);
+    QCOMPARE(saved.at(0).toObject(), entry);
 }
 
 void tst_MainFormGrid::updatedOnlyWhenTextChanges_data() {
