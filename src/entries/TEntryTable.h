@@ -78,7 +78,7 @@ public:
     // Stores the password (or drops the row's item when it is empty) and shows its mask.
     void SetRowPassword(int row, const QString &password);
     // Stores the password without touching the cell, for the keystrokes of an in-cell
-    // edit whose typed text the cell shows until the edit is committed.
+    // edit whose typed text the cell shows while the editor is open.
     void StorePassword(int row, const QString &password);
     // The real passwords by row number; never holds an empty text.
     [[nodiscard]] const QMap<int, QString> &PasswordByRow() const { return FPasswordByRow; }

@@ -32,8 +32,12 @@ void TMainForm::grdEntriesSetEditText(int col, int row, const QString &text) {
     if (FEntries.InInternalGridUpdate() || !FEntries.IsDataRow(row))
         return;
     NoteActivity();
-    if (col == TEntryTable::PasswordColumn)
+    // The cell shows a typed password only while the editor covers it; the editor's final
+    // report, once it has closed, puts the mask back.
+    if (col == TEntryTable::PasswordColumn && grdEntries->EditorOpen())
         FEntries.StorePassword(row, text);
+    else if (col == TEntryTable::PasswordColumn)
+        FEntries.SetRowPassword(row, text);
     if (col >= TEntryTable::NameColumn && col <= TEntryTable::PasswordColumn) {
         if (text == grdEntries->EditStartText())
             FEntries.SetCell(TEntryTable::UpdatedColumn, row, FEditStartStamp);

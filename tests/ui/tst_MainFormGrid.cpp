@@ -159,7 +159,9 @@ void tst_MainFormGrid::enterThenSaveCommits() {
     QTest::keyClicks(grid, QStringLiteral("pw"));
     QTest::keyClick(grid->focusWidget(), Qt::Key_Return);
     QVERIFY(!grid->EditorOpen());
-    QCOMPARE(form->Entries().Cell(2, 3), QStringLiteral("pw")); // shown until the commit
+    QCOMPARE(grid->Row(), 3); // the edit is pending until the cell is left
+    QCOMPARE(form->Entries().Cell(2, 3), Bullets);
+    QCOMPARE(form->Entries().CellValue(2, 3), QStringLiteral("pw"));
     form->btnSaveClick();
     QCOMPARE(form->Entries().Cell(2, 3), Bullets);
     QCOMPARE(EntryCount(FFolder->ReadVault(Passphrase)), 3);
