@@ -23,6 +23,8 @@ constexpr std::array<TIconKind, TEntryTable::ColumnCount> HeaderGlyphs{ikBookmar
 constexpr int CellTextInset = 14;
 constexpr int HeaderTextIndent = 22;
 constexpr int SiteTextIndent = 14;
+// The focused cell's mark: a line of this height along the bottom inside the cell.
+constexpr int FocusMarkHeight = 2;
 // Below this width the columns keep the widths they have.
 constexpr int MinimumColumnsWidth = 400;
 // Site, Login and Password take these shares of the width; Updated takes the rest.
@@ -57,6 +59,11 @@ void TMainForm::grdEntriesDrawCell(TCanvas &canvas, int col, int row, const QRec
     const QString shown =
         QFontMetrics(canvas.Font).elidedText(FEntries.Cell(col, row), Qt::ElideRight, std::max(0, textBox.width()));
     canvas.TextRect(textBox, shown, Qt::AlignLeft | Qt::AlignVCenter);
+
+    if (!header && row == grdEntries->Row() && col == grdEntries->Col()) {
+        canvas.Brush.Color = ThemeAccent;
+        canvas.FillRect(rect.left(), rect.bottom() + 1 - FocusMarkHeight, rect.right() + 1, rect.bottom() + 1);
+    }
 
     if (col < TEntryTable::UpdatedColumn) {
         canvas.Pen.Color = ThemeLine;

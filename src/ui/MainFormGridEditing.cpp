@@ -9,15 +9,10 @@
 #include <QKeyEvent>
 
 bool TMainForm::grdEntriesSelectCell(int col, int row) {
-    const int oldRow = grdEntries->Row();
     CommitPendingEdit();
     if (FEntries.IsSpacerRow(row))
         return false; // the spacer row never takes the focus
     grdEntries->SetEditingEnabled(col != TEntryTable::UpdatedColumn);
-    if (row != oldRow) {
-        InvalidateGridRow(oldRow);
-        InvalidateGridRow(row);
-    }
     return true;
 }
 

@@ -78,17 +78,15 @@ bool TEntryGrid::FocusCell(int col, int row) {
     row = std::clamp(row, TEntryTable::FixedRows, FTable.SpacerRow());
     if (col == FCol && row == FRow)
         return true;
-    if (FSelectCell) {
-        if (!FSelectCell(col, row))
-            return false;
-    } else {
-        InvalidateRow(FRow);
-        InvalidateRow(row);
-    }
+    if (FSelectCell && !FSelectCell(col, row))
+        return false;
     if (EditorOpen())
         CloseEditor();
+    // The focused cell is drawn apart from its row, also when only the column changes.
+    InvalidateRow(FRow);
     FCol = col;
     FRow = row;
+    InvalidateRow(FRow);
     ScrollToFocus();
     return true;
 }

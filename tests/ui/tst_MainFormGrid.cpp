@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -79,6 +80,8 @@ private slots:
     void focusedRowStaysAboveFooter();
     void growingWindowClampsTopRow();
     void paintedRows();
+    void focusMark_data();
+    void focusMark();
     void headerGlyphs_data();
     void headerGlyphs();
 
@@ -538,6 +541,45 @@ void tst_MainFormGrid::paintedRows() {
     QCOMPARE(pixel(0, 1), ThemeTableStripe);
     QCOMPARE(pixel(3, 2), ThemeSelection);
     QCOMPARE(pixel(1, 0), ThemeHeader);
+}
+
+void tst_MainFormGrid::focusMark_data() {
+    QTest::addColumn<int>("col");
+    QTest::newRow("site") << 0;
+    QTest::newRow("login") << 1;
+    QTest::newRow("password") << 2;
+    QTest::newRow("updated") << 3;
+}
+
+void tst_MainFormGrid::focusMark() {
+    QFETCH(int, col);
+    auto form = OpenVault(Entries(6));
+    TEntryGrid *grid = Grid(*form);
+    QVERIFY(grid->FocusCell(col, 2));
+    // The cells holding the 2-pixel accent line along their bottom, right of the text, as
+    // the screen shows them: only a repainted cell shows a moved mark.
+    auto marked = [&] {
+        QCoreApplication::processEvents();
+        const QImage image = form->screen()->grabWindow(form->winId()).toImage();
+        auto accent = [&](int x, int y) {
+            return image.pixelColor(grid->mapTo(form.get(), QPoint(x, y))) == ThemeAccent;
+        };
+        QList<QPoint> cells;
+        for (int row = 0; row <= 4; ++row)
+            for (int c = 0; c < 4; ++c) {
+                const QRect cell = grid->CellRect(c, row);
+                const int x = cell.right() - 4;
+                if (accent(x, cell.bottom()) && accent(x, cell.bottom() - 1) && !accent(x, cell.bottom() - 2))
+                    cells.append(QPoint(c, row));
+            }
+        return cells;
+    };
+    QCOMPARE(marked(), QList<QPoint>{QPoint(col, 2)});
+    QTest::keyClick(grid, Qt::Key_Down);
+    QCOMPARE(marked(), QList<QPoint>{QPoint(col, 3)});
+    const int side = col == 3 ? col - 1 : col + 1;
+    QTest::keyClick(grid, col == 3 ? Qt::Key_Left : Qt::Key_Right);
+    QCOMPARE(marked(), QList<QPoint>{QPoint(side, 3)});
 }
 
 void tst_MainFormGrid::headerGlyphs_data() {
