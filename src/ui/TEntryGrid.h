@@ -29,7 +29,8 @@ public:
     using TMouseHandler = std::function<void(Qt::MouseButton button, QPoint point)>;
     // Tab (backwards with Shift) in the grid or its editor; true when taken.
     using TDialogKeyHandler = std::function<bool(bool backwards)>;
-    // Copy or cut of the editor's selected text; the handler puts it on the clipboard.
+    // Copy or cut of the editor's selected text, or copy of its whole text when nothing is
+    // selected; the handler puts it on the clipboard.
     using TEditorCopyHandler = std::function<void(int col, int row, const QString &text)>;
 
     TEntryGrid(TEntryTable &table, QWidget *parent = nullptr);

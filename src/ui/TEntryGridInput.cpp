@@ -4,6 +4,8 @@
 // focus. Every move goes through FocusCell, so the owner can refuse it.
 #include "TEntryGrid.h"
 
+#include "BlankText.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -180,6 +182,9 @@ bool TEntryGrid::EditorKey(QKeyEvent &event) {
             FEditorCopy(FCol, FRow, FEditor->selectedText());
             if (!copy)
                 FEditor->del(); // reported as an edit like any other deletion
+        } else if (copy && !IsBlankText(FEditor->text())) {
+            // Nothing selected: the whole value, as the copy key on the cell gives it.
+            FEditorCopy(FCol, FRow, FEditor->text());
         }
         return true;
     }

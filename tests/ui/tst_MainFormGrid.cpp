@@ -75,6 +75,8 @@ private slots:
     void copy_data();
     void copy();
     void editorCopyOfPasswordCarriesHint();
+    void editorCopy_data();
+    void editorCopy();
     void deleteLeavesGapAndSaves();
     void focusedRowStaysAboveFooter_data();
     void focusedRowStaysAboveFooter();
@@ -448,6 +450,44 @@ void tst_MainFormGrid::editorCopyOfPasswordCarriesHint() {
     QCOMPARE(data->data(QStringLiteral("x-kde-passwordManagerHint")), QByteArray("secret"));
     QCOMPARE(Editor(*form)->text(), QString());
     QVERIFY2(!form->Entries().PasswordByRow().contains(1), "the cut is an edit like any other");
+}
+
+void tst_MainFormGrid::editorCopy_data() {
+    QTest::addColumn<QPoint>("cell");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("selectionLength"); // from the start; 0: nothing selected
+    QTest::addColumn<QString>("text");        // empty: the clipboard stays as it was
+    QTest::addColumn<bool>("hint");
+    QTest::newRow("password, nothing selected") << QPoint(2, 1) << QString() << 0 << QStringLiteral("pw1") << true;
+    QTest::newRow("login, nothing selected") << QPoint(1, 1) << QString() << 0 << QStringLiteral("user1") << false;
+    QTest::newRow("typed, nothing selected")
+        << QPoint(0, 1) << QStringLiteral("x") << 0 << QStringLiteral("site01x") << false;
+    QTest::newRow("login, a selection") << QPoint(1, 1) << QString() << 3 << QStringLiteral("use") << false;
+    QTest::newRow("password, a selection") << QPoint(2, 1) << QString() << 2 << QStringLiteral("pw") << true;
+    QTest::newRow("empty, nothing selected") << QPoint(0, 3) << QString() << 0 << QString() << false;
+}
+
+void tst_MainFormGrid::editorCopy() {
+    QFETCH(QPoint, cell);
+    QFETCH(QString, typed);
+    QFETCH(int, selectionLength);
+    QFETCH(QString, text);
+    QFETCH(bool, hint);
+    auto form = OpenVault(Entries(2));
+    TEntryGrid *grid = Grid(*form);
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    QVERIFY(grid->FocusCell(cell.x(), cell.y()));
+    QTest::keyClick(grid, Qt::Key_F2); // the caret at the end, nothing selected
+    QTest::keyClicks(Editor(*form), typed);
+    if (selectionLength > 0)
+        Editor(*form)->setSelection(0, selectionLength);
+    const QString shown = Editor(*form)->text();
+    QTest::keyClick(Editor(*form), Qt::Key_C, Qt::ControlModifier);
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    QCOMPARE(data->text(), text.isEmpty() ? QStringLiteral("before") : text);
+    QCOMPARE(data->data(QStringLiteral("x-kde-passwordManagerHint")), hint ? QByteArray("secret") : QByteArray());
+    QVERIFY(grid->EditorOpen());
+    QCOMPARE(Editor(*form)->text(), shown);
 }
 
 void tst_MainFormGrid::deleteLeavesGapAndSaves() {
