@@ -1,5 +1,5 @@
-// The entry grid seen from the main window: painting its cells, the column widths and
-// the fix-up of the top row after a scroll or a resize.
+// The entry grid seen from the main window: painting its cells, the column widths, the
+// fix-up of the top row after a scroll or a resize and of the focus after a tidy-up.
 #include "uMainForm.h"
 
 #include "DrawIcon.h"
@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QStyle>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -107,6 +108,15 @@ void TMainForm::ClampGridTopRow() {
     const int maxTop = std::max(TEntryTable::FixedRows, grdEntries->RowCount() - visible);
     if (grdEntries->TopRow() > maxTop)
         grdEntries->SetTopRow(maxTop);
+}
+
+void TMainForm::ClampGridFocus() {
+    if (!grdEntries || FEntries.IsEditableRow(grdEntries->Row()))
+        return;
+    // A tidy-up may have removed the focused row or made it the spacer row, where no key
+    // could move the focus any more.
+    const int last = std::max(FEntries.LastEditableRow(), TEntryTable::FixedRows);
+    grdEntries->FocusCell(grdEntries->Col(), std::clamp(grdEntries->Row(), TEntryTable::FixedRows, last));
 }
 
 void TMainForm::PostGridRefresh() {

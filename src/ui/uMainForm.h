@@ -162,6 +162,8 @@ private:
     void LayoutGridColumns();
     void InvalidateGridRow(int row);
     void ClampGridTopRow();
+    // Moves the focus into the editable rows when a tidy-up left it outside them.
+    void ClampGridFocus();
     // Runs WMGridRefresh once the current event is done.
     void PostGridRefresh();
     void WMGridRefresh();

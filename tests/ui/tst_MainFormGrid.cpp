@@ -81,6 +81,8 @@ private slots:
     void focusedRowStaysAboveFooter_data();
     void focusedRowStaysAboveFooter();
     void growingWindowClampsTopRow();
+    void focusStaysInEditableRows_data();
+    void focusStaysInEditableRows();
     void paintedRows();
     void focusMark_data();
     void focusMark();
@@ -558,6 +560,40 @@ void tst_MainFormGrid::growingWindowClampsTopRow() {
     form->resize(1240, 1400);
     QCoreApplication::processEvents();
     QCOMPARE(grid->TopRow(), 1);
+}
+
+void tst_MainFormGrid::focusStaysInEditableRows_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("save") << QStringLiteral("save");
+    QTest::newRow("delete") << QStringLiteral("delete");
+    QTest::newRow("sort by a header click") << QStringLiteral("sort");
+}
+
+void tst_MainFormGrid::focusStaysInEditableRows() {
+    QFETCH(QString, command);
+    auto form = OpenVault(Entries(25));
+    TEntryGrid *grid = Grid(*form);
+    QCOMPARE(form->Entries().LastEditableRow(), 25);
+    QVERIFY(grid->FocusCell(1, 25));
+    // The user has emptied all but the first two entries.
+    for (int row = 3; row <= 25; ++row)
+        form->Entries().ClearRow(row);
+    if (command == QLatin1String("save"))
+        form->btnSaveClick();
+    else if (command == QLatin1String("delete"))
+        form->btnDeleteClick();
+    else
+        QTest::mouseClick(grid, Qt::LeftButton, {}, grid->CellRect(0, 0).center());
+    QCoreApplication::processEvents();
+    QCOMPARE(form->Entries().LastEditableRow(), 19);
+    QCOMPARE(QPoint(grid->Col(), grid->Row()), QPoint(1, 19));
+
+    // Keys work again without a click.
+    QTest::keyClick(grid, Qt::Key_Up);
+    QCOMPARE(grid->Row(), 18);
+    QTest::keyClicks(grid, QStringLiteral("x"));
+    QCOMPARE(form->Entries().Cell(1, 18), QStringLiteral("x"));
+    QVERIFY(grid->CellRect(1, 18).top() >= grid->HeaderRowHeight());
 }
 
 void tst_MainFormGrid::paintedRows() {
