@@ -101,6 +101,8 @@ void TEntryTable::EnsureSpareRow() {
 void TEntryTable::TidyTable() {
     ResetRowCount();
     EnsureSpareRow();
+    if (FTidied)
+        FTidied();
 }
 
 void TEntryTable::ClearRow(int row) {

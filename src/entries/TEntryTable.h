@@ -29,6 +29,8 @@ public:
 
     // Gives the Updated stamp for "now"; replaceable so that tests control the clock.
     using StampSource = std::function<QString()>;
+    // Told after each tidy-up (so also after a load or sort), which may remove rows.
+    using TidiedHandler = std::function<void()>;
 
     // Closes an internal update when it goes out of scope, also when a write throws.
     class InternalUpdateScope {
@@ -78,7 +80,7 @@ public:
     // Stores the password (or drops the row's item when it is empty) and shows its mask.
     void SetRowPassword(int row, const QString &password);
     // Stores the password without touching the cell, for the keystrokes of an in-cell
-    // edit whose typed text the cell shows until the edit is committed.
+    // edit whose typed text the cell shows while the editor is open.
     void StorePassword(int row, const QString &password);
     // The real passwords by row number; never holds an empty text.
     [[nodiscard]] const QMap<int, QString> &PasswordByRow() const { return FPasswordByRow; }
@@ -92,7 +94,9 @@ public:
     // One row more at the bottom when fewer than MinimumBlankRows data rows are blank.
     void EnsureSpareRow();
     // ResetRowCount, then EnsureSpareRow: the row layout after a tidy-up, load or sort.
+    // Tells the tidied handler.
     void TidyTable();
+    void SetTidiedHandler(TidiedHandler handler) { FTidied = std::move(handler); }
 
     // Empties the four cells of a data row and drops its password.
     void ClearRow(int row);
@@ -132,4 +136,5 @@ private:
     int FInternalGridUpdateDepth = 0;
     int FActiveSortCol = 0;
     StampSource FStampSource;
+    TidiedHandler FTidied;
 };

@@ -1,5 +1,5 @@
-// The entry grid seen from the main window: painting its cells, the column widths and
-// the fix-up of the top row after a scroll or a resize.
+// The entry grid seen from the main window: painting its cells, the column widths, the
+// fix-up of the top row after a scroll or a resize and of the focus after a tidy-up.
 #include "uMainForm.h"
 
 #include "DrawIcon.h"
@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QStyle>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -23,6 +24,8 @@ constexpr std::array<TIconKind, TEntryTable::ColumnCount> HeaderGlyphs{ikBookmar
 constexpr int CellTextInset = 14;
 constexpr int HeaderTextIndent = 22;
 constexpr int SiteTextIndent = 14;
+// The focused cell's mark: a line of this height along the bottom inside the cell.
+constexpr int FocusMarkHeight = 2;
 // Below this width the columns keep the widths they have.
 constexpr int MinimumColumnsWidth = 400;
 // Site, Login and Password take these shares of the width; Updated takes the rest.
@@ -57,6 +60,11 @@ void TMainForm::grdEntriesDrawCell(TCanvas &canvas, int col, int row, const QRec
     const QString shown =
         QFontMetrics(canvas.Font).elidedText(FEntries.Cell(col, row), Qt::ElideRight, std::max(0, textBox.width()));
     canvas.TextRect(textBox, shown, Qt::AlignLeft | Qt::AlignVCenter);
+
+    if (!header && row == grdEntries->Row() && col == grdEntries->Col()) {
+        canvas.Brush.Color = ThemeAccent;
+        canvas.FillRect(rect.left(), rect.bottom() + 1 - FocusMarkHeight, rect.right() + 1, rect.bottom() + 1);
+    }
 
     if (col < TEntryTable::UpdatedColumn) {
         canvas.Pen.Color = ThemeLine;
@@ -100,6 +108,15 @@ void TMainForm::ClampGridTopRow() {
     const int maxTop = std::max(TEntryTable::FixedRows, grdEntries->RowCount() - visible);
     if (grdEntries->TopRow() > maxTop)
         grdEntries->SetTopRow(maxTop);
+}
+
+void TMainForm::ClampGridFocus() {
+    if (!grdEntries || FEntries.IsEditableRow(grdEntries->Row()))
+        return;
+    // A tidy-up may have removed the focused row or made it the spacer row, where no key
+    // could move the focus any more.
+    const int last = std::max(FEntries.LastEditableRow(), TEntryTable::FixedRows);
+    grdEntries->FocusCell(grdEntries->Col(), std::clamp(grdEntries->Row(), TEntryTable::FixedRows, last));
 }
 
 void TMainForm::PostGridRefresh() {

@@ -9,31 +9,36 @@
 #include <QKeyEvent>
 
 bool TMainForm::grdEntriesSelectCell(int col, int row) {
-    const int oldRow = grdEntries->Row();
     CommitPendingEdit();
     if (FEntries.IsSpacerRow(row))
         return false; // the spacer row never takes the focus
     grdEntries->SetEditingEnabled(col != TEntryTable::UpdatedColumn);
-    if (row != oldRow) {
-        InvalidateGridRow(oldRow);
-        InvalidateGridRow(row);
-    }
     return true;
 }
 
 void TMainForm::grdEntriesGetEditText(int col, int row, QString &text) {
     if (FEntries.IsDataRow(row) && col == TEntryTable::PasswordColumn)
         text = FEntries.PasswordForRow(row);
+    // An edit that ends on the text it began with gives the row back this stamp.
+    FEditStartStamp = FEntries.Cell(TEntryTable::UpdatedColumn, row);
 }
 
 void TMainForm::grdEntriesSetEditText(int col, int row, const QString &text) {
     if (FEntries.InInternalGridUpdate() || !FEntries.IsDataRow(row))
         return;
     NoteActivity();
-    if (col == TEntryTable::PasswordColumn)
+    // The cell shows a typed password only while the editor covers it; the editor's final
+    // report, once it has closed, puts the mask back.
+    if (col == TEntryTable::PasswordColumn && grdEntries->EditorOpen())
         FEntries.StorePassword(row, text);
-    if (col >= TEntryTable::NameColumn && col <= TEntryTable::PasswordColumn)
-        FEntries.RefreshStamp(row);
+    else if (col == TEntryTable::PasswordColumn)
+        FEntries.SetRowPassword(row, text);
+    if (col >= TEntryTable::NameColumn && col <= TEntryTable::PasswordColumn) {
+        if (text == grdEntries->EditStartText())
+            FEntries.SetCell(TEntryTable::UpdatedColumn, row, FEditStartStamp);
+        else
+            FEntries.RefreshStamp(row);
+    }
     FPendingEditChange = true;
     FPendingEditRow = row;
 }

@@ -171,6 +171,7 @@ void TMainForm::SetupEntryGrid() {
     connect(grdEntries, &TEntryGrid::doubleClicked, this, &TMainForm::grdEntriesDblClick);
     connect(grdEntries, &TEntryGrid::exited, this, &TMainForm::grdEntriesExit);
     connect(grdEntries, &TEntryGrid::wheelTurned, this, &TMainForm::grdEntriesMouseWheel);
+    FEntries.SetTidiedHandler([this] { ClampGridFocus(); });
     LayoutGridColumns();
     FEntries.ResetRowCount();
 }

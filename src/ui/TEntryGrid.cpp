@@ -2,21 +2,30 @@
 #include "TEntryGrid.h"
 
 #include "TCanvas.h"
+#include "WipeText.h"
 
 #include <QLineEdit>
 
 #include <algorithm>
+#include <limits>
 
 TEntryGrid::TEntryGrid(TEntryTable &table, QWidget *parent) : QWidget(parent), FTable(table) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     FEditor = new QLineEdit(this);
     FEditor->setFrame(false);
+    // Qt's default of 32,767 characters would cut a longer Site or Password on its way
+    // through the editor; the document holds any length.
+    FEditor->setMaxLength(std::numeric_limits<int>::max());
     // Its own menu would copy a password without the clipboard hints.
     FEditor->setContextMenuPolicy(Qt::NoContextMenu);
     FEditor->hide();
     FEditor->installEventFilter(this);
     connect(FEditor, &QLineEdit::textEdited, this, &TEntryGrid::ReportEditText);
+}
+
+TEntryGrid::~TEntryGrid() {
+    WipeText(FEditStartText);
 }
 
 int TEntryGrid::RowCount() const {
@@ -69,17 +78,15 @@ bool TEntryGrid::FocusCell(int col, int row) {
     row = std::clamp(row, TEntryTable::FixedRows, FTable.SpacerRow());
     if (col == FCol && row == FRow)
         return true;
-    if (FSelectCell) {
-        if (!FSelectCell(col, row))
-            return false;
-    } else {
-        InvalidateRow(FRow);
-        InvalidateRow(row);
-    }
+    if (FSelectCell && !FSelectCell(col, row))
+        return false;
     if (EditorOpen())
         CloseEditor();
+    // The focused cell is drawn apart from its row, also when only the column changes.
+    InvalidateRow(FRow);
     FCol = col;
     FRow = row;
+    InvalidateRow(FRow);
     ScrollToFocus();
     return true;
 }
@@ -130,6 +137,7 @@ void TEntryGrid::OpenEditor(bool selectAll) {
     FEditor->setFont(font());
     FEditor->setPalette(palette());
     FEditor->setText(text);
+    FEditStartText = std::move(text);
     PlaceEditor();
     FEditor->show();
     FEditor->setFocus();
@@ -147,6 +155,7 @@ void TEntryGrid::CloseEditor() {
     FEditor->hide();
     // Closing reports the final text once more, so the edit counts even without typing.
     ReportEditText(text);
+    WipeText(FEditStartText);
     FEditor->clear();
     if (hadFocus)
         setFocus();

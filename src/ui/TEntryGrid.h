@@ -29,10 +29,12 @@ public:
     using TMouseHandler = std::function<void(Qt::MouseButton button, QPoint point)>;
     // Tab (backwards with Shift) in the grid or its editor; true when taken.
     using TDialogKeyHandler = std::function<bool(bool backwards)>;
-    // Copy or cut of the editor's selected text; the handler puts it on the clipboard.
+    // Copy or cut of the editor's selected text, or copy of its whole text when nothing is
+    // selected; the handler puts it on the clipboard.
     using TEditorCopyHandler = std::function<void(int col, int row, const QString &text)>;
 
     TEntryGrid(TEntryTable &table, QWidget *parent = nullptr);
+    ~TEntryGrid() override;
 
     void SetDrawCellHandler(TDrawCellHandler handler) { FDrawCell = std::move(handler); }
     void SetSelectCellHandler(TSelectCellHandler handler) { FSelectCell = std::move(handler); }
@@ -85,6 +87,9 @@ public:
     void OpenEditor(bool selectAll);
     // Closes the editor, reporting its text once more as a final change.
     void CloseEditor();
+    // The text the open editor started with, up to and during its final report: an edit
+    // that ends on it changed nothing.
+    [[nodiscard]] const QString &EditStartText() const { return FEditStartText; }
 
 signals:
     void doubleClicked();
@@ -135,4 +140,5 @@ private:
     int FTopRow = 1;
     bool FEditingEnabled = true;
     QLineEdit *FEditor = nullptr;
+    QString FEditStartText; // may be a password: wiped when the editor closes
 };

@@ -4,10 +4,30 @@
 // focus. Every move goes through FocusCell, so the owner can refuse it.
 #include "TEntryGrid.h"
 
+#include "BlankText.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QWheelEvent>
+
+namespace {
+
+// A key that types a character into a cell. Ctrl, Alt and Meta make a key a command,
+// except that Ctrl and Alt together are how X11 delivers AltGr, which types characters
+// such as @ or the euro sign on many layouts.
+bool TypesCharacter(const QKeyEvent &event) {
+    const QString text = event.text();
+    if (text.isEmpty() || (!text.at(0).isPrint() && event.key() != Qt::Key_Backspace))
+        return false;
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    if (modifiers & Qt::MetaModifier)
+        return false;
+    const bool altGr = (modifiers & Qt::ControlModifier) && (modifiers & Qt::AltModifier);
+    return altGr || !(modifiers & (Qt::ControlModifier | Qt::AltModifier));
+}
+
+} // namespace
 
 bool TEntryGrid::event(QEvent *event) {
     // Tab reaches a widget's event() before keyPressEvent, which would move the focus on.
@@ -79,9 +99,7 @@ void TEntryGrid::keyPressEvent(QKeyEvent *event) {
     default:
         break;
     }
-    const bool typesText =
-        !event->text().isEmpty() && (event->text().at(0).isPrint() || event->key() == Qt::Key_Backspace);
-    if (typesText && !(event->modifiers() & Qt::ControlModifier)) {
+    if (TypesCharacter(*event)) {
         // The first typed character opens the editor and replaces the cell's text.
         OpenEditor(true);
         if (EditorOpen()) {
@@ -164,9 +182,15 @@ bool TEntryGrid::EditorKey(QKeyEvent &event) {
             FEditorCopy(FCol, FRow, FEditor->selectedText());
             if (!copy)
                 FEditor->del(); // reported as an edit like any other deletion
+        } else if (copy && !IsBlankText(FEditor->text())) {
+            // Nothing selected: the whole value, as the copy key on the cell gives it.
+            FEditorCopy(FCol, FRow, FEditor->text());
         }
         return true;
     }
+    // The line edit would type Alt+S as "s"; a command key never writes into the cell.
+    if ((event.modifiers() & (Qt::AltModifier | Qt::MetaModifier)) && !event.text().isEmpty() && !TypesCharacter(event))
+        return true;
     switch (event.key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:

@@ -157,6 +157,8 @@ private:
     void LayoutGridColumns();
     void InvalidateGridRow(int row);
     void ClampGridTopRow();
+    // Moves the focus into the editable rows when a tidy-up left it outside them.
+    void ClampGridFocus();
     // Runs WMGridRefresh once the current event is done.
     void PostGridRefresh();
     void WMGridRefresh();
@@ -199,6 +201,7 @@ private:
     bool FClosingForAutoLock = false;
     bool FPendingEditChange = false;
     int FPendingEditRow = -1;
+    QString FEditStartStamp; // the Updated cell of the row when the open editor began
     bool FSkipMouseUpAfterDblClick = false;
     TEntryTable FEntries;
 

@@ -28,6 +28,8 @@ private slots:
     void tidyTableRowCount_data();
     void tidyTableRowCount();
     void clearingFilledRowsLeavesAnEntryInTheSpacerRow();
+    void tidiedHandlerSeesTheNewRows_data();
+    void tidiedHandlerSeesTheNewRows();
     void rowsBeyondTheLayoutLoseTheirPasswords();
     void replaceEntriesFillsTheTopRowsAndEmptiesTheRest();
     void internalUpdateGuardNestsAndNeverGoesNegative();
@@ -208,6 +210,32 @@ void tst_TEntryTable::clearingFilledRowsLeavesAnEntryInTheSpacerRow() {
             .arg(FixedStamp)
             .toUtf8()));
     QCOMPARE(table.PasswordByRow().size(), 16);
+}
+
+void tst_TEntryTable::tidiedHandlerSeesTheNewRows_data() {
+    QTest::addColumn<int>("operation"); // 0 tidy, 1 replace the entries, 2 sort
+    QTest::newRow("tidy") << 0;
+    QTest::newRow("replace the entries") << 1;
+    QTest::newRow("sort") << 2;
+}
+
+void tst_TEntryTable::tidiedHandlerSeesTheNewRows() {
+    QFETCH(int, operation);
+    TEntryTable table(FixedStampSource());
+    FillRows(table, 30);
+    for (int row = 3; row <= 30; ++row)
+        table.ClearRow(row);
+    QList<int> seen; // the last editable row at each call
+    table.SetTidiedHandler([&] { seen.append(table.LastEditableRow()); });
+    QList<TRowData> entries{{QStringLiteral("a"), {}, {}, {}}, {QStringLiteral("b"), {}, {}, {}}};
+    if (operation == 0)
+        table.TidyTable();
+    else if (operation == 1)
+        table.ReplaceEntries(entries);
+    else
+        table.SortEntries();
+    QCOMPARE(table.RowCount(), TEntryTable::DefaultRowCount);
+    QCOMPARE(seen, QList<int>{TEntryTable::DefaultRowCount - 2});
 }
 
 void tst_TEntryTable::rowsBeyondTheLayoutLoseTheirPasswords() {

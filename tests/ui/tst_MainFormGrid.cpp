@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -59,6 +60,12 @@ private slots:
     void passwordShownWhileTypingMaskedAfter();
     void enterThenSaveCommits();
     void escapeKeepsEditorOpen();
+    void modifiedKeys_data();
+    void modifiedKeys();
+    void longValueSurvivesEditor_data();
+    void longValueSurvivesEditor();
+    void updatedOnlyWhenTextChanges_data();
+    void updatedOnlyWhenTextChanges();
     void spacerRowRefusesFocus();
     void tab_data();
     void tab();
@@ -68,11 +75,17 @@ private slots:
     void copy_data();
     void copy();
     void editorCopyOfPasswordCarriesHint();
+    void editorCopy_data();
+    void editorCopy();
     void deleteLeavesGapAndSaves();
     void focusedRowStaysAboveFooter_data();
     void focusedRowStaysAboveFooter();
     void growingWindowClampsTopRow();
+    void focusStaysInEditableRows_data();
+    void focusStaysInEditableRows();
     void paintedRows();
+    void focusMark_data();
+    void focusMark();
     void headerGlyphs_data();
     void headerGlyphs();
 
@@ -153,7 +166,9 @@ void tst_MainFormGrid::enterThenSaveCommits() {
     QTest::keyClicks(grid, QStringLiteral("pw"));
     QTest::keyClick(grid->focusWidget(), Qt::Key_Return);
     QVERIFY(!grid->EditorOpen());
-    QCOMPARE(form->Entries().Cell(2, 3), QStringLiteral("pw")); // shown until the commit
+    QCOMPARE(grid->Row(), 3); // the edit is pending until the cell is left
+    QCOMPARE(form->Entries().Cell(2, 3), Bullets);
+    QCOMPARE(form->Entries().CellValue(2, 3), QStringLiteral("pw"));
     form->btnSaveClick();
     QCOMPARE(form->Entries().Cell(2, 3), Bullets);
     QCOMPARE(EntryCount(FFolder->ReadVault(Passphrase)), 3);
@@ -168,6 +183,113 @@ void tst_MainFormGrid::escapeKeepsEditorOpen() {
     QVERIFY(grid->EditorOpen());
     QCOMPARE(Editor(*form)->text(), QStringLiteral("new"));
     QCOMPARE(form->Entries().Cell(0, 1), QStringLiteral("new"));
+}
+
+void tst_MainFormGrid::modifiedKeys_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("types");
+    QTest::newRow("Alt+S") << int(Qt::Key_S) << QStringLiteral("s") << int(Qt::AltModifier) << false;
+    QTest::newRow("Meta+S") << int(Qt::Key_S) << QStringLiteral("s") << int(Qt::MetaModifier) << false;
+    QTest::newRow("AltGr @ as X11 sends it")
+        << int(Qt::Key_At) << QStringLiteral("@") << int(Qt::ControlModifier | Qt::AltModifier) << true;
+    QTest::newRow("AltGr euro as X11 sends it")
+        << int(Qt::Key_unknown) << QStringLiteral("\u20ac") << int(Qt::ControlModifier | Qt::AltModifier) << true;
+    QTest::newRow("AltGr euro as a group switch")
+        << int(Qt::Key_unknown) << QStringLiteral("\u20ac") << int(Qt::GroupSwitchModifier) << true;
+}
+
+void tst_MainFormGrid::modifiedKeys() {
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(int, modifiers);
+    QFETCH(bool, types);
+    auto form = OpenVault(Entries(2));
+    TEntryGrid *grid = Grid(*form);
+    const QString stamp = form->Entries().Cell(3, 1);
+    auto send = [&](QWidget *target) {
+        QTest::sendKeyEvent(QTest::Click, target, Qt::Key(key), text, Qt::KeyboardModifiers(modifiers));
+    };
+
+    // On the focused cell a character replaces the text, as the first typed key does.
+    send(grid);
+    QCOMPARE(grid->EditorOpen(), types);
+    QCOMPARE(form->Entries().Cell(0, 1), types ? text : QStringLiteral("site01"));
+    if (!types)
+        QCOMPARE(form->Entries().Cell(3, 1), stamp);
+    form->CommitPendingEdit();
+
+    // In the open editor it is added at the caret.
+    QVERIFY(grid->FocusCell(1, 1));
+    QTest::keyClick(grid, Qt::Key_F2);
+    send(Editor(*form));
+    QTest::keyClick(Editor(*form), Qt::Key_Return);
+    QCOMPARE(form->Entries().Cell(1, 1), types ? QStringLiteral("user1") + text : QStringLiteral("user1"));
+}
+
+void tst_MainFormGrid::longValueSurvivesEditor_data() {
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("length");
+    QTest::newRow("Site of 40,000") << 0 << QStringLiteral("Name") << 40'000;
+    QTest::newRow("Site of 100,000") << 0 << QStringLiteral("Name") << 100'000;
+    QTest::newRow("Password of 100,000") << 2 << QStringLiteral("Password") << 100'000;
+}
+
+void tst_MainFormGrid::longValueSurvivesEditor() {
+    QFETCH(int, col);
+    QFETCH(QString, field);
+    QFETCH(int, length);
+    // Digits in turn, so a value cut anywhere differs from the whole one.
+    QString value;
+    for (int i = 0; i < length; ++i)
+        value.append(QChar(u'0' + i % 10));
+    QJsonObject entry{{"Name", "site"}, {"Login", "user"}, {"Password", "pw"}, {"UpdatedAt", "2026-01-02 03:04:05"}};
+    entry[field] = value;
+    auto form = OpenVault(QString::fromUtf8(QJsonDocument(QJsonArray{entry}).toJson(QJsonDocument::Compact)));
+    TEntryGrid *grid = Grid(*form);
+    QVERIFY(grid->FocusCell(col, 1));
+    QTest::keyClick(grid, Qt::Key_F2);
+    QCOMPARE(Editor(*form)->text().size(), length);
+    QTest::keyClick(Editor(*form), Qt::Key_Return);
+    form->btnSaveClick();
+    QCOMPARE(form->Entries().CellValue(col, 1), value);
+    const QJsonArray saved = QJsonDocument::fromJson(FFolder->ReadVault(Passphrase).toUtf8()).array();
+    QCOMPARE(saved.size(), 1);
+    QCOMPARE(saved.at(0).toObject(), entry);
+}
+
+void tst_MainFormGrid::updatedOnlyWhenTextChanges_data() {
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QList<int>>("keys"); // none: a double-click on the header
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("F2, Escape, Tab") << 0 << QList<int>{Qt::Key_F2, Qt::Key_Escape, Qt::Key_Tab} << false;
+    QTest::newRow("F2, Enter on a password") << 2 << QList<int>{Qt::Key_F2, Qt::Key_Return} << false;
+    QTest::newRow("typed and erased back")
+        << 1 << QList<int>{Qt::Key_F2, Qt::Key_X, Qt::Key_Backspace, Qt::Key_Return} << false;
+    QTest::newRow("header double-click") << 0 << QList<int>{} << false;
+    QTest::newRow("typed") << 1 << QList<int>{Qt::Key_F2, Qt::Key_X, Qt::Key_Return} << true;
+    QTest::newRow("typed into a password") << 2 << QList<int>{Qt::Key_F2, Qt::Key_X, Qt::Key_Tab} << true;
+}
+
+void tst_MainFormGrid::updatedOnlyWhenTextChanges() {
+    QFETCH(int, col);
+    QFETCH(QList<int>, keys);
+    QFETCH(bool, changed);
+    auto form = OpenVault(Entries(2));
+    TEntryGrid *grid = Grid(*form);
+    QVERIFY(grid->FocusCell(col, 1));
+    const QString stamp = form->Entries().Cell(3, 1);
+    for (int key : keys)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    if (keys.isEmpty()) {
+        const QPoint header = grid->CellRect(0, 0).center();
+        QTest::mouseDClick(grid, Qt::LeftButton, {}, header);
+        QTest::mouseRelease(grid, Qt::LeftButton, {}, header);
+    }
+    form->CommitPendingEdit();
+    QCOMPARE(form->Entries().Cell(3, 1) != stamp, changed);
 }
 
 void tst_MainFormGrid::spacerRowRefusesFocus() {
@@ -332,6 +454,44 @@ void tst_MainFormGrid::editorCopyOfPasswordCarriesHint() {
     QVERIFY2(!form->Entries().PasswordByRow().contains(1), "the cut is an edit like any other");
 }
 
+void tst_MainFormGrid::editorCopy_data() {
+    QTest::addColumn<QPoint>("cell");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("selectionLength"); // from the start; 0: nothing selected
+    QTest::addColumn<QString>("text");        // empty: the clipboard stays as it was
+    QTest::addColumn<bool>("hint");
+    QTest::newRow("password, nothing selected") << QPoint(2, 1) << QString() << 0 << QStringLiteral("pw1") << true;
+    QTest::newRow("login, nothing selected") << QPoint(1, 1) << QString() << 0 << QStringLiteral("user1") << false;
+    QTest::newRow("typed, nothing selected")
+        << QPoint(0, 1) << QStringLiteral("x") << 0 << QStringLiteral("site01x") << false;
+    QTest::newRow("login, a selection") << QPoint(1, 1) << QString() << 3 << QStringLiteral("use") << false;
+    QTest::newRow("password, a selection") << QPoint(2, 1) << QString() << 2 << QStringLiteral("pw") << true;
+    QTest::newRow("empty, nothing selected") << QPoint(0, 3) << QString() << 0 << QString() << false;
+}
+
+void tst_MainFormGrid::editorCopy() {
+    QFETCH(QPoint, cell);
+    QFETCH(QString, typed);
+    QFETCH(int, selectionLength);
+    QFETCH(QString, text);
+    QFETCH(bool, hint);
+    auto form = OpenVault(Entries(2));
+    TEntryGrid *grid = Grid(*form);
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    QVERIFY(grid->FocusCell(cell.x(), cell.y()));
+    QTest::keyClick(grid, Qt::Key_F2); // the caret at the end, nothing selected
+    QTest::keyClicks(Editor(*form), typed);
+    if (selectionLength > 0)
+        Editor(*form)->setSelection(0, selectionLength);
+    const QString shown = Editor(*form)->text();
+    QTest::keyClick(Editor(*form), Qt::Key_C, Qt::ControlModifier);
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    QCOMPARE(data->text(), text.isEmpty() ? QStringLiteral("before") : text);
+    QCOMPARE(data->data(QStringLiteral("x-kde-passwordManagerHint")), hint ? QByteArray("secret") : QByteArray());
+    QVERIFY(grid->EditorOpen());
+    QCOMPARE(Editor(*form)->text(), shown);
+}
+
 void tst_MainFormGrid::deleteLeavesGapAndSaves() {
     auto form = OpenVault(Entries(6));
     TEntryGrid *grid = Grid(*form);
@@ -402,6 +562,40 @@ void tst_MainFormGrid::growingWindowClampsTopRow() {
     QCOMPARE(grid->TopRow(), 1);
 }
 
+void tst_MainFormGrid::focusStaysInEditableRows_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("save") << QStringLiteral("save");
+    QTest::newRow("delete") << QStringLiteral("delete");
+    QTest::newRow("sort by a header click") << QStringLiteral("sort");
+}
+
+void tst_MainFormGrid::focusStaysInEditableRows() {
+    QFETCH(QString, command);
+    auto form = OpenVault(Entries(25));
+    TEntryGrid *grid = Grid(*form);
+    QCOMPARE(form->Entries().LastEditableRow(), 25);
+    QVERIFY(grid->FocusCell(1, 25));
+    // The user has emptied all but the first two entries.
+    for (int row = 3; row <= 25; ++row)
+        form->Entries().ClearRow(row);
+    if (command == QLatin1String("save"))
+        form->btnSaveClick();
+    else if (command == QLatin1String("delete"))
+        form->btnDeleteClick();
+    else
+        QTest::mouseClick(grid, Qt::LeftButton, {}, grid->CellRect(0, 0).center());
+    QCoreApplication::processEvents();
+    QCOMPARE(form->Entries().LastEditableRow(), 19);
+    QCOMPARE(QPoint(grid->Col(), grid->Row()), QPoint(1, 19));
+
+    // Keys work again without a click.
+    QTest::keyClick(grid, Qt::Key_Up);
+    QCOMPARE(grid->Row(), 18);
+    QTest::keyClicks(grid, QStringLiteral("x"));
+    QCOMPARE(form->Entries().Cell(1, 18), QStringLiteral("x"));
+    QVERIFY(grid->CellRect(1, 18).top() >= grid->HeaderRowHeight());
+}
+
 void tst_MainFormGrid::paintedRows() {
     auto form = OpenVault(Entries(6));
     TEntryGrid *grid = Grid(*form);
@@ -423,6 +617,45 @@ void tst_MainFormGrid::paintedRows() {
     QCOMPARE(pixel(0, 1), ThemeTableStripe);
     QCOMPARE(pixel(3, 2), ThemeSelection);
     QCOMPARE(pixel(1, 0), ThemeHeader);
+}
+
+void tst_MainFormGrid::focusMark_data() {
+    QTest::addColumn<int>("col");
+    QTest::newRow("site") << 0;
+    QTest::newRow("login") << 1;
+    QTest::newRow("password") << 2;
+    QTest::newRow("updated") << 3;
+}
+
+void tst_MainFormGrid::focusMark() {
+    QFETCH(int, col);
+    auto form = OpenVault(Entries(6));
+    TEntryGrid *grid = Grid(*form);
+    QVERIFY(grid->FocusCell(col, 2));
+    // The cells holding the 2-pixel accent line along their bottom, right of the text, as
+    // the screen shows them: only a repainted cell shows a moved mark.
+    auto marked = [&] {
+        QCoreApplication::processEvents();
+        const QImage image = form->screen()->grabWindow(form->winId()).toImage();
+        auto accent = [&](int x, int y) {
+            return image.pixelColor(grid->mapTo(form.get(), QPoint(x, y))) == ThemeAccent;
+        };
+        QList<QPoint> cells;
+        for (int row = 0; row <= 4; ++row)
+            for (int c = 0; c < 4; ++c) {
+                const QRect cell = grid->CellRect(c, row);
+                const int x = cell.right() - 4;
+                if (accent(x, cell.bottom()) && accent(x, cell.bottom() - 1) && !accent(x, cell.bottom() - 2))
+                    cells.append(QPoint(c, row));
+            }
+        return cells;
+    };
+    QCOMPARE(marked(), QList<QPoint>{QPoint(col, 2)});
+    QTest::keyClick(grid, Qt::Key_Down);
+    QCOMPARE(marked(), QList<QPoint>{QPoint(col, 3)});
+    const int side = col == 3 ? col - 1 : col + 1;
+    QTest::keyClick(grid, col == 3 ? Qt::Key_Left : Qt::Key_Right);
+    QCOMPARE(marked(), QList<QPoint>{QPoint(side, 3)});
 }
 
 void tst_MainFormGrid::headerGlyphs_data() {
