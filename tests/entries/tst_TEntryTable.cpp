@@ -1,6 +1,6 @@
 // The entry table model: the row rules, blank rows, the password store and its mask, the
-// row-count rules, replacing the entries, the internal-update guard and the clearing of a
-// single cell.
+// row-count rules and the handler told after a tidy-up, replacing the entries, the
+// internal-update guard and the clearing of a single cell.
 #include "EntryDocument.h"
 #include "EntryTableFixture.h"
 #include "TEntryTable.h"

@@ -1,6 +1,8 @@
-// The entry grid in the real window, driven as a person would: typing and its Updated
-// stamp, the password's mask, the spacer row's refusals, Tab, sorting by a header click,
-// copying, Delete, the focused row kept above the footer band, and the painted rows.
+// The entry grid in the real window, driven as a person would: typing (and keys with
+// Alt, Meta or AltGr) and its Updated stamp, values of any length, the password's mask,
+// the spacer row's refusals, Tab, sorting by a header click, copying from the cell and
+// the editor, Delete, the focus kept above the footer band and inside the rows a tidy-up
+// leaves, the painted rows and the focused cell's mark.
 #include "DrawIcon.h"
 #include "ModalAnswerer.h"
 #include "TCanvas.h"
