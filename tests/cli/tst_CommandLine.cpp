@@ -29,6 +29,8 @@ private slots:
     void helpPrintsUsageAsResult();
     void helpEndsWithWindowsDataFolder_data();
     void helpEndsWithWindowsDataFolder();
+    void commandHelpPrintsItsUsage_data();
+    void commandHelpPrintsItsUsage();
     void badArgumentsPrintUsage_data();
     void badArgumentsPrintUsage();
     void namesThatAreNotUtf8AreRefused_data();
@@ -90,6 +92,39 @@ void tst_CommandLine::helpEndsWithWindowsDataFolder() {
     QVERIFY2(variable.isEmpty() || !QFileInfo::exists(expected), "asking for the folder creates nothing");
 }
 
+void tst_CommandLine::commandHelpPrintsItsUsage_data() {
+    QTest::addColumn<QList<QByteArray>>("arguments");
+    QTest::addColumn<QByteArray>("form"); // the usage's first line
+
+    const QByteArray list = "usage: keyhaven-vault list VAULT\n";
+    QTest::newRow("help list") << QList<QByteArray>{"help", "list"} << list;
+    QTest::newRow("list --help") << QList<QByteArray>{"list", "--help"} << list;
+    QTest::newRow("list -h") << QList<QByteArray>{"list", "-h"} << list;
+    // Once help is asked for, the operands need not be complete or right.
+    QTest::newRow("show VAULT --help") << QList<QByteArray>{"show", "a.dat", "--help"}
+                                       << QByteArray("usage: keyhaven-vault show VAULT SITE\n");
+    QTest::newRow("import -h before operands") << QList<QByteArray>{"import", "-h", "a.dat", "b", "c"}
+                                               << QByteArray("usage: keyhaven-vault import VAULT DOCUMENT\n");
+    QTest::newRow("help help") << QList<QByteArray>{"help", "help"}
+                               << QByteArray("usage: keyhaven-vault help [COMMAND]\n");
+}
+
+void tst_CommandLine::commandHelpPrintsItsUsage() {
+    QFETCH(QList<QByteArray>, arguments);
+    QFETCH(QByteArray, form);
+    MemoryConsole console(PassphraseLine);
+    QCOMPARE(RunCommandLine(arguments, console), ExitSuccess);
+    QVERIFY2(console.Output().startsWith(form), console.Output().constData());
+    QVERIFY(console.Output().contains("\n  -h, --help        print this usage\n"));
+    QVERIFY(console.Output().endsWith("the reason or the usage on standard error.\n"));
+    QCOMPARE(console.Error(), QByteArray());
+    QCOMPARE(console.InputConsumed(), 0);
+
+    MemoryConsole general;
+    QCOMPARE(RunCommandLine({"help"}, general), ExitSuccess);
+    QCOMPARE(general.Output(), UsageText());
+}
+
 void tst_CommandLine::badArgumentsPrintUsage_data() {
     QTest::addColumn<QList<QByteArray>>("arguments");
 
@@ -106,6 +141,11 @@ void tst_CommandLine::badArgumentsPrintUsage_data() {
     QTest::newRow("show without site") << QList<QByteArray>{"show", "a.dat"};
     QTest::newRow("show with two sites") << QList<QByteArray>{"show", "a.dat", "mail", "bank"};
     QTest::newRow("help with an operand") << QList<QByteArray>{"--help", "verify"};
+    QTest::newRow("help for an unknown command") << QList<QByteArray>{"help", "decrypt"};
+    QTest::newRow("help for two commands") << QList<QByteArray>{"help", "list", "show"};
+    QTest::newRow("unknown option") << QList<QByteArray>{"list", "a.dat", "--all"};
+    QTest::newRow("unknown short option") << QList<QByteArray>{"verify", "-q", "a.dat"};
+    QTest::newRow("help option after --") << QList<QByteArray>{"list", "a.dat", "--", "--help"};
 }
 
 void tst_CommandLine::badArgumentsPrintUsage() {
