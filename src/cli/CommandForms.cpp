@@ -16,10 +16,20 @@ constexpr CommandForm Commands[] = {
     {"passwd", Command::Passwd, "VAULT", "change the master passphrase"},
     {"list", Command::List, "VAULT", "print Site and Login of every entry, separated by a tab"},
     {"show", Command::Show, "VAULT SITE", "print the password of the first entry whose Site is SITE"},
+    {"generate", Command::Generate, "", "print a new random password and a line feed"},
     {"help", Command::Help, "[COMMAND]", "print the usage of COMMAND, or this usage"},
 };
 
-constexpr std::array<OptionForm, 0> Options{};
+constexpr unsigned Generating = static_cast<unsigned>(Command::Generate);
+
+constexpr std::array Options{
+    OptionForm{"--length", "N", Generating, "the password's length, 4 to 1024; 20 if not given"},
+    OptionForm{"--no-upper", nullptr, Generating, "no capital letters A-Z"},
+    OptionForm{"--no-lower", nullptr, Generating, "no small letters a-z"},
+    OptionForm{"--no-digits", nullptr, Generating, "no digits 0-9"},
+    OptionForm{"--no-symbols", nullptr, Generating, "no ASCII punctuation"},
+    OptionForm{"--exclude", "CHARS", Generating, "none of these characters; each class left appears at least once"},
+};
 
 QList<QByteArray> OperandNames(const CommandForm &form) {
     return QByteArray(form.Operands).split(' ');

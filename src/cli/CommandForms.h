@@ -16,6 +16,7 @@ enum class Command : unsigned {
     List = 1U << 4,
     Show = 1U << 5,
     Help = 1U << 6,
+    Generate = 1U << 7,
 };
 
 struct OptionForm {

@@ -4,6 +4,7 @@
 #include "ArgumentParser.h"
 #include "CommandResult.h"
 #include "CommandUsage.h"
+#include "PasswordRulesArguments.h"
 #include "VaultCommands.h"
 
 #include <QFile>
@@ -63,6 +64,17 @@ ExitCode FailUsage(Console &console) {
     return ExitUsage;
 }
 
+// A refused request ends as a usage error, with its reason rather than the usage.
+ExitCode RunGenerateCommand(Console &console, const ParsedArguments &parsed) {
+    PasswordRules rules;
+    QString errorText;
+    if (!ReadPasswordRules(parsed, rules, errorText)) {
+        console.PrintError(errorText);
+        return ExitUsage;
+    }
+    return RunGenerate(console, rules);
+}
+
 ExitCode RunHelp(Console &console, const ParsedArguments &parsed) {
     if (parsed.Operands.isEmpty())
         return Succeed(console, GeneralUsage());
@@ -99,6 +111,8 @@ ExitCode RunCommandLine(const QList<QByteArray> &arguments, Console &console) {
         return RunList(console, operands[0]);
     case Command::Show:
         return RunShow(console, operands[0], operands[1]);
+    case Command::Generate:
+        return RunGenerateCommand(console, parsed);
     case Command::Help:
         break; // answered above, before any operand is decoded
     }

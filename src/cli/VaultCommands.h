@@ -4,6 +4,7 @@
 
 #include "Console.h"
 #include "ExitCode.h"
+#include "PasswordGenerator.h"
 
 #include <QString>
 
@@ -26,3 +27,8 @@
 [[nodiscard]] ExitCode RunImport(Console &console, const QString &vaultPath, const QString &documentPath);
 // Rewrites an existing vault's stored document under a new passphrase.
 [[nodiscard]] ExitCode RunPasswd(Console &console, const QString &vaultPath);
+
+// --- Making a password ---
+
+// Prints a password made by the rules, then a line feed. The rules are checked before.
+[[nodiscard]] ExitCode RunGenerate(Console &console, const PasswordRules &rules);

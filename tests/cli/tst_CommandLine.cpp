@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -33,6 +34,10 @@ private slots:
     void commandHelpPrintsItsUsage();
     void badArgumentsPrintUsage_data();
     void badArgumentsPrintUsage();
+    void generatePrintsPassword_data();
+    void generatePrintsPassword();
+    void generateRefusesBadRules_data();
+    void generateRefusesBadRules();
     void namesThatAreNotUtf8AreRefused_data();
     void namesThatAreNotUtf8AreRefused();
     void anyUtf8FileNameWorks_data();
@@ -146,6 +151,11 @@ void tst_CommandLine::badArgumentsPrintUsage_data() {
     QTest::newRow("unknown option") << QList<QByteArray>{"list", "a.dat", "--all"};
     QTest::newRow("unknown short option") << QList<QByteArray>{"verify", "-q", "a.dat"};
     QTest::newRow("help option after --") << QList<QByteArray>{"list", "a.dat", "--", "--help"};
+    QTest::newRow("generate with an operand") << QList<QByteArray>{"generate", "20"};
+    QTest::newRow("--length without its value") << QList<QByteArray>{"generate", "--length"};
+    QTest::newRow("--length twice") << QList<QByteArray>{"generate", "--length", "8", "--length", "9"};
+    QTest::newRow("value for an option that takes none") << QList<QByteArray>{"generate", "--no-upper=1"};
+    QTest::newRow("generator option for list") << QList<QByteArray>{"list", "a.dat", "--length", "8"};
 }
 
 void tst_CommandLine::badArgumentsPrintUsage() {
@@ -155,6 +165,59 @@ void tst_CommandLine::badArgumentsPrintUsage() {
     QCOMPARE(console.Error(), UsageText());
     QCOMPARE(console.Output(), QByteArray());
     QCOMPARE(console.InputConsumed(), 0);
+}
+
+void tst_CommandLine::generatePrintsPassword_data() {
+    QTest::addColumn<QList<QByteArray>>("arguments");
+    QTest::addColumn<QString>("pattern"); // the whole password
+
+    QTest::newRow("default: 20 of all four classes") << QList<QByteArray>{"generate"} << "[!-~]{20}";
+    QTest::newRow("--length 4, digits only")
+        << QList<QByteArray>{"generate", "--no-upper", "--no-lower", "--no-symbols", "--length", "4"} << "[0-9]{4}";
+    QTest::newRow("--length=1024") << QList<QByteArray>{"generate", "--length=1024"} << "[!-~]{1024}";
+    QTest::newRow("--exclude leaves one digit")
+        << QList<QByteArray>{"generate", "--exclude", "012345678", "--no-symbols", "--no-upper", "--no-lower"}
+        << "9{20}";
+    QTest::newRow("letters without look-alikes")
+        << QList<QByteArray>{"generate", "--no-digits", "--no-symbols", "--exclude=lIO"} << "[A-HJ-NP-Za-km-z]{20}";
+}
+
+void tst_CommandLine::generatePrintsPassword() {
+    QFETCH(QList<QByteArray>, arguments);
+    QFETCH(QString, pattern);
+    MemoryConsole console;
+    QCOMPARE(RunCommandLine(arguments, console), ExitSuccess);
+    QCOMPARE(console.Error(), QByteArray());
+    QVERIFY(console.Output().endsWith('\n'));
+    const QString password = QString::fromLatin1(console.Output().chopped(1));
+    QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(pattern)).match(password).hasMatch(),
+             qPrintable(password));
+}
+
+void tst_CommandLine::generateRefusesBadRules_data() {
+    QTest::addColumn<QList<QByteArray>>("arguments");
+    QTest::addColumn<QByteArray>("error");
+
+    const QByteArray length = "The password length must be from 4 to 1024.\n";
+    QTest::newRow("--length 3") << QList<QByteArray>{"generate", "--length", "3"} << length;
+    QTest::newRow("--length 1025") << QList<QByteArray>{"generate", "--length=1025"} << length;
+    QTest::newRow("--length not a number") << QList<QByteArray>{"generate", "--length", "20x"} << length;
+    QTest::newRow("--length empty") << QList<QByteArray>{"generate", "--length="} << length;
+    QTest::newRow("every class off") << QList<QByteArray>{"generate", "--no-upper", "--no-lower", "--no-digits",
+                                                          "--no-symbols"}
+                                     << QByteArray("No characters are left to make a password from.\n");
+    QTest::newRow("every digit excluded, digits only")
+        << QList<QByteArray>{"generate", "--no-upper", "--no-lower", "--no-symbols", "--exclude", "0123456789"}
+        << QByteArray("No characters are left to make a password from.\n");
+}
+
+void tst_CommandLine::generateRefusesBadRules() {
+    QFETCH(QList<QByteArray>, arguments);
+    QFETCH(QByteArray, error);
+    MemoryConsole console;
+    QCOMPARE(RunCommandLine(arguments, console), ExitUsage);
+    QCOMPARE(console.Error(), error);
+    QCOMPARE(console.Output(), QByteArray());
 }
 
 void tst_CommandLine::namesThatAreNotUtf8AreRefused_data() {
