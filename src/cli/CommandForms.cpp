@@ -17,12 +17,21 @@ constexpr CommandForm Commands[] = {
     {"list", Command::List, "VAULT", "print Site and Login of every entry, separated by a tab"},
     {"show", Command::Show, "VAULT SITE", "print the password of the first entry whose Site is SITE"},
     {"generate", Command::Generate, "", "print a new random password and a line feed"},
+    {"add", Command::Add, "VAULT SITE [LOGIN]", "add an entry; its password is read as a passphrase is, or made"},
+    {"edit", Command::Edit, "VAULT SITE", "change the first entry whose Site is SITE"},
+    {"rm", Command::Remove, "VAULT SITE", "remove the first entry whose Site is SITE"},
     {"help", Command::Help, "[COMMAND]", "print the usage of COMMAND, or this usage"},
 };
 
-constexpr unsigned Generating = static_cast<unsigned>(Command::Generate);
+constexpr unsigned Editing = static_cast<unsigned>(Command::Edit);
+constexpr unsigned Writing = Editing | static_cast<unsigned>(Command::Add);
+constexpr unsigned Generating = Writing | static_cast<unsigned>(Command::Generate);
 
 constexpr std::array Options{
+    OptionForm{"--site", "NEW", Editing, "the entry's new Site"},
+    OptionForm{"--login", "NEW", Editing, "the entry's new Login"},
+    OptionForm{"--password", nullptr, Editing, "a new password, read as add reads it"},
+    OptionForm{"--generate", nullptr, Writing, "a new password made as generate makes it, with its options"},
     OptionForm{"--length", "N", Generating, "the password's length, 4 to 1024; 20 if not given"},
     OptionForm{"--no-upper", nullptr, Generating, "no capital letters A-Z"},
     OptionForm{"--no-lower", nullptr, Generating, "no small letters a-z"},

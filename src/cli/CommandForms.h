@@ -17,6 +17,9 @@ enum class Command : unsigned {
     Show = 1U << 5,
     Help = 1U << 6,
     Generate = 1U << 7,
+    Add = 1U << 8,
+    Edit = 1U << 9,
+    Remove = 1U << 10,
 };
 
 struct OptionForm {

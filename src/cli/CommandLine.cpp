@@ -2,58 +2,29 @@
 #include "CommandLine.h"
 
 #include "ArgumentParser.h"
+#include "ArgumentText.h"
 #include "CommandResult.h"
 #include "CommandUsage.h"
+#include "EntryArguments.h"
 #include "PasswordRulesArguments.h"
 #include "VaultCommands.h"
 
-#include <QFile>
 #include <QStringList>
 
 namespace {
-
-// The bytes with every one outside printable ASCII written as \xHH, so a message can
-// name an argument whatever it holds.
-QString PrintableBytes(const QByteArray &bytes) {
-    QString printable;
-    for (const char byte : bytes) {
-        const auto code = static_cast<unsigned char>(byte);
-        if (code >= 0x20 && code < 0x7F)
-            printable += QLatin1Char(byte);
-        else
-            printable += QStringLiteral("\\x") + QString::number(code, 16).toUpper().rightJustified(2, u'0');
-    }
-    return printable;
-}
-
-// A file name as the file functions take it. Qt's decoding turns every byte that is not
-// UTF-8 into U+FFFD, so two such names would name one file: those are refused.
-bool DecodePath(Console &console, const QByteArray &bytes, QString &path) {
-    path = QFile::decodeName(bytes);
-    if (QFile::encodeName(path) == bytes)
-        return true;
-    console.PrintError(
-        QStringLiteral("Cannot use the file name \"%1\": it is not valid UTF-8.").arg(PrintableBytes(bytes)));
-    return false;
-}
-
-bool DecodeText(Console &console, const QByteArray &bytes, QString &text) {
-    text = QString::fromUtf8(bytes);
-    if (text.toUtf8() == bytes)
-        return true;
-    console.PrintError(QStringLiteral("Cannot use \"%1\": it is not valid UTF-8.").arg(PrintableBytes(bytes)));
-    return false;
-}
 
 // The operands as text: file names as DecodePath takes them, the others as UTF-8.
 bool DecodeOperands(Console &console, const ParsedArguments &parsed, QStringList &operands) {
     const QList<QByteArray> names = QByteArray(parsed.Form->Operands).split(' ');
     for (qsizetype index = 0; index < parsed.Operands.size(); ++index) {
         QString operand;
-        const bool decoded = IsPathOperand(names.value(index)) ? DecodePath(console, parsed.Operands[index], operand)
-                                                               : DecodeText(console, parsed.Operands[index], operand);
-        if (!decoded)
+        QString errorText;
+        const bool decoded = IsPathOperand(names.value(index)) ? DecodePath(parsed.Operands[index], operand, errorText)
+                                                               : DecodeText(parsed.Operands[index], operand, errorText);
+        if (!decoded) {
+            console.PrintError(errorText);
             return false;
+        }
         operands.append(operand);
     }
     return true;
@@ -65,14 +36,35 @@ ExitCode FailUsage(Console &console) {
 }
 
 // A refused request ends as a usage error, with its reason rather than the usage.
+ExitCode RefuseRequest(Console &console, const QString &reason) {
+    console.PrintError(reason);
+    return ExitUsage;
+}
+
 ExitCode RunGenerateCommand(Console &console, const ParsedArguments &parsed) {
     PasswordRules rules;
     QString errorText;
-    if (!ReadPasswordRules(parsed, rules, errorText)) {
-        console.PrintError(errorText);
-        return ExitUsage;
-    }
+    if (!ReadPasswordRules(parsed, rules, errorText))
+        return RefuseRequest(console, errorText);
     return RunGenerate(console, rules);
+}
+
+ExitCode RunAddCommand(Console &console, const ParsedArguments &parsed, const QStringList &operands) {
+    PasswordSource password;
+    QString errorText;
+    if (!CheckSite(operands[1], errorText) || !ReadPasswordSource(parsed, password, errorText))
+        return RefuseRequest(console, errorText);
+    if (password.From == PasswordSource::Kind::Keep)
+        password.From = PasswordSource::Kind::Read; // a new entry has no password to keep
+    return RunAdd(console, operands[0], operands[1], operands.value(2), password);
+}
+
+ExitCode RunEditCommand(Console &console, const ParsedArguments &parsed, const QStringList &operands) {
+    EntryChanges changes;
+    QString errorText;
+    if (!ReadEntryChanges(parsed, changes, errorText))
+        return RefuseRequest(console, errorText);
+    return RunEdit(console, operands[0], operands[1], changes);
 }
 
 ExitCode RunHelp(Console &console, const ParsedArguments &parsed) {
@@ -113,6 +105,12 @@ ExitCode RunCommandLine(const QList<QByteArray> &arguments, Console &console) {
         return RunShow(console, operands[0], operands[1]);
     case Command::Generate:
         return RunGenerateCommand(console, parsed);
+    case Command::Add:
+        return RunAddCommand(console, parsed, operands);
+    case Command::Edit:
+        return RunEditCommand(console, parsed, operands);
+    case Command::Remove:
+        return RunRemove(console, operands[0], operands[1]);
     case Command::Help:
         break; // answered above, before any operand is decoded
     }

@@ -18,10 +18,12 @@ QByteArray Padded(const QByteArray &text, qsizetype width) {
 }
 
 QByteArray Form(const CommandForm &command) {
-    QByteArray form = QByteArray(command.Name) + ' ' + command.Operands;
+    QByteArrayList parts{command.Name};
+    if (*command.Operands)
+        parts << command.Operands;
     if (command.TakesOptions())
-        form += " [OPTIONS]";
-    return form.trimmed();
+        parts << "[OPTIONS]";
+    return parts.join(' ');
 }
 
 QByteArray OptionName(const OptionForm &option) {

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // --- Reading commands ---
 
 // Checks layout, MAC and that the vault holds an entry document; prints "OK".
@@ -32,3 +34,32 @@
 
 // Prints a password made by the rules, then a line feed. The rules are checked before.
 [[nodiscard]] ExitCode RunGenerate(Console &console, const PasswordRules &rules);
+
+// --- Changing entries ---
+
+// Where a new password for an entry comes from.
+struct PasswordSource {
+    enum class Kind { Keep, Read, Generate };
+    Kind From = Kind::Keep;
+    PasswordRules Rules; // for Generate, already checked
+};
+
+// What `edit` changes; what is not given stays.
+struct EntryChanges {
+    std::optional<QString> Site;
+    std::optional<QString> Login;
+    PasswordSource Password;
+};
+
+// Each of these writes the stored document back with only the one entry's bytes
+// changed, stamped with the current time; the other entries keep their bytes.
+// Adds an entry after the last one; its password is read (typed twice on a terminal)
+// or generated. A Site that an entry already has is refused. A missing vault is
+// created, with a new passphrase as import takes it.
+[[nodiscard]] ExitCode RunAdd(Console &console, const QString &vaultPath, const QString &site, const QString &login,
+                              const PasswordSource &password);
+// Changes the first entry whose Site matches site, as show finds it.
+[[nodiscard]] ExitCode RunEdit(Console &console, const QString &vaultPath, const QString &site,
+                               const EntryChanges &changes);
+// Removes the first entry whose Site matches site.
+[[nodiscard]] ExitCode RunRemove(Console &console, const QString &vaultPath, const QString &site);
