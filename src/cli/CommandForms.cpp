@@ -16,8 +16,8 @@ constexpr CommandForm Commands[] = {
     {"passwd", Command::Passwd, "VAULT", "change the master passphrase"},
     {"list", Command::List, "VAULT", "print Site and Login of every entry, separated by a tab"},
     {"show", Command::Show, "VAULT SITE", "print the password of the first entry whose Site is SITE"},
-    {"generate", Command::Generate, "", "print a new random password and a line feed"},
-    {"add", Command::Add, "VAULT SITE [LOGIN]", "add an entry; its password is read as a passphrase is, or made"},
+    {"generate", Command::Generate, "", "print a random password holding each class of characters"},
+    {"add", Command::Add, "VAULT SITE [LOGIN]", "add an entry; its password from standard input or --generate"},
     {"edit", Command::Edit, "VAULT SITE", "change the first entry whose Site is SITE"},
     {"rm", Command::Remove, "VAULT SITE", "remove the first entry whose Site is SITE"},
     {"help", Command::Help, "[COMMAND]", "print the usage of COMMAND, or this usage"},
@@ -31,13 +31,13 @@ constexpr std::array Options{
     OptionForm{"--site", "NEW", Editing, "the entry's new Site"},
     OptionForm{"--login", "NEW", Editing, "the entry's new Login"},
     OptionForm{"--password", nullptr, Editing, "a new password, read as add reads it"},
-    OptionForm{"--generate", nullptr, Writing, "a new password made as generate makes it, with its options"},
-    OptionForm{"--length", "N", Generating, "the password's length, 4 to 1024; 20 if not given"},
+    OptionForm{"--generate", nullptr, Writing, "a password made as generate makes it, with its options"},
+    OptionForm{"--length", "N", Generating, "the length, 4 to 1024; 20 if not given"},
     OptionForm{"--no-upper", nullptr, Generating, "no capital letters A-Z"},
     OptionForm{"--no-lower", nullptr, Generating, "no small letters a-z"},
     OptionForm{"--no-digits", nullptr, Generating, "no digits 0-9"},
     OptionForm{"--no-symbols", nullptr, Generating, "no ASCII punctuation"},
-    OptionForm{"--exclude", "CHARS", Generating, "none of these characters; each class left appears at least once"},
+    OptionForm{"--exclude", "CHARS", Generating, "leave these characters out; a class left empty is dropped"},
 };
 
 QList<QByteArray> OperandNames(const CommandForm &form) {

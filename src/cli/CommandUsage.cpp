@@ -17,11 +17,12 @@ QByteArray Padded(const QByteArray &text, qsizetype width) {
     return text.size() < width ? text.leftJustified(width) : text + ' ';
 }
 
-QByteArray Form(const CommandForm &command) {
+// The general usage leaves [OPTIONS] out: its list of options names their commands.
+QByteArray Form(const CommandForm &command, bool withOptions) {
     QByteArrayList parts{command.Name};
     if (*command.Operands)
         parts << command.Operands;
-    if (command.TakesOptions())
+    if (withOptions && command.TakesOptions())
         parts << "[OPTIONS]";
     return parts.join(' ');
 }
@@ -45,7 +46,7 @@ QByteArray TakenBy(const OptionForm &option) {
 QByteArray GeneralUsage() {
     QByteArray usage = "usage: keyhaven-vault COMMAND ARGUMENTS\n";
     for (const CommandForm &command : CommandForms())
-        usage += "  " + Padded(Form(command), FormWidth) + command.Description + '\n';
+        usage += "  " + Padded(Form(command, false), FormWidth) + command.Description + '\n';
     usage += "Options, anywhere after the command; -- ends them, for an operand that begins with -:\n";
     for (const OptionForm &option : OptionForms())
         usage += "  " + Padded(OptionName(option), OptionWidth - 2) + TakenBy(option) + option.Description + '\n';
@@ -60,7 +61,7 @@ QByteArray GeneralUsage() {
 }
 
 QByteArray CommandUsage(const CommandForm &command) {
-    QByteArray usage = "usage: keyhaven-vault " + Form(command) + '\n';
+    QByteArray usage = "usage: keyhaven-vault " + Form(command, true) + '\n';
     usage += QByteArray(command.Description) + '\n';
     usage += "Options:\n";
     for (const OptionForm &option : OptionForms()) {
