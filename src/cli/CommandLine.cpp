@@ -1,118 +1,118 @@
 // Parsing keyhaven-vault's arguments and running the chosen command.
 #include "CommandLine.h"
 
+#include "ArgumentParser.h"
+#include "ArgumentText.h"
 #include "CommandResult.h"
-#include "DataFolder.h"
+#include "CommandUsage.h"
+#include "EntryArguments.h"
+#include "PasswordRulesArguments.h"
 #include "VaultCommands.h"
 
-#include <QFile>
+#include <QStringList>
 
 namespace {
 
-const QByteArray Usage = "usage: keyhaven-vault COMMAND ARGUMENTS\n"
-                         "  verify VAULT            check the vault and that it holds an entry document; print OK\n"
-                         "  export VAULT            print the stored entry document, byte for byte\n"
-                         "  import VAULT DOCUMENT   store the entries of DOCUMENT in VAULT (created if missing)\n"
-                         "  passwd VAULT            change the master passphrase\n"
-                         "  list VAULT              print Site and Login of every entry, separated by a tab\n"
-                         "  show VAULT SITE         print the password of the first entry whose Site is SITE\n"
-                         "Passphrases are asked for on the terminal, or read one line each from standard input.\n"
-                         "The window (keyhaven) keeps vault.dat in this folder unless --data-dir DIR or\n"
-                         "KEYHAVEN_DATA_DIR names another:\n";
-
-// The usage, ending with the window's data folder on a line of its own, so that a
-// script finds the window's vault. Nothing is created to find it.
-QByteArray UsageText() {
-    const QString dataFolder = ChooseDataFolder(ProcessDataFolderSources(QString(), ExecutableFolder()));
-    return Usage + QFile::encodeName(dataFolder) + '\n';
-}
-
-enum class Command { Verify, Export, Import, Passwd, List, Show };
-
-struct CommandForm {
-    const char *name;
-    Command command;
-    qsizetype operandCount;
-};
-
-constexpr CommandForm CommandForms[] = {
-    {"verify", Command::Verify, 1}, {"export", Command::Export, 1}, {"import", Command::Import, 2},
-    {"passwd", Command::Passwd, 1}, {"list", Command::List, 1},     {"show", Command::Show, 2},
-};
-
-// The bytes with every one outside printable ASCII written as \xHH, so a message can
-// name an argument whatever it holds.
-QString PrintableBytes(const QByteArray &bytes) {
-    QString printable;
-    for (const char byte : bytes) {
-        const auto code = static_cast<unsigned char>(byte);
-        if (code >= 0x20 && code < 0x7F)
-            printable += QLatin1Char(byte);
-        else
-            printable += QStringLiteral("\\x") + QString::number(code, 16).toUpper().rightJustified(2, u'0');
+// The operands as text: file names as DecodePath takes them, the others as UTF-8.
+bool DecodeOperands(Console &console, const ParsedArguments &parsed, QStringList &operands) {
+    const QList<QByteArray> names = QByteArray(parsed.Form->Operands).split(' ');
+    for (qsizetype index = 0; index < parsed.Operands.size(); ++index) {
+        QString operand;
+        QString errorText;
+        const bool decoded = IsPathOperand(names.value(index)) ? DecodePath(parsed.Operands[index], operand, errorText)
+                                                               : DecodeText(parsed.Operands[index], operand, errorText);
+        if (!decoded) {
+            console.PrintError(errorText);
+            return false;
+        }
+        operands.append(operand);
     }
-    return printable;
+    return true;
 }
 
-// A file name as the file functions take it. Qt's decoding turns every byte that is not
-// UTF-8 into U+FFFD, so two such names would name one file: those are refused.
-bool DecodePath(Console &console, const QByteArray &bytes, QString &path) {
-    path = QFile::decodeName(bytes);
-    if (QFile::encodeName(path) == bytes)
-        return true;
-    console.PrintError(
-        QStringLiteral("Cannot use the file name \"%1\": it is not valid UTF-8.").arg(PrintableBytes(bytes)));
-    return false;
+ExitCode FailUsage(Console &console) {
+    console.WriteError(GeneralUsage());
+    return ExitUsage;
 }
 
-bool DecodeText(Console &console, const QByteArray &bytes, QString &text) {
-    text = QString::fromUtf8(bytes);
-    if (text.toUtf8() == bytes)
-        return true;
-    console.PrintError(QStringLiteral("Cannot use \"%1\": it is not valid UTF-8.").arg(PrintableBytes(bytes)));
-    return false;
+// A refused request ends as a usage error, with its reason rather than the usage.
+ExitCode RefuseRequest(Console &console, const QString &reason) {
+    console.PrintError(reason);
+    return ExitUsage;
 }
 
-const CommandForm *FindForm(const QList<QByteArray> &arguments) {
-    for (const CommandForm &form : CommandForms) {
-        if (arguments.value(0) == form.name && arguments.size() - 1 == form.operandCount)
-            return &form;
-    }
-    return nullptr;
+ExitCode RunGenerateCommand(Console &console, const ParsedArguments &parsed) {
+    PasswordRules rules;
+    QString errorText;
+    if (!ReadPasswordRules(parsed, rules, errorText))
+        return RefuseRequest(console, errorText);
+    return RunGenerate(console, rules);
+}
+
+ExitCode RunAddCommand(Console &console, const ParsedArguments &parsed, const QStringList &operands) {
+    PasswordSource password;
+    QString errorText;
+    if (!CheckSite(operands[1], errorText) || !ReadPasswordSource(parsed, password, errorText))
+        return RefuseRequest(console, errorText);
+    if (password.From == PasswordSource::Kind::Keep)
+        password.From = PasswordSource::Kind::Read; // a new entry has no password to keep
+    return RunAdd(console, operands[0], operands[1], operands.value(2), password);
+}
+
+ExitCode RunEditCommand(Console &console, const ParsedArguments &parsed, const QStringList &operands) {
+    EntryChanges changes;
+    QString errorText;
+    if (!ReadEntryChanges(parsed, changes, errorText))
+        return RefuseRequest(console, errorText);
+    return RunEdit(console, operands[0], operands[1], changes);
+}
+
+ExitCode RunHelp(Console &console, const ParsedArguments &parsed) {
+    if (parsed.Operands.isEmpty())
+        return Succeed(console, GeneralUsage());
+    const CommandForm *command = FindCommand(parsed.Operands[0]);
+    return command ? Succeed(console, CommandUsage(*command)) : FailUsage(console);
 }
 
 } // namespace
 
 ExitCode RunCommandLine(const QList<QByteArray> &arguments, Console &console) {
     if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h"))
-        return Succeed(console, UsageText()); // asked for: the usage is the result
-    const CommandForm *form = FindForm(arguments);
-    if (!form) {
-        console.WriteError(UsageText());
-        return ExitUsage;
-    }
-    QString vaultPath;
-    QString second; // the document's path, or the Site
-    if (!DecodePath(console, arguments[1], vaultPath))
-        return ExitUsage;
-    if (form->command == Command::Import && !DecodePath(console, arguments[2], second))
-        return ExitUsage;
-    if (form->command == Command::Show && !DecodeText(console, arguments[2], second))
+        return Succeed(console, GeneralUsage()); // asked for: the usage is the result
+    ParsedArguments parsed;
+    if (!ParseArguments(arguments, parsed))
+        return FailUsage(console);
+    if (parsed.Help)
+        return Succeed(console, CommandUsage(*parsed.Form));
+    if (parsed.Form->Id == Command::Help)
+        return RunHelp(console, parsed);
+    QStringList operands;
+    if (!DecodeOperands(console, parsed, operands))
         return ExitUsage;
 
-    switch (form->command) {
+    switch (parsed.Form->Id) {
     case Command::Verify:
-        return RunVerify(console, vaultPath);
+        return RunVerify(console, operands[0]);
     case Command::Export:
-        return RunExport(console, vaultPath);
+        return RunExport(console, operands[0]);
     case Command::Import:
-        return RunImport(console, vaultPath, second);
+        return RunImport(console, operands[0], operands[1]);
     case Command::Passwd:
-        return RunPasswd(console, vaultPath);
+        return RunPasswd(console, operands[0]);
     case Command::List:
-        return RunList(console, vaultPath);
+        return RunList(console, operands[0]);
     case Command::Show:
-        return RunShow(console, vaultPath, second);
+        return RunShow(console, operands[0], operands[1]);
+    case Command::Generate:
+        return RunGenerateCommand(console, parsed);
+    case Command::Add:
+        return RunAddCommand(console, parsed, operands);
+    case Command::Edit:
+        return RunEditCommand(console, parsed, operands);
+    case Command::Remove:
+        return RunRemove(console, operands[0], operands[1]);
+    case Command::Help:
+        break; // answered above, before any operand is decoded
     }
     return ExitUsage;
 }

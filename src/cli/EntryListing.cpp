@@ -50,3 +50,7 @@ int FindEntryBySite(const TEntryTable &table, const QString &site) {
     }
     return -1;
 }
+
+QString NoEntryText(const QString &site) {
+    return QStringLiteral("No entry has the Site \"%1\".").arg(site);
+}

@@ -14,3 +14,5 @@ class TEntryTable;
 // The row of the first entry, in stored order, whose Site matches site as the sort
 // compares (ASCII letters without regard to case, nothing trimmed); -1 when none does.
 [[nodiscard]] int FindEntryBySite(const TEntryTable &table, const QString &site);
+// "No entry has the Site "<site>".", for every command that looks an entry up.
+[[nodiscard]] QString NoEntryText(const QString &site);

@@ -29,7 +29,7 @@ PassphraseReader::~PassphraseReader() {
     WipeBytes(FPending);
 }
 
-bool PassphraseReader::Read(const QString &prompt, QString &passphrase, QString &errorText) {
+bool PassphraseReader::Read(const QString &prompt, QString &passphrase, QString &errorText, const QString &what) {
     QByteArray line;
     ScopedWipe wipeLine(line);
     bool gotLine = false;
@@ -38,11 +38,11 @@ bool PassphraseReader::Read(const QString &prompt, QString &passphrase, QString 
             // Echo off before the prompt: what is typed once the prompt shows stays hidden.
             EchoOff echoOff(FConsole);
             FConsole.PrintPrompt(prompt);
-            gotLine = ReadLine(line, errorText);
+            gotLine = ReadLine(what, line, errorText);
         }
         FConsole.PrintPrompt(QStringLiteral("\n")); // the user's Enter was not echoed
     } else {
-        gotLine = ReadLine(line, errorText);
+        gotLine = ReadLine(what, line, errorText);
     }
     if (!gotLine)
         return false;
@@ -52,44 +52,44 @@ bool PassphraseReader::Read(const QString &prompt, QString &passphrase, QString 
                            QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
     QString decoded = decoder.decode(line);
     if (decoder.hasError()) {
-        errorText = QStringLiteral("The passphrase is not valid UTF-8.");
+        errorText = QStringLiteral("The %1 is not valid UTF-8.").arg(what);
         return false;
     }
     passphrase = std::move(decoded);
     return true;
 }
 
-bool PassphraseReader::ReadLine(QByteArray &line, QString &errorText) {
+bool PassphraseReader::ReadLine(const QString &what, QByteArray &line, QString &errorText) {
     qsizetype lineEnd = FPending.indexOf('\n');
     // A carriage return may still come before the line feed, hence the one byte more.
     while (lineEnd < 0 && !FInputEnded && FPending.size() <= MaxPassphraseBytes + 1) {
         const qsizetype searched = FPending.size();
-        if (!ReadBlock(errorText))
+        if (!ReadBlock(what, errorText))
             return false;
         lineEnd = FPending.indexOf('\n', searched);
     }
     if (lineEnd < 0 && FInputEnded && FPending.isEmpty()) {
-        errorText = QStringLiteral("No passphrase given.");
+        errorText = QStringLiteral("No %1 given.").arg(what);
         return false;
     }
     TakePending(lineEnd < 0 ? FPending.size() : lineEnd, line);
     if (line.endsWith('\r'))
         line.chop(1);
     if (line.size() > MaxPassphraseBytes) {
-        errorText = QStringLiteral("Passphrase too long.");
+        errorText = what.left(1).toUpper() + what.mid(1) + QStringLiteral(" too long.");
         return false;
     }
     return true;
 }
 
-bool PassphraseReader::ReadBlock(QString &errorText) {
+bool PassphraseReader::ReadBlock(const QString &what, QString &errorText) {
     const qsizetype filled = FPending.size();
     ResizeSecret(FPending, filled + BlockSize);
     QString reason;
     const qint64 count = FConsole.ReadInput(FPending.data() + filled, BlockSize, reason);
     FPending.truncate(filled + qMax<qint64>(count, 0));
     if (count < 0) {
-        errorText = QStringLiteral("Cannot read the passphrase: %1").arg(reason);
+        errorText = QStringLiteral("Cannot read the %1: %2").arg(what, reason);
         return false;
     }
     FInputEnded = count == 0;

@@ -20,12 +20,14 @@ public:
 
     // The next passphrase, exactly as typed (an empty line gives an empty one). False
     // with the reason when the input has ended, the line is too long or is not UTF-8.
-    [[nodiscard]] bool Read(const QString &prompt, QString &passphrase, QString &errorText);
+    // The reasons call it what ("passphrase", or "password" for an entry's password).
+    [[nodiscard]] bool Read(const QString &prompt, QString &passphrase, QString &errorText,
+                            const QString &what = QStringLiteral("passphrase"));
 
 private:
-    [[nodiscard]] bool ReadLine(QByteArray &line, QString &errorText);
+    [[nodiscard]] bool ReadLine(const QString &what, QByteArray &line, QString &errorText);
     // Appends one block of standard input to FPending; false on a read failure.
-    [[nodiscard]] bool ReadBlock(QString &errorText);
+    [[nodiscard]] bool ReadBlock(const QString &what, QString &errorText);
     void TakePending(qsizetype lineEnd, QByteArray &line);
 
     Console &FConsole;

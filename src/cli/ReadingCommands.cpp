@@ -43,7 +43,7 @@ ExitCode RunShow(Console &console, const QString &vaultPath, const QString &site
         return Fail(console, errorText);
     const int row = FindEntryBySite(table, site);
     if (row < 0)
-        return Fail(console, QStringLiteral("No entry has the Site \"%1\".").arg(site));
+        return Fail(console, NoEntryText(site));
     QByteArray password = table.PasswordForRow(row).toUtf8();
     ScopedWipe wipePassword(password);
     ResizeSecret(password, password.size() + 1); // appending could leave a copy behind

@@ -38,6 +38,10 @@ bool OpenForReading(const QString &vaultPath, PassphraseReader &reader, QByteArr
     return opened;
 }
 
+QString NotEntryDocumentText(const QString &vaultPath, const QString &reason) {
+    return QStringLiteral("Vault file \"%1\" does not hold an entry document: %2.").arg(vaultPath, reason);
+}
+
 bool OpenEntries(const QString &vaultPath, PassphraseReader &reader, TEntryTable &table, QString &errorText) {
     VaultSession session(vaultPath);
     QString passphrase;
@@ -46,7 +50,7 @@ bool OpenEntries(const QString &vaultPath, PassphraseReader &reader, TEntryTable
                         session.OpenEntries(passphrase, table, errorText, &failure);
     WipeText(passphrase);
     if (failure == VaultOpenFailure::NotEntryDocument)
-        errorText = QStringLiteral("Vault file \"%1\" does not hold an entry document: %2.").arg(vaultPath, errorText);
+        errorText = NotEntryDocumentText(vaultPath, errorText);
     return opened;
 }
 

@@ -4,8 +4,11 @@
 
 #include "Console.h"
 #include "ExitCode.h"
+#include "PasswordGenerator.h"
 
 #include <QString>
+
+#include <optional>
 
 // --- Reading commands ---
 
@@ -26,3 +29,37 @@
 [[nodiscard]] ExitCode RunImport(Console &console, const QString &vaultPath, const QString &documentPath);
 // Rewrites an existing vault's stored document under a new passphrase.
 [[nodiscard]] ExitCode RunPasswd(Console &console, const QString &vaultPath);
+
+// --- Making a password ---
+
+// Prints a password made by the rules, then a line feed. The rules are checked before.
+[[nodiscard]] ExitCode RunGenerate(Console &console, const PasswordRules &rules);
+
+// --- Changing entries ---
+
+// Where a new password for an entry comes from.
+struct PasswordSource {
+    enum class Kind { Keep, Read, Generate };
+    Kind From = Kind::Keep;
+    PasswordRules Rules; // for Generate, already checked
+};
+
+// What `edit` changes; what is not given stays.
+struct EntryChanges {
+    std::optional<QString> Site;
+    std::optional<QString> Login;
+    PasswordSource Password;
+};
+
+// Each of these writes the stored document back with only the one entry's bytes
+// changed, stamped with the current time; the other entries keep their bytes.
+// Adds an entry after the last one; its password is read (typed twice on a terminal)
+// or generated. A Site that an entry already has is refused. A missing vault is
+// created, with a new passphrase as import takes it.
+[[nodiscard]] ExitCode RunAdd(Console &console, const QString &vaultPath, const QString &site, const QString &login,
+                              const PasswordSource &password);
+// Changes the first entry whose Site matches site, as show finds it.
+[[nodiscard]] ExitCode RunEdit(Console &console, const QString &vaultPath, const QString &site,
+                               const EntryChanges &changes);
+// Removes the first entry whose Site matches site.
+[[nodiscard]] ExitCode RunRemove(Console &console, const QString &vaultPath, const QString &site);

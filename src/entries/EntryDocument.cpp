@@ -70,6 +70,19 @@ void AppendMember(QByteArray &out, const QString &key, const QString &value) {
     AppendJsonString(out, value);
 }
 
+void AppendEntry(QByteArray &out, const QString &name, const QString &login, const QString &password,
+                 const QString &updated) {
+    out += '{';
+    AppendMember(out, NameKey, name);
+    out += ',';
+    AppendMember(out, LoginKey, login);
+    out += ',';
+    AppendMember(out, PasswordKey, password);
+    out += ',';
+    AppendMember(out, UpdatedKey, updated);
+    out += '}';
+}
+
 // Parses the JSON into entries; false with the reason when it is not an entry document.
 bool ParseEntries(const QByteArray &json, QList<TRowData> &entries, QString &problem) {
     QJsonParseError parseError;
@@ -140,17 +153,18 @@ QByteArray EntriesToJson(const TEntryTable &table) {
         if (!first)
             out += ',';
         first = false;
-        out += '{';
-        AppendMember(out, NameKey, table.Cell(TEntryTable::NameColumn, row));
-        out += ',';
-        AppendMember(out, LoginKey, table.Cell(TEntryTable::LoginColumn, row));
-        out += ',';
-        AppendMember(out, PasswordKey, table.PasswordForRow(row));
-        out += ',';
-        AppendMember(out, UpdatedKey, table.Cell(TEntryTable::UpdatedColumn, row));
-        out += '}';
+        QString password = table.PasswordForRow(row);
+        AppendEntry(out, table.Cell(TEntryTable::NameColumn, row), table.Cell(TEntryTable::LoginColumn, row), password,
+                    table.Cell(TEntryTable::UpdatedColumn, row));
+        WipeText(password);
     }
     out += ']';
+    return out;
+}
+
+QByteArray EntryToJson(const TRowData &entry) {
+    QByteArray out;
+    AppendEntry(out, entry.Name, entry.Login, entry.Password, entry.Updated);
     return out;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "TEntryTable.h"
+#include "TRowData.h"
 
 #include <QByteArray>
 #include <QString>
@@ -12,6 +13,10 @@
 // "[]" for a table without entries. Values are written untrimmed, the real passwords
 // included: wipe the result once it is encrypted.
 [[nodiscard]] QByteArray EntriesToJson(const TEntryTable &table);
+
+// One entry as EntriesToJson writes it, for a command that edits a stored document
+// element by element. Wipe the result once it is encrypted.
+[[nodiscard]] QByteArray EntryToJson(const TRowData &entry);
 
 // The SHA-256 of EntriesToJson: two tables with equal digests save the same document.
 // The document itself is wiped.

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -29,8 +30,14 @@ private slots:
     void helpPrintsUsageAsResult();
     void helpEndsWithWindowsDataFolder_data();
     void helpEndsWithWindowsDataFolder();
+    void commandHelpPrintsItsUsage_data();
+    void commandHelpPrintsItsUsage();
     void badArgumentsPrintUsage_data();
     void badArgumentsPrintUsage();
+    void generatePrintsPassword_data();
+    void generatePrintsPassword();
+    void generateRefusesBadRules_data();
+    void generateRefusesBadRules();
     void namesThatAreNotUtf8AreRefused_data();
     void namesThatAreNotUtf8AreRefused();
     void anyUtf8FileNameWorks_data();
@@ -90,6 +97,39 @@ void tst_CommandLine::helpEndsWithWindowsDataFolder() {
     QVERIFY2(variable.isEmpty() || !QFileInfo::exists(expected), "asking for the folder creates nothing");
 }
 
+void tst_CommandLine::commandHelpPrintsItsUsage_data() {
+    QTest::addColumn<QList<QByteArray>>("arguments");
+    QTest::addColumn<QByteArray>("form"); // the usage's first line
+
+    const QByteArray list = "usage: keyhaven-vault list VAULT\n";
+    QTest::newRow("help list") << QList<QByteArray>{"help", "list"} << list;
+    QTest::newRow("list --help") << QList<QByteArray>{"list", "--help"} << list;
+    QTest::newRow("list -h") << QList<QByteArray>{"list", "-h"} << list;
+    // Once help is asked for, the operands need not be complete or right.
+    QTest::newRow("show VAULT --help") << QList<QByteArray>{"show", "a.dat", "--help"}
+                                       << QByteArray("usage: keyhaven-vault show VAULT SITE\n");
+    QTest::newRow("import -h before operands") << QList<QByteArray>{"import", "-h", "a.dat", "b", "c"}
+                                               << QByteArray("usage: keyhaven-vault import VAULT DOCUMENT\n");
+    QTest::newRow("help help") << QList<QByteArray>{"help", "help"}
+                               << QByteArray("usage: keyhaven-vault help [COMMAND]\n");
+}
+
+void tst_CommandLine::commandHelpPrintsItsUsage() {
+    QFETCH(QList<QByteArray>, arguments);
+    QFETCH(QByteArray, form);
+    MemoryConsole console(PassphraseLine);
+    QCOMPARE(RunCommandLine(arguments, console), ExitSuccess);
+    QVERIFY2(console.Output().startsWith(form), console.Output().constData());
+    QVERIFY(console.Output().contains("\n  -h, --help        print this usage\n"));
+    QVERIFY(console.Output().endsWith("the reason or the usage on standard error.\n"));
+    QCOMPARE(console.Error(), QByteArray());
+    QCOMPARE(console.InputConsumed(), 0);
+
+    MemoryConsole general;
+    QCOMPARE(RunCommandLine({"help"}, general), ExitSuccess);
+    QCOMPARE(general.Output(), UsageText());
+}
+
 void tst_CommandLine::badArgumentsPrintUsage_data() {
     QTest::addColumn<QList<QByteArray>>("arguments");
 
@@ -106,6 +146,16 @@ void tst_CommandLine::badArgumentsPrintUsage_data() {
     QTest::newRow("show without site") << QList<QByteArray>{"show", "a.dat"};
     QTest::newRow("show with two sites") << QList<QByteArray>{"show", "a.dat", "mail", "bank"};
     QTest::newRow("help with an operand") << QList<QByteArray>{"--help", "verify"};
+    QTest::newRow("help for an unknown command") << QList<QByteArray>{"help", "decrypt"};
+    QTest::newRow("help for two commands") << QList<QByteArray>{"help", "list", "show"};
+    QTest::newRow("unknown option") << QList<QByteArray>{"list", "a.dat", "--all"};
+    QTest::newRow("unknown short option") << QList<QByteArray>{"verify", "-q", "a.dat"};
+    QTest::newRow("help option after --") << QList<QByteArray>{"list", "a.dat", "--", "--help"};
+    QTest::newRow("generate with an operand") << QList<QByteArray>{"generate", "20"};
+    QTest::newRow("--length without its value") << QList<QByteArray>{"generate", "--length"};
+    QTest::newRow("--length twice") << QList<QByteArray>{"generate", "--length", "8", "--length", "9"};
+    QTest::newRow("value for an option that takes none") << QList<QByteArray>{"generate", "--no-upper=1"};
+    QTest::newRow("generator option for list") << QList<QByteArray>{"list", "a.dat", "--length", "8"};
 }
 
 void tst_CommandLine::badArgumentsPrintUsage() {
@@ -115,6 +165,59 @@ void tst_CommandLine::badArgumentsPrintUsage() {
     QCOMPARE(console.Error(), UsageText());
     QCOMPARE(console.Output(), QByteArray());
     QCOMPARE(console.InputConsumed(), 0);
+}
+
+void tst_CommandLine::generatePrintsPassword_data() {
+    QTest::addColumn<QList<QByteArray>>("arguments");
+    QTest::addColumn<QString>("pattern"); // the whole password
+
+    QTest::newRow("default: 20 of all four classes") << QList<QByteArray>{"generate"} << "[!-~]{20}";
+    QTest::newRow("--length 4, digits only")
+        << QList<QByteArray>{"generate", "--no-upper", "--no-lower", "--no-symbols", "--length", "4"} << "[0-9]{4}";
+    QTest::newRow("--length=1024") << QList<QByteArray>{"generate", "--length=1024"} << "[!-~]{1024}";
+    QTest::newRow("--exclude leaves one digit")
+        << QList<QByteArray>{"generate", "--exclude", "012345678", "--no-symbols", "--no-upper", "--no-lower"}
+        << "9{20}";
+    QTest::newRow("letters without look-alikes")
+        << QList<QByteArray>{"generate", "--no-digits", "--no-symbols", "--exclude=lIO"} << "[A-HJ-NP-Za-km-z]{20}";
+}
+
+void tst_CommandLine::generatePrintsPassword() {
+    QFETCH(QList<QByteArray>, arguments);
+    QFETCH(QString, pattern);
+    MemoryConsole console;
+    QCOMPARE(RunCommandLine(arguments, console), ExitSuccess);
+    QCOMPARE(console.Error(), QByteArray());
+    QVERIFY(console.Output().endsWith('\n'));
+    const QString password = QString::fromLatin1(console.Output().chopped(1));
+    QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(pattern)).match(password).hasMatch(),
+             qPrintable(password));
+}
+
+void tst_CommandLine::generateRefusesBadRules_data() {
+    QTest::addColumn<QList<QByteArray>>("arguments");
+    QTest::addColumn<QByteArray>("error");
+
+    const QByteArray length = "The password length must be from 4 to 1024.\n";
+    QTest::newRow("--length 3") << QList<QByteArray>{"generate", "--length", "3"} << length;
+    QTest::newRow("--length 1025") << QList<QByteArray>{"generate", "--length=1025"} << length;
+    QTest::newRow("--length not a number") << QList<QByteArray>{"generate", "--length", "20x"} << length;
+    QTest::newRow("--length empty") << QList<QByteArray>{"generate", "--length="} << length;
+    QTest::newRow("every class off") << QList<QByteArray>{"generate", "--no-upper", "--no-lower", "--no-digits",
+                                                          "--no-symbols"}
+                                     << QByteArray("No characters are left to make a password from.\n");
+    QTest::newRow("every digit excluded, digits only")
+        << QList<QByteArray>{"generate", "--no-upper", "--no-lower", "--no-symbols", "--exclude", "0123456789"}
+        << QByteArray("No characters are left to make a password from.\n");
+}
+
+void tst_CommandLine::generateRefusesBadRules() {
+    QFETCH(QList<QByteArray>, arguments);
+    QFETCH(QByteArray, error);
+    MemoryConsole console;
+    QCOMPARE(RunCommandLine(arguments, console), ExitUsage);
+    QCOMPARE(console.Error(), error);
+    QCOMPARE(console.Output(), QByteArray());
 }
 
 void tst_CommandLine::namesThatAreNotUtf8AreRefused_data() {

@@ -133,6 +133,7 @@ private slots:
     void newVaultOnTerminal();
     void existingVaultOnTerminal_data();
     void existingVaultOnTerminal();
+    void addOnTerminal();
     void nonRegularVaultIsRefused_data();
     void nonRegularVaultIsRefused();
     void stepBackWithoutHardLinks();
@@ -178,6 +179,17 @@ void tst_KeyhavenVaultCli::exitStatusesAndStreams_data() {
                                             << QByteArray("Vault file \"%VAULT%\" does not exist.\n");
     QTest::newRow("export to a full disk") << true << QStringList{"export", "VAULT"} << "stdout to /dev/full" << 1
                                            << none << QByteArray("Cannot write to standard output.\n");
+    QTest::newRow("add with a generated password")
+        << true << QStringList{"add", "VAULT", "shop", "--generate"} << QString() << 0 << none << none;
+    QTest::newRow("edit") << true << QStringList{"edit", "VAULT", "e01", "--login", "ann"} << QString() << 0 << none
+                          << none;
+    QTest::newRow("rm") << true << QStringList{"rm", "VAULT", "E02"} << QString() << 0 << none << none;
+    QTest::newRow("rm, no such site") << true << QStringList{"rm", "VAULT", "e3"} << QString() << 1 << none
+                                      << QByteArray("No entry has the Site \"e3\".\n");
+    QTest::newRow("generate, refused") << false << QStringList{"generate", "--length", "3"} << QString() << 2 << none
+                                       << QByteArray("The password length must be from 4 to 1024.\n");
+    QTest::newRow("unknown option") << true << QStringList{"list", "VAULT", "--all"} << QString() << 2 << none
+                                    << QByteArray("USAGE");
     QTest::newRow("import from /dev/zero")
         << true << QStringList{"import", "VAULT", "/dev/zero"} << QString() << 1 << none
         << QByteArray("Cannot read document \"/dev/zero\": the file is larger than 64 MiB\n");
@@ -299,6 +311,20 @@ void tst_KeyhavenVaultCli::existingVaultOnTerminal() {
     QVERIFY2(run.screen.startsWith(screen), run.screen.constData());
     QVERIFY(run.echoOffAtEveryPrompt);
     QVERIFY(run.echoOnAtEnd);
+}
+
+void tst_KeyhavenVaultCli::addOnTerminal() {
+    QString error;
+    QVERIFY(SaveVaultBytes(FVaultPath, Passphrase, NumberedDocument(2), error));
+    const TerminalRun run = RunOnTerminal({"add", FVaultPath, "shop", "ann"}, {Passphrase.toUtf8(), "pw", "pw"});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.screen, QByteArray("Master passphrase: \r\nPassword for the entry: \r\n"
+                                    "Repeat the password for the entry: \r\n"));
+    QVERIFY(run.echoOffAtEveryPrompt);
+    QVERIFY(run.echoOnAtEnd);
+    const QByteArray stored = StoredDocument(FVaultPath);
+    QVERIFY(stored.startsWith(NumberedDocument(2).chopped(1) +
+                              ",{\"Name\":\"shop\",\"Login\":\"ann\",\"Password\":\"pw\","));
 }
 
 void tst_KeyhavenVaultCli::nonRegularVaultIsRefused_data() {

@@ -1,0 +1,91 @@
+// The table of keyhaven-vault's commands and options.
+#include "CommandForms.h"
+
+#include <QByteArray>
+#include <QList>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr CommandForm Commands[] = {
+    {"verify", Command::Verify, "VAULT", "check the vault and that it holds an entry document; print OK"},
+    {"export", Command::Export, "VAULT", "print the stored entry document, byte for byte"},
+    {"import", Command::Import, "VAULT DOCUMENT", "store the entries of DOCUMENT in VAULT (created if missing)"},
+    {"passwd", Command::Passwd, "VAULT", "change the master passphrase"},
+    {"list", Command::List, "VAULT", "print Site and Login of every entry, separated by a tab"},
+    {"show", Command::Show, "VAULT SITE", "print the password of the first entry whose Site is SITE"},
+    {"generate", Command::Generate, "", "print a random password holding each class of characters"},
+    {"add", Command::Add, "VAULT SITE [LOGIN]", "add an entry; its password from standard input or --generate"},
+    {"edit", Command::Edit, "VAULT SITE", "change the first entry whose Site is SITE"},
+    {"rm", Command::Remove, "VAULT SITE", "remove the first entry whose Site is SITE"},
+    {"help", Command::Help, "[COMMAND]", "print the usage of COMMAND, or this usage"},
+};
+
+constexpr unsigned Editing = static_cast<unsigned>(Command::Edit);
+constexpr unsigned Writing = Editing | static_cast<unsigned>(Command::Add);
+constexpr unsigned Generating = Writing | static_cast<unsigned>(Command::Generate);
+
+constexpr std::array Options{
+    OptionForm{"--site", "NEW", Editing, "the entry's new Site"},
+    OptionForm{"--login", "NEW", Editing, "the entry's new Login"},
+    OptionForm{"--password", nullptr, Editing, "a new password, read as add reads it"},
+    OptionForm{"--generate", nullptr, Writing, "a password made as generate makes it, with its options"},
+    OptionForm{"--length", "N", Generating, "the length, 4 to 1024; 20 if not given"},
+    OptionForm{"--no-upper", nullptr, Generating, "no capital letters A-Z"},
+    OptionForm{"--no-lower", nullptr, Generating, "no small letters a-z"},
+    OptionForm{"--no-digits", nullptr, Generating, "no digits 0-9"},
+    OptionForm{"--no-symbols", nullptr, Generating, "no ASCII punctuation"},
+    OptionForm{"--exclude", "CHARS", Generating, "leave these characters out; a class left empty is dropped"},
+};
+
+QList<QByteArray> OperandNames(const CommandForm &form) {
+    return QByteArray(form.Operands).split(' ');
+}
+
+} // namespace
+
+qsizetype CommandForm::MinOperands() const {
+    const QList<QByteArray> names = OperandNames(*this);
+    return std::count_if(names.begin(), names.end(),
+                         [](const QByteArray &name) { return !name.isEmpty() && !name.startsWith('['); });
+}
+
+qsizetype CommandForm::MaxOperands() const {
+    const QList<QByteArray> names = OperandNames(*this);
+    return std::count_if(names.begin(), names.end(), [](const QByteArray &name) { return !name.isEmpty(); });
+}
+
+bool CommandForm::Takes(const OptionForm &option) const {
+    return (option.Commands & static_cast<unsigned>(Id)) != 0;
+}
+
+bool CommandForm::TakesOptions() const {
+    return std::any_of(Options.begin(), Options.end(), [this](const OptionForm &option) { return Takes(option); });
+}
+
+std::span<const CommandForm> CommandForms() {
+    return Commands;
+}
+
+std::span<const OptionForm> OptionForms() {
+    return Options;
+}
+
+const CommandForm *FindCommand(QByteArrayView name) {
+    const auto found = std::find_if(std::begin(Commands), std::end(Commands),
+                                    [name](const CommandForm &form) { return name == form.Name; });
+    return found == std::end(Commands) ? nullptr : found;
+}
+
+const OptionForm *FindOption(const CommandForm &command, QByteArrayView name) {
+    const auto found = std::find_if(Options.begin(), Options.end(), [&](const OptionForm &option) {
+        return command.Takes(option) && name == option.Name;
+    });
+    return found == Options.end() ? nullptr : found;
+}
+
+bool IsPathOperand(QByteArrayView operandName) {
+    return operandName == "VAULT" || operandName == "DOCUMENT";
+}
