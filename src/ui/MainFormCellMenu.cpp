@@ -1,15 +1,20 @@
-// The cell menu: a right press on a data cell focuses it and opens a drop-down with three
-// commands for that cell (copy its value, edit it, clear it), filled from the items
-// miCopyCell, miEditCell and miDeleteCell.
+// The cell menu: a right press on a data cell focuses it and opens a drop-down with the
+// commands for that cell (copy its value, edit it, clear it and, for a password, make a
+// new one), filled from the items miCopyCell, miEditCell, miDeleteCell and
+// miGeneratePassword.
 #include "uMainForm.h"
 
 #include "BlankText.h"
+#include "PasswordGenerator.h"
+#include "ScopedWipe.h"
 #include "TEntryGrid.h"
 #include "TLanguageSelector.h"
 #include "TOwnerDrawList.h"
 #include "TPanel.h"
 #include "TPopupList.h"
 #include "TWindowFrame.h"
+#include "WipeText.h"
+#include "uAppDialog.h"
 #include "uLocale.h"
 
 namespace {
@@ -26,6 +31,7 @@ void TMainForm::BuildCellMenu() {
     miCopyCell.OnClick = [this] { miCopyCellClick(); };
     miEditCell.OnClick = [this] { miEditCellClick(); };
     miDeleteCell.OnClick = [this] { miDeleteCellClick(); };
+    miGeneratePassword.OnClick = [this] { miGeneratePasswordClick(); };
 
     FCellMenu = new TPopupList(FSurface, QStringLiteral("FCellMenuBack"), QStringLiteral("FCellMenuList"),
                                CellMenuCorner, CellMenuPoints);
@@ -68,11 +74,17 @@ void TMainForm::UpdateCellMenuItems() {
     miEditCell.Enabled = FEntries.IsDataRow(row) && !updatedColumn;
     miDeleteCell.Caption = Translate(QStringLiteral("delete"));
     miDeleteCell.Enabled = hasValue && !updatedColumn;
+    miGeneratePassword.Caption = Translate(QStringLiteral("generatePassword"));
+    miGeneratePassword.Enabled = FEntries.IsEditableRow(row);
 }
 
 void TMainForm::ShowCellMenu(QPoint point) {
     UpdateCellMenuItems();
-    FCellMenu->SetItems({miCopyCell, miEditCell, miDeleteCell});
+    QList<TMenuItem> items{miCopyCell, miEditCell, miDeleteCell};
+    // Beyond the three cell commands: making strong passwords is what a vault is for.
+    if (grdEntries->Col() == TEntryTable::PasswordColumn)
+        items << miGeneratePassword;
+    FCellMenu->SetItems(items);
     // Not moved to stay inside the window: near an edge the surface cuts it off.
     FCellMenu->Place(point, CellMenuWidth);
     FCellMenu->Open();
@@ -99,6 +111,28 @@ void TMainForm::miDeleteCellClick() {
     NoteActivity();
     CommitPendingEdit();
     ClearCurrentCell();
+}
+
+void TMainForm::miGeneratePasswordClick() {
+    NoteActivity();
+    CommitPendingEdit();
+    const int row = grdEntries->Row();
+    if (!FEntries.IsEditableRow(row) || grdEntries->Col() != TEntryTable::PasswordColumn)
+        return;
+    QByteArray generated;
+    QString errorText;
+    if (!GeneratePassword(PasswordRules{}, generated, errorText)) {
+        ShowMessageDialog(Translate(QStringLiteral("appTitle")), errorText);
+        return;
+    }
+    QString password = QString::fromLatin1(generated);
+    WipeBytes(generated);
+    FEntries.SetRowPassword(row, password);
+    WipeText(password);
+    FEntries.RefreshStamp(row);
+    InvalidateGridRow(row);
+    ClearStatus();
+    grdEntries->setFocus();
 }
 
 void TMainForm::ClearCurrentCell() {

@@ -173,6 +173,8 @@ private:
     void miCopyCellClick();
     void miEditCellClick();
     void miDeleteCellClick();
+    // Fills the focused password cell with a new password, as a typed change would.
+    void miGeneratePasswordClick();
     void ClearCurrentCell();
 
     // Clipboard.
@@ -227,6 +229,7 @@ private:
     TMenuItem miCopyCell;
     TMenuItem miEditCell;
     TMenuItem miDeleteCell;
+    TMenuItem miGeneratePassword;
     TWindowFrame *FFrame = nullptr;
     TToolbar *FToolbar = nullptr;
     TClipboardGuard *FClipboard = nullptr;

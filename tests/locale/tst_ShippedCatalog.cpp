@@ -48,6 +48,7 @@ const QStringList TextKeys{
     "vaultChangedOnDisk",
     "discard",
     "unsavedChanges",
+    "generatePassword",
 };
 
 } // namespace
@@ -68,7 +69,7 @@ private:
 };
 
 void tst_ShippedCatalog::initTestCase() {
-    QCOMPARE(TextKeys.size(), 35);
+    QCOMPARE(TextKeys.size(), 36);
     FSource = ReadAll(QStringLiteral(KEYHAVEN_SOURCE_CATALOG));
     QVERIFY(!FSource.isEmpty());
     const auto root = JsonFirstNameReader::Parse(QString::fromUtf8(FSource));

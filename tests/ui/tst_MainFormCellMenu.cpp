@@ -1,6 +1,7 @@
 // The cell menu in the real window: what a right press opens and commits, the items'
 // captions and enabled colours, hover, the three commands, and the opt-in clearing of a
 // copied password.
+#include "EntryDocument.h"
 #include "ModalAnswerer.h"
 #include "TEntryGrid.h"
 #include "TOwnerDrawList.h"
@@ -16,6 +17,7 @@
 #include <QMimeData>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using A = ModalAnswerer;
@@ -53,6 +55,7 @@ private slots:
     void rightPressOutsideDataRowsOpensNothing();
     void items_data();
     void items();
+    void generateFillsThePasswordCell();
     void hoverAndLeave();
     void disabledItemOnlyCloses();
     void copyItem();
@@ -164,11 +167,12 @@ void tst_MainFormCellMenu::rightPressOutsideDataRowsOpensNothing() {
 void tst_MainFormCellMenu::items_data() {
     QTest::addColumn<QPoint>("cell");
     QTest::addColumn<QString>("copyKey");
-    QTest::addColumn<QList<bool>>("enabled"); // copy, edit, delete
+    QTest::addColumn<QList<bool>>("enabled"); // copy, edit, delete and, for a password, generate
     QTest::newRow("empty site") << QPoint(0, 3) << "copy" << QList<bool>{false, true, false};
     QTest::newRow("site") << QPoint(0, 1) << "copy" << QList<bool>{true, true, true};
     QTest::newRow("login") << QPoint(1, 1) << "copyLogin" << QList<bool>{true, true, true};
-    QTest::newRow("password") << QPoint(2, 1) << "copyPassword" << QList<bool>{true, true, true};
+    QTest::newRow("password") << QPoint(2, 1) << "copyPassword" << QList<bool>{true, true, true, true};
+    QTest::newRow("empty password") << QPoint(2, 3) << "copyPassword" << QList<bool>{false, true, false, true};
     QTest::newRow("stamped Updated") << QPoint(3, 1) << "copy" << QList<bool>{true, false, false};
 }
 
@@ -179,12 +183,43 @@ void tst_MainFormCellMenu::items() {
     auto form = OpenVault();
     RightClick(*form, cell.x(), cell.y());
     TOwnerDrawList *list = List(*form);
-    QCOMPARE(list->Items(), (QStringList{Translate(copyKey), Translate("edit"), Translate("delete")}));
-    for (int index = 0; index < 3; ++index) {
+    QStringList captions{Translate(copyKey), Translate("edit"), Translate("delete")};
+    if (enabled.size() == 4)
+        captions << Translate("generatePassword");
+    QCOMPARE(list->Items(), captions);
+    for (int index = 0; index < enabled.size(); ++index) {
         QCOMPARE(ItemShows(list, index, ThemeText), enabled.at(index));
         QCOMPARE(ItemShows(list, index, ThemeDisabledText), !enabled.at(index));
         QVERIFY(ItemShows(list, index, ThemeControl));
     }
+}
+
+void tst_MainFormCellMenu::generateFillsThePasswordCell() {
+    auto form = OpenVault();
+    TEntryTable &entries = form->Entries();
+    const QString stamp = entries.Cell(TEntryTable::UpdatedColumn, 1);
+    RightClick(*form, TEntryTable::PasswordColumn, 1);
+    ClickItem(*form, 3);
+    QVERIFY(!List(*form)->isVisible());
+
+    // A new password of the default form, shown masked, stamped as a typed change.
+    const QString password = entries.PasswordForRow(1);
+    QCOMPARE(password.size(), 20);
+    QVERIFY(password != QStringLiteral("pw1"));
+    for (const QString &classChars : {QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"),
+                                      QStringLiteral("abcdefghijklmnopqrstuvwxyz"), QStringLiteral("0123456789")})
+        QVERIFY(std::any_of(password.begin(), password.end(), [&](QChar c) { return classChars.contains(c); }));
+    QCOMPARE(entries.Cell(TEntryTable::PasswordColumn, 1), Bullets);
+    QVERIFY(entries.Cell(TEntryTable::UpdatedColumn, 1) != stamp);
+    QCOMPARE(Grid(*form)->Col(), int(TEntryTable::PasswordColumn));
+    QCOMPARE(Grid(*form)->Row(), 1);
+
+    // The next Save stores it.
+    FAnswerer.SetSteps({});
+    form->btnSaveClick();
+    TEntryTable saved;
+    QVERIFY(LoadEntriesFromJson(saved, FFolder->ReadVault(Passphrase).toUtf8()));
+    QCOMPARE(saved.PasswordForRow(1), password);
 }
 
 void tst_MainFormCellMenu::hoverAndLeave() {
