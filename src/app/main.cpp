@@ -32,6 +32,9 @@ int main(int argc, char *argv[]) {
     TMainForm mainForm(appDir, dataFolder.FPath);
     if (!mainForm.StartupOk())
         return 0;
+    // The end-to-end tests wait seconds, not minutes, for the auto-lock; nothing can
+    // lengthen it.
+    mainForm.ShortenAutoLock(qEnvironmentVariableIntValue("KEYHAVEN_TEST_AUTOLOCK_SECONDS"));
     mainForm.show();
     return QApplication::exec();
 }

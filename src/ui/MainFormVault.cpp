@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QTimer>
 
 #include <cstdlib>
 
@@ -113,9 +114,15 @@ void TMainForm::tmrAutoLockTimer() {
     // Nothing locks before the window has been opened: the idle period starts there.
     if (!FStartupOk)
         return;
-    const qint64 idleMinutes = std::llabs(FLastActivity.msecsTo(FClock())) / 60'000;
-    if (idleMinutes >= FAutoLockMinutes)
+    if (std::llabs(FLastActivity.msecsTo(FClock())) >= FAutoLockMs)
         CloseForAutoLock();
+}
+
+void TMainForm::ShortenAutoLock(int seconds) {
+    if (seconds <= 0 || seconds * 1000LL >= FAutoLockMs)
+        return;
+    FAutoLockMs = seconds * 1000LL;
+    tmrAutoLock->setInterval(1000);
 }
 
 void TMainForm::CloseForAutoLock() {

@@ -55,6 +55,10 @@ public:
 
     [[nodiscard]] bool StartupOk() const { return FStartupOk; }
 
+    // For the end-to-end tests: a shorter idle time before the auto-lock, checked every
+    // second. It can only shorten: a longer time is ignored.
+    void ShortenAutoLock(int seconds);
+
     // Toolbar commands and the auto-lock tick, also driven by the tests.
     void btnSaveClick();
     void btnDeleteClick();
@@ -185,7 +189,7 @@ private:
     const QString FAppDir;
     const QString FDataDir;
     TClock FClock;
-    int FAutoLockMinutes = 5;
+    qint64 FAutoLockMs = 5 * 60'000;
     QDateTime FLastActivity;
     QString FLanguage = QStringLiteral("en");
     bool FStartupOk = false;

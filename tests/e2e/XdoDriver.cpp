@@ -73,6 +73,10 @@ void PressKey(const QString &keyName) {
     Xdotool({QStringLiteral("key"), keyName});
 }
 
+void MoveTo(QPoint screenPoint) {
+    Xdotool({QStringLiteral("mousemove"), QString::number(screenPoint.x()), QString::number(screenPoint.y())});
+}
+
 void ClickAt(QPoint screenPoint) {
     // No --sync: it waits for a motion that never comes when the pointer is already there.
     Xdotool({QStringLiteral("mousemove"), QString::number(screenPoint.x()), QString::number(screenPoint.y()),

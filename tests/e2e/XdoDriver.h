@@ -30,6 +30,9 @@ void Type(const QString &text);
 // Presses one key by its X name ("Tab", "Return", ...).
 void PressKey(const QString &keyName);
 
+// Moves the pointer to a point of the screen.
+void MoveTo(QPoint screenPoint);
+
 // A left click at a point of the screen.
 void ClickAt(QPoint screenPoint);
 

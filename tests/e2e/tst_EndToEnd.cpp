@@ -102,6 +102,7 @@ private slots:
     void entriesTypedAndSortedComeBackInOrder();
     void passwordSelectedInTheEditorCarriesTheHint();
     void closingWithChangesAsksFirst();
+    void pointerOverTheTableStillLocks();
     void cleanup();
 
 private:
@@ -241,7 +242,9 @@ void tst_EndToEnd::ClickLock(qulonglong mainWindow) {
 }
 
 void tst_EndToEnd::ExpectProgramEnded(int exitCode) {
-    QVERIFY2(FProgram.waitForFinished(WindowTimeoutMs), "the program did not end");
+    // A wait that ran the event loop may have seen the end already.
+    QVERIFY2(FProgram.state() == QProcess::NotRunning || FProgram.waitForFinished(WindowTimeoutMs),
+             "the program did not end");
     QCOMPARE(FProgram.exitStatus(), QProcess::NormalExit);
     QCOMPARE(FProgram.exitCode(), exitCode);
 }
@@ -522,6 +525,23 @@ void tst_EndToEnd::closingWithChangesAsksFirst() {
     AnswerWithKeys({QStringLiteral("Left"), QStringLiteral("Left"), QStringLiteral("Return")});
     ExpectProgramEnded();
     QVERIFY(RunVaultTool({QStringLiteral("export"), VaultPath()}).value_or(QByteArray()).contains("\"added\""));
+}
+
+void tst_EndToEnd::pointerOverTheTableStillLocks() {
+    QVERIFY(UseFixtureVault());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("KEYHAVEN_TEST_AUTOLOCK_SECONDS"), QStringLiteral("3"));
+    StartCommand(FAppDir->filePath(QStringLiteral("keyhaven")), {}, environment);
+    const qulonglong mainWindow = PassPassphrasePrompts(1);
+    QVERIFY2(mainWindow != 0, "the main window did not appear");
+    // The pointer wanders over the table for longer than the idle time: no activity.
+    const QPoint cell = GridCell(mainWindow, 1, 3);
+    QDeadlineTimer wandering(6000);
+    for (int step = 0; !wandering.hasExpired() && FProgram.state() == QProcess::Running; ++step) {
+        XdoDriver::MoveTo(cell + QPoint(step % 2 ? 20 : -20, 0));
+        QTest::qWait(300);
+    }
+    ExpectProgramEnded();
 }
 
 QTEST_MAIN(tst_EndToEnd)
