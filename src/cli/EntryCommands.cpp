@@ -58,16 +58,22 @@ bool LoadEntries(StoredEntries &entries, const QString &vaultPath, QString &erro
     return false;
 }
 
-// For edit and rm, which change a vault that must exist.
-bool OpenExistingEntries(PassphraseReader &reader, WritableVault &vault, const QString &vaultPath,
-                         StoredEntries &entries, QString &errorText) {
+// For edit and rm, which change the first entry whose Site is site in a vault that must
+// exist: the entry's index, or -1 with the reason.
+qsizetype OpenEntryToChange(PassphraseReader &reader, WritableVault &vault, const QString &vaultPath,
+                            const QString &site, StoredEntries &entries, QString &errorText) {
     if (!vault.OpenForWriting(reader, errorText))
-        return false;
+        return -1;
     if (!vault.Exists()) {
         errorText = MissingVaultText(vaultPath);
-        return false;
+        return -1;
     }
-    return LoadEntries(entries, vaultPath, errorText);
+    if (!LoadEntries(entries, vaultPath, errorText))
+        return -1;
+    const qsizetype index = entries.Find(site);
+    if (index < 0)
+        errorText = NoEntryText(site);
+    return index;
 }
 
 } // namespace
@@ -106,11 +112,9 @@ ExitCode RunEdit(Console &console, const QString &vaultPath, const QString &site
     WritableVault vault(vaultPath);
     StoredEntries entries(vault.StoredDocument());
     QString errorText;
-    if (!OpenExistingEntries(reader, vault, vaultPath, entries, errorText))
-        return Fail(console, errorText);
-    const qsizetype index = entries.Find(site);
+    const qsizetype index = OpenEntryToChange(reader, vault, vaultPath, site, entries, errorText);
     if (index < 0)
-        return Fail(console, NoEntryText(site));
+        return Fail(console, errorText);
     if (changes.Site) {
         const qsizetype other = entries.Find(*changes.Site);
         if (other >= 0 && other != index)
@@ -135,11 +139,9 @@ ExitCode RunRemove(Console &console, const QString &vaultPath, const QString &si
     WritableVault vault(vaultPath);
     StoredEntries entries(vault.StoredDocument());
     QString errorText;
-    if (!OpenExistingEntries(reader, vault, vaultPath, entries, errorText))
-        return Fail(console, errorText);
-    const qsizetype index = entries.Find(site);
+    const qsizetype index = OpenEntryToChange(reader, vault, vaultPath, site, entries, errorText);
     if (index < 0)
-        return Fail(console, NoEntryText(site));
+        return Fail(console, errorText);
     QByteArray document = entries.Removed(index);
     ScopedWipe wipeDocument(document);
     return vault.WriteDocument(vault.Passphrase(), document, errorText) ? ExitSuccess : Fail(console, errorText);
