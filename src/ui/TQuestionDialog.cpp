@@ -37,6 +37,8 @@ TQuestionDialog::TQuestionDialog(const QString &caption, const QString &text, co
                            DialogButtonWidth, DialogButtonHeight);
         TPaintBox *button = CreateClickableBox(this, bounds);
         button->setObjectName(QStringLiteral("FBtnAnswer%1").arg(index));
+        // A painted box: a screen reader has only this name for it.
+        button->setAccessibleName(answers.at(index));
         button->SetPaintHandler([this, index](TPaintBox &box, TCanvas &canvas) {
             DrawDialogButton(canvas, box.size(), FHot == index, FAnswers.at(index), FFocused == index);
         });

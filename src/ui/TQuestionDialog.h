@@ -20,7 +20,6 @@ public:
 
     // The answer taken: cancelAnswer until another one is.
     [[nodiscard]] int Answer() const { return FAnswer; }
-    [[nodiscard]] int FocusedAnswer() const { return FFocused; }
 
 protected:
     bool PreviewKey(QKeyEvent *event) override;

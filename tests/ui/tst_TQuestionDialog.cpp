@@ -42,8 +42,10 @@ void tst_TQuestionDialog::answersAreCentredInARow() {
     QFETCH(QStringList, answers);
     QFETCH(int, firstLeft);
     TQuestionDialog dialog(QStringLiteral("Keyhaven"), QStringLiteral("Question?"), answers, int(answers.size()) - 1);
-    for (int i = 0; i < answers.size(); ++i)
+    for (int i = 0; i < answers.size(); ++i) {
         QCOMPARE(Answer(dialog, i)->geometry(), QRect(firstLeft + i * 134, 215 - 43 - 24, 120, 43));
+        QCOMPARE(Answer(dialog, i)->accessibleName(), answers.at(i));
+    }
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     // Only the answer with the keyboard focus, Cancel at first, has the text-coloured outline.
