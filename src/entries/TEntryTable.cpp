@@ -22,7 +22,10 @@ void TEntryTable::SetRowCount(int count) {
     // Passwords of rows that leave the layout would reappear under an empty cell later.
     while (!FPasswordByRow.isEmpty() && FPasswordByRow.lastKey() >= count)
         DropPassword(FPasswordByRow.lastKey());
+    const bool changed = count != RowCount();
     FCells.resize(count);
+    if (changed && FRowCountChanged)
+        FRowCountChanged();
 }
 
 QString TEntryTable::Cell(int col, int row) const {

@@ -31,6 +31,8 @@ public:
     using StampSource = std::function<QString()>;
     // Told after each tidy-up (so also after a load or sort), which may remove rows.
     using TidiedHandler = std::function<void()>;
+    // Told after the number of rows changed.
+    using RowCountHandler = std::function<void()>;
 
     // Closes an internal update when it goes out of scope, also when a write throws.
     class InternalUpdateScope {
@@ -97,6 +99,7 @@ public:
     // Tells the tidied handler.
     void TidyTable();
     void SetTidiedHandler(TidiedHandler handler) { FTidied = std::move(handler); }
+    void SetRowCountHandler(RowCountHandler handler) { FRowCountChanged = std::move(handler); }
 
     // Empties the four cells of a data row and drops its password.
     void ClearRow(int row);
@@ -137,4 +140,5 @@ private:
     int FActiveSortCol = 0;
     StampSource FStampSource;
     TidiedHandler FTidied;
+    RowCountHandler FRowCountChanged;
 };

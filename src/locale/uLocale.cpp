@@ -160,6 +160,13 @@ QString LookupText(const QString &key) {
     return TextInTable(*locale.FCatalog, EnglishCode, key).value_or(QString());
 }
 
+QString LookupTextIn(const QString &code, const QString &key) {
+    const LocaleState &locale = State();
+    if (!locale.FCatalog)
+        return {};
+    return TextInTable(*locale.FCatalog, NormalizedLanguageCode(code), key).value_or(QString());
+}
+
 QString Translate(const QString &key) {
     const QString text = LookupText(key);
     return text.isEmpty() ? key : text;

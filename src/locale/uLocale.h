@@ -28,6 +28,10 @@ bool TryLoadCatalog(const QString &path, QString *problem = nullptr);
 // it. An empty text in the current language ends the lookup (no English fallback).
 [[nodiscard]] QString LookupText(const QString &key);
 
+// The text for key in the language of code only; empty when that table lacks it. For a
+// language's own name, which a screen reader says in that language whatever is current.
+[[nodiscard]] QString LookupTextIn(const QString &code, const QString &key);
+
 // LookupText, or the key itself when that is empty. Never fails.
 [[nodiscard]] QString Translate(const QString &key);
 

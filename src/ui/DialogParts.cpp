@@ -1,6 +1,7 @@
 // Shared dialog building blocks; see DialogParts.h.
 #include "DialogParts.h"
 
+#include "AccessibleTree.h"
 #include "TMessageLabel.h"
 #include "TPanel.h"
 #include "uAppDialog.h"
@@ -87,6 +88,7 @@ QLabel *CreateDialogLabel(QWidget *parent, const QRect &bounds, const QFont &fon
 
 TPanel *CreateSeparator(QWidget *parent, const QRect &bounds, const QColor &color) {
     auto *line = new TPanel(parent);
+    LeaveOutOfAccessibleTree(line);
     line->setGeometry(bounds);
     line->SetBevelRaised(false);
     line->SetParentBackground(false);

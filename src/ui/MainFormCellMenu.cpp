@@ -1,7 +1,7 @@
 // The cell menu: a right press on a data cell focuses it and opens a drop-down with the
 // commands for that cell (copy its value, edit it, clear it and, for a password, make a
 // new one), filled from the items miCopyCell, miEditCell, miDeleteCell and
-// miGeneratePassword.
+// miGeneratePassword. The Menu key and Shift+F10 open it under the focused cell.
 #include "uMainForm.h"
 
 #include "BlankText.h"
@@ -78,7 +78,16 @@ void TMainForm::UpdateCellMenuItems() {
     miGeneratePassword.Enabled = FEntries.IsEditableRow(row);
 }
 
-void TMainForm::ShowCellMenu(QPoint point) {
+void TMainForm::ShowCellMenuForFocusedCell() {
+    const int row = grdEntries->Row();
+    if (!FEntries.IsEditableRow(row))
+        return;
+    FLanguageSelector->CloseMenu();
+    const QRect cell = grdEntries->CellRect(grdEntries->Col(), row);
+    ShowCellMenu(FSurface->mapFromGlobal(grdEntries->mapToGlobal(cell.bottomLeft())), 0);
+}
+
+void TMainForm::ShowCellMenu(QPoint point, int highlighted) {
     UpdateCellMenuItems();
     QList<TMenuItem> items{miCopyCell, miEditCell, miDeleteCell};
     // Beyond the three cell commands: making strong passwords is what a vault is for.
@@ -87,7 +96,7 @@ void TMainForm::ShowCellMenu(QPoint point) {
     FCellMenu->SetItems(items);
     // Not moved to stay inside the window: near an edge the surface cuts it off.
     FCellMenu->Place(point, CellMenuWidth);
-    FCellMenu->Open();
+    FCellMenu->Open(highlighted);
 }
 
 void TMainForm::HideCellMenu() {

@@ -5,6 +5,7 @@
 #include "DrawIcon.h"
 #include "TCanvas.h"
 #include "TEntryGrid.h"
+#include "uLocale.h"
 #include "uTheme.h"
 
 #include <QFontMetrics>
@@ -131,4 +132,12 @@ void TMainForm::WMGridRefresh() {
 
 void TMainForm::grdEntriesMouseWheel() {
     PostGridRefresh();
+}
+
+QString TMainForm::grdEntriesSpokenText(int col, int row) const {
+    if (row < TEntryTable::FixedRows || col != TEntryTable::PasswordColumn)
+        return FEntries.Cell(col, row);
+    // While the editor is open the cell holds the typed text itself.
+    const bool holdsPassword = !FEntries.Cell(col, row).isEmpty() || !FEntries.PasswordForRow(row).isEmpty();
+    return holdsPassword ? Translate(QStringLiteral("hidden")) : QString();
 }

@@ -80,6 +80,12 @@ bool TMainForm::grdEntriesKeyDown(const QKeyEvent &event) {
         CopyCurrentCell();
         return true;
     }
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    if ((event.key() == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
+        (event.key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
+        ShowCellMenuForFocusedCell();
+        return true;
+    }
     switch (event.key()) {
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:

@@ -6,7 +6,9 @@
 #include "LanguageChoice.h"
 #include "TEntryGrid.h"
 #include "TLanguageSelector.h"
+#include "TPopupList.h"
 #include "TToolbar.h"
+#include "TWindowFrame.h"
 #include "uAppDialog.h"
 #include "uLocale.h"
 #include "uTheme.h"
@@ -41,8 +43,11 @@ void TMainForm::ApplyLanguage() {
         FEntries.SetCell(TEntryTable::PasswordColumn, 0, Translate(QStringLiteral("fieldPassword")));
         FEntries.SetCell(TEntryTable::UpdatedColumn, 0, Translate(QStringLiteral("columnUpdated")));
     }
+    grdEntries->setAccessibleName(Translate(QStringLiteral("entries")));
     grdEntries->update();
     UpdateCellMenuItems();
+    FCellMenu->setAccessibleName(Translate(QStringLiteral("cellActions")));
+    FFrame->ApplyLanguage();
 
     LayoutToolbar();
     LayoutTable();

@@ -2,6 +2,7 @@
 // start-up fail, and what is written and wiped when the window goes.
 #include "uMainForm.h"
 
+#include "Accessibility.h"
 #include "TClipboardGuard.h"
 #include "TEntryGrid.h"
 #include "TLanguageSelector.h"
@@ -67,6 +68,7 @@ TMainForm::~TMainForm() {
 void TMainForm::FormCreate() {
     // Key preview: every key pressed anywhere in the window passes the window first.
     qApp->installEventFilter(this);
+    InstallAccessibility();
 
     QString catalogProblem;
     // Without a catalog every text shows its key; the reason goes where a user can find it.
@@ -101,6 +103,8 @@ void TMainForm::FormCreate() {
     LayoutGridColumns();
     NoteActivity();
     ClearStatus();
+    // The table has the keyboard first, not the toolbar ahead of it in the Tab order.
+    grdEntries->setFocus();
     FStartupOk = true;
 }
 

@@ -1,6 +1,7 @@
 // The main window's control tree, its logo and the look it takes at start-up.
 #include "uMainForm.h"
 
+#include "AccessibleTree.h"
 #include "AppException.h"
 #include "MainFormMetrics.h"
 #include "TCanvas.h"
@@ -86,6 +87,9 @@ void TMainForm::BuildSurface() {
     for (QWidget *control : FToolbar->Controls())
         FFrame->RouteMouseDown(control);
     FFrame->lower();
+    // An empty band under the toolbar; the card and footer are drawings.
+    LeaveOutOfAccessibleTree(pnlTop);
+    AddKeyboardNavigation();
 }
 
 void TMainForm::LoadLogo() {
@@ -109,6 +113,7 @@ void TMainForm::LoadLogo() {
             FLogoPicture = QPixmap::fromImage(picture);
         }
         image->setVisible(visible);
+        LeaveOutOfAccessibleTree(image);
         image->raise();
         FFrame->RouteMouseDown(image);
         FLogoImages.at(slot) = image;
@@ -168,6 +173,8 @@ void TMainForm::SetupEntryGrid() {
     grdEntries->SetMouseUpHandler([this](Qt::MouseButton, QPoint point) { grdEntriesMouseUp(point); });
     grdEntries->SetDialogKeyHandler([this](bool backwards) { return CMDialogKey(backwards); });
     grdEntries->SetEditorCopyHandler([this](int col, int, const QString &text) { grdEntriesEditorCopy(col, text); });
+    grdEntries->SetSpokenTextHandler([this](int col, int row) { return grdEntriesSpokenText(col, row); });
+    grdEntries->SetSecretColumn(TEntryTable::PasswordColumn);
     connect(grdEntries, &TEntryGrid::doubleClicked, this, &TMainForm::grdEntriesDblClick);
     connect(grdEntries, &TEntryGrid::exited, this, &TMainForm::grdEntriesExit);
     connect(grdEntries, &TEntryGrid::wheelTurned, this, &TMainForm::grdEntriesMouseWheel);

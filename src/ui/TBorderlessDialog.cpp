@@ -1,7 +1,9 @@
 // Borderless, fixed-size dialog frame with a draggable top band; see TBorderlessDialog.h.
 #include "TBorderlessDialog.h"
 
+#include "Accessibility.h"
 #include "DialogParts.h"
+#include "uLocale.h"
 #include "uTheme.h"
 
 #include <QApplication>
@@ -10,7 +12,9 @@
 #include <QScreen>
 #include <QWindow>
 
-TBorderlessDialog::TBorderlessDialog(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint) {}
+TBorderlessDialog::TBorderlessDialog(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint) {
+    InstallAccessibility();
+}
 
 bool TBorderlessDialog::IsDragPoint(QPoint client, const QRect &closeBox) {
     return client.y() < DragBandHeight && !closeBox.contains(client);
@@ -32,6 +36,7 @@ TBorderlessDialog::TFrameParts TBorderlessDialog::BuildFrame(QSize clientSize, c
                       ThemeText, caption, false);
     TFrameParts parts;
     parts.FCloseBox = CreateClickableBox(this, QRect(width - 36, 10, 28, 28));
+    parts.FCloseBox->setAccessibleName(Translate(QStringLiteral("close")));
     FCloseBox = parts.FCloseBox;
     CreateSeparator(this, QRect(24, separatorTop, width - 48, 1), ThemeLine);
     parts.FBorder = CreateDialogBorder(this);

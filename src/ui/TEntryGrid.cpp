@@ -1,10 +1,12 @@
 // The entry grid's geometry, focus, scrolling, painting and in-place editor.
 #include "TEntryGrid.h"
 
+#include "AccessibleEntryGrid.h"
 #include "TCanvas.h"
+#include "TSecretCellEditor.h"
 #include "WipeText.h"
 
-#include <QLineEdit>
+#include <QPointer>
 
 #include <algorithm>
 #include <limits>
@@ -12,16 +14,30 @@
 TEntryGrid::TEntryGrid(TEntryTable &table, QWidget *parent) : QWidget(parent), FTable(table) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    FEditor = new QLineEdit(this);
-    FEditor->setFrame(false);
+    FPlainEditor = NewEditor(new QLineEdit(this));
+    FSecretEditor = NewEditor(new TSecretCellEditor(this));
+    FEditor = FPlainEditor;
+    FTable.SetRowCountHandler([grid = QPointer<TEntryGrid>(this)] {
+        if (grid)
+            AnnounceRowCountChange(grid);
+    });
+}
+
+QLineEdit *TEntryGrid::NewEditor(QLineEdit *editor) {
+    editor->setFrame(false);
     // Qt's default of 32,767 characters would cut a longer Site or Password on its way
     // through the editor; the document holds any length.
-    FEditor->setMaxLength(std::numeric_limits<int>::max());
+    editor->setMaxLength(std::numeric_limits<int>::max());
     // Its own menu would copy a password without the clipboard hints.
-    FEditor->setContextMenuPolicy(Qt::NoContextMenu);
-    FEditor->hide();
-    FEditor->installEventFilter(this);
-    connect(FEditor, &QLineEdit::textEdited, this, &TEntryGrid::ReportEditText);
+    editor->setContextMenuPolicy(Qt::NoContextMenu);
+    editor->hide();
+    editor->installEventFilter(this);
+    connect(editor, &QLineEdit::textEdited, this, &TEntryGrid::ReportEditText);
+    return editor;
+}
+
+QString TEntryGrid::SpokenText(int col, int row) const {
+    return FSpokenText ? FSpokenText(col, row) : QString();
 }
 
 TEntryGrid::~TEntryGrid() {
@@ -88,6 +104,7 @@ bool TEntryGrid::FocusCell(int col, int row) {
     FRow = row;
     InvalidateRow(FRow);
     ScrollToFocus();
+    AnnounceFocusedCell(this);
     return true;
 }
 
@@ -134,6 +151,9 @@ void TEntryGrid::OpenEditor(bool selectAll) {
     QString text = FTable.Cell(FCol, FRow);
     if (FGetEditText)
         FGetEditText(FCol, FRow, text);
+    FEditor = FCol == FSecretColumn ? FSecretEditor : FPlainEditor;
+    // Named by its column, as a screen reader introduces a field.
+    FEditor->setAccessibleName(SpokenText(FCol, 0));
     FEditor->setFont(font());
     FEditor->setPalette(palette());
     FEditor->setText(text);

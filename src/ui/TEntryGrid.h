@@ -4,6 +4,9 @@
 // focus may move (SelectCell), supplies the editor's text (GetEditText), hears every
 // change of it (SetEditText, as the editor writes it into the cell) and sees keys, mouse
 // presses and releases, Tab and the grid losing the focus before the grid acts on them.
+// A screen reader reads it as a table: the owner says what each cell is called
+// (SpokenText, never a password), and the secret column is edited in an editor that
+// tells a screen reader nothing of its text.
 #pragma once
 
 #include "TEntryTable.h"
@@ -32,6 +35,8 @@ public:
     // Copy or cut of the editor's selected text, or copy of its whole text when nothing is
     // selected; the handler puts it on the clipboard.
     using TEditorCopyHandler = std::function<void(int col, int row, const QString &text)>;
+    // What a screen reader says for a cell, the header row included.
+    using TSpokenTextHandler = std::function<QString(int col, int row)>;
 
     TEntryGrid(TEntryTable &table, QWidget *parent = nullptr);
     ~TEntryGrid() override;
@@ -45,6 +50,12 @@ public:
     void SetMouseUpHandler(TMouseHandler handler) { FMouseUp = std::move(handler); }
     void SetDialogKeyHandler(TDialogKeyHandler handler) { FDialogKey = std::move(handler); }
     void SetEditorCopyHandler(TEditorCopyHandler handler) { FEditorCopy = std::move(handler); }
+    void SetSpokenTextHandler(TSpokenTextHandler handler) { FSpokenText = std::move(handler); }
+    [[nodiscard]] QString SpokenText(int col, int row) const;
+    // The column whose cells hold secrets, -1 for none.
+    void SetSecretColumn(int col) { FSecretColumn = col; }
+
+    [[nodiscard]] const TEntryTable &Table() const { return FTable; }
 
     [[nodiscard]] int RowCount() const;
 
@@ -82,6 +93,8 @@ public:
     // Whether the editor may open (switched off on columns that cannot be edited).
     void SetEditingEnabled(bool enabled) { FEditingEnabled = enabled; }
     [[nodiscard]] bool EditorOpen() const;
+    // The open editor, else the one open last.
+    [[nodiscard]] QLineEdit *Editor() const { return FEditor; }
     // Opens the editor on the focused cell, scrolled into view; selectAll selects the
     // text, else the caret goes to the end.
     void OpenEditor(bool selectAll);
@@ -107,6 +120,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -117,6 +131,7 @@ private:
     bool TakeDialogKey(const QKeyEvent &event);
     void NoteFocusLeaving(const QFocusEvent &event);
     void ReportEditText(const QString &text);
+    QLineEdit *NewEditor(QLineEdit *editor);
     void ScrollToFocus();
     void PlaceEditor();
     [[nodiscard]] int RowHeight(int row) const { return row == 0 ? FHeaderRowHeight : FDefaultRowHeight; }
@@ -131,6 +146,7 @@ private:
     TMouseHandler FMouseUp;
     TDialogKeyHandler FDialogKey;
     TEditorCopyHandler FEditorCopy;
+    TSpokenTextHandler FSpokenText;
     std::array<int, TEntryTable::ColumnCount> FColWidths{64, 64, 64, 64};
     int FDefaultRowHeight = 24;
     int FHeaderRowHeight = 24;
@@ -139,6 +155,9 @@ private:
     int FRow = 1;
     int FTopRow = 1;
     bool FEditingEnabled = true;
+    int FSecretColumn = -1;
+    QLineEdit *FPlainEditor = nullptr;
+    QLineEdit *FSecretEditor = nullptr;
     QLineEdit *FEditor = nullptr;
     QString FEditStartText; // may be a password: wiped when the editor closes
 };

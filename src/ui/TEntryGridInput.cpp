@@ -4,6 +4,7 @@
 // focus. Every move goes through FocusCell, so the owner can refuse it.
 #include "TEntryGrid.h"
 
+#include "AccessibleEntryGrid.h"
 #include "BlankText.h"
 
 #include <QApplication>
@@ -145,6 +146,11 @@ void TEntryGrid::wheelEvent(QWheelEvent *event) {
     else if (steps > 0 && FRow > TEntryTable::FixedRows)
         FocusCell(FCol, FRow - 1);
     event->accept();
+}
+
+void TEntryGrid::focusInEvent(QFocusEvent *event) {
+    QWidget::focusInEvent(event);
+    AnnounceFocusedCell(this);
 }
 
 void TEntryGrid::focusOutEvent(QFocusEvent *event) {

@@ -1,6 +1,7 @@
 // The language selector; see TLanguageSelector.h.
 #include "TLanguageSelector.h"
 
+#include "AccessibleTree.h"
 #include "MainFormMetrics.h"
 #include "OutlinedPanel.h"
 #include "TCanvas.h"
@@ -9,8 +10,10 @@
 #include "uLocale.h"
 #include "uTheme.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -36,12 +39,19 @@ TLanguageSelector::TLanguageSelector(QWidget *surface)
       FLanguageMenu(new TPopupList(surface, QStringLiteral("FLanguageMenuBack"), QStringLiteral("FLanguageList"),
                                    LanguageMenuCorner, LanguageItemPoints)) {
     setObjectName(QStringLiteral("FLanguageBack"));
+    setFocusPolicy(Qt::TabFocus);
     cbLanguage->setObjectName(QStringLiteral("cbLanguage"));
+    // The box speaks for its label, texts and drop-down.
+    for (QWidget *part : std::initializer_list<QWidget *>{lblLanguage, FLanguageText, FLanguageArrow, FLanguageMenu})
+        LeaveOutOfAccessibleTree(part);
+    FLanguageMenu->SetAccessibleOwner(this);
     // The code and the arrow lie on the painted box.
     FLanguageText->setAttribute(Qt::WA_TranslucentBackground);
     FLanguageArrow->setAttribute(Qt::WA_TranslucentBackground);
     SetPaintHandler([](TPaintBox &box, TCanvas &canvas) {
         PaintOutlinedPanel(canvas, box.width(), box.height(), ThemeControl, LanguageBackCorner);
+        if (box.hasFocus())
+            PaintFocusRing(canvas, box.width(), box.height(), LanguageBackCorner);
     });
     connect(this, &TPaintBox::clicked, this, &TLanguageSelector::ToggleMenu);
     FLanguageText->installEventFilter(this);
@@ -53,7 +63,8 @@ void TLanguageSelector::SetCodes(const QStringList &codes) {
     cbLanguage->addItems(codes);
     QList<TMenuItem> items;
     for (const QString &code : codes)
-        items.append({code, true, [this, index = int(items.size())] { Choose(index); }});
+        items.append({code, true, [this, index = int(items.size())] { Choose(index); },
+                      LookupTextIn(code, QStringLiteral("languageName"))});
     FLanguageMenu->SetItems(items);
 }
 
@@ -66,6 +77,15 @@ QStringList TLanguageSelector::Codes() const {
 
 QString TLanguageSelector::CurrentCode() const {
     return cbLanguage->currentText();
+}
+
+QString TLanguageSelector::CurrentLanguageName() const {
+    const QString name = LookupTextIn(CurrentCode(), QStringLiteral("languageName"));
+    return name.isEmpty() ? CurrentCode() : name;
+}
+
+QString TLanguageSelector::Label() const {
+    return lblLanguage->text();
 }
 
 void TLanguageSelector::SetCurrentIndex(int index) {
@@ -89,6 +109,10 @@ void TLanguageSelector::ApplyLanguage(const QString &code) {
     lblLanguage->adjustSize();
     SetFontColor(lblLanguage, ThemeMutedText);
     FLanguageText->setText(code.toLower());
+    setAccessibleName(Label());
+    FLanguageMenu->setAccessibleName(Label());
+    QAccessibleValueChangeEvent changed(this, CurrentLanguageName());
+    QAccessible::updateAccessibility(&changed);
 }
 
 void TLanguageSelector::Layout(QPoint origin) {
@@ -136,6 +160,34 @@ bool TLanguageSelector::eventFilter(QObject *watched, QEvent *event) {
         return true;
     }
     return false;
+}
+
+void TLanguageSelector::keyPressEvent(QKeyEvent *event) {
+    const bool altDown = event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier);
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+    case Qt::Key_F4:
+        ToggleMenu();
+        return;
+    default:
+        if (altDown) {
+            ToggleMenu();
+            return;
+        }
+        TPaintBox::keyPressEvent(event);
+    }
+}
+
+void TLanguageSelector::focusInEvent(QFocusEvent *event) {
+    TPaintBox::focusInEvent(event);
+    update();
+}
+
+void TLanguageSelector::focusOutEvent(QFocusEvent *event) {
+    TPaintBox::focusOutEvent(event);
+    update();
 }
 
 void TLanguageSelector::ToggleMenu() {

@@ -10,6 +10,8 @@ struct TMenuItem {
     QString Caption;
     bool Enabled = true;
     std::function<void()> OnClick;
+    // What a screen reader says for the item, when not its caption.
+    QString SpokenName;
 
     void Click() const {
         if (OnClick)

@@ -17,6 +17,9 @@ public:
     explicit TPaintBox(QWidget *parent = nullptr);
 
     void SetPaintHandler(TPaintHandler handler);
+    // Clicks the box as a left press and release on it would: for the keyboard and
+    // screen readers.
+    void Click() { emit clicked(); }
 
 signals:
     void mouseEntered();

@@ -1,12 +1,16 @@
 // The drop-down of owner-drawn items; see TPopupList.h.
 #include "TPopupList.h"
 
+#include "AccessibleTree.h"
 #include "OutlinedPanel.h"
 #include "TCanvas.h"
 #include "TOwnerDrawList.h"
 #include "uTheme.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QFontMetrics>
+#include <QKeyEvent>
 
 #include <algorithm>
 
@@ -24,16 +28,16 @@ TPopupList::TPopupList(QWidget *parent, const QString &backName, const QString &
         PaintOutlinedPanel(canvas, box.width(), box.height(), ThemeControl, FCorner);
     });
     FList->setObjectName(listName);
+    LeaveOutOfAccessibleTree(FList);
     FList->SetItemHeight(ItemHeight);
     QPalette listPalette = FList->palette();
     listPalette.setColor(QPalette::Window, ThemeBackground);
     FList->setPalette(listPalette);
     FList->setFont(ThemeFont(ThemeFace, FItemPoints));
     FList->SetDrawItemHandler([this](TCanvas &canvas, int index, const QRect &rect) { DrawItem(canvas, index, rect); });
-    connect(FList, &TOwnerDrawList::mouseMoved, this,
-            [this](QPoint point) { FList->SetItemIndex(FList->IndexAt(point)); });
+    connect(FList, &TOwnerDrawList::mouseMoved, this, [this](QPoint point) { Highlight(FList->IndexAt(point)); });
     connect(FList, &TOwnerDrawList::mouseLeft, this, &TPopupList::Close);
-    connect(FList, &TOwnerDrawList::clicked, this, &TPopupList::ListClicked);
+    connect(FList, &TOwnerDrawList::clicked, this, [this] { Activate(FList->ItemIndex()); });
     hide();
     FList->hide();
 }
@@ -57,6 +61,13 @@ void TPopupList::Open(int highlighted) {
     show();
     FList->show();
     KeepOnTop();
+    if (!hasFocus())
+        FReturnFocus = QApplication::focusWidget();
+    // A pop-up's focus: the control it came from does not count it as left.
+    setFocus(Qt::PopupFocusReason);
+    QAccessibleEvent opened(this, QAccessible::PopupMenuStart);
+    QAccessible::updateAccessibility(&opened);
+    Highlight(highlighted);
 }
 
 void TPopupList::KeepOnTop() {
@@ -67,8 +78,82 @@ void TPopupList::KeepOnTop() {
 }
 
 void TPopupList::Close() {
+    if (!IsOpen())
+        return;
+    // Given back before hiding, which would pass the focus on to any control.
+    if (hasFocus() && FReturnFocus && FReturnFocus->isVisible())
+        FReturnFocus->setFocus(Qt::PopupFocusReason);
+    FReturnFocus = nullptr;
     hide();
     FList->hide();
+    QAccessibleEvent closed(this, QAccessible::PopupMenuEnd);
+    QAccessible::updateAccessibility(&closed);
+}
+
+void TPopupList::Activate(int index) {
+    // Copied: the command may refill the items.
+    const TMenuItem chosen = index >= 0 && index < FItems.size() ? FItems.at(index) : TMenuItem{};
+    Close();
+    if (chosen.Enabled)
+        chosen.Click();
+}
+
+int TPopupList::Highlighted() const {
+    return FList->ItemIndex();
+}
+
+QRect TPopupList::ItemScreenRect(int index) const {
+    const QRect item(0, index * ItemHeight, FList->width(), ItemHeight);
+    return QRect(FList->mapToGlobal(item.topLeft()), item.size());
+}
+
+void TPopupList::Highlight(int index) {
+    FList->SetItemIndex(index);
+    const int lit = FList->ItemIndex();
+    if (lit < 0 || !hasFocus() || !QAccessible::isActive())
+        return;
+    QAccessibleEvent focused(this, QAccessible::Focus);
+    focused.setChild(lit);
+    QAccessible::updateAccessibility(&focused);
+}
+
+void TPopupList::keyPressEvent(QKeyEvent *event) {
+    const int count = int(FItems.size());
+    const int lit = FList->ItemIndex();
+    switch (event->key()) {
+    case Qt::Key_Down:
+        Highlight(count == 0 ? -1 : (lit + 1) % count);
+        break;
+    case Qt::Key_Up:
+        Highlight(count == 0 ? -1 : (lit <= 0 ? count - 1 : lit - 1));
+        break;
+    case Qt::Key_Home:
+        Highlight(0);
+        break;
+    case Qt::Key_End:
+        Highlight(count - 1);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        Activate(lit);
+        break;
+    case Qt::Key_Escape:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        Close();
+        break;
+    default:
+        // Any other key stays here: nothing behind an open drop-down hears it.
+        break;
+    }
+    event->accept();
+}
+
+void TPopupList::focusOutEvent(QFocusEvent *event) {
+    TPaintBox::focusOutEvent(event);
+    // A click elsewhere or another window taking over ends the drop-down, as any menu's.
+    Close();
 }
 
 bool TPopupList::Covers(QPoint point) const {
@@ -91,13 +176,4 @@ void TPopupList::DrawItem(TCanvas &canvas, int index, const QRect &rect) const {
     const QString shown =
         QFontMetrics(canvas.Font).elidedText(FList->Items().value(index), Qt::ElideRight, std::max(0, textBox.width()));
     canvas.TextRect(textBox, shown, Qt::AlignLeft | Qt::AlignVCenter);
-}
-
-void TPopupList::ListClicked() {
-    const int index = FList->ItemIndex();
-    // Copied: the command may refill the items.
-    const TMenuItem chosen = index >= 0 && index < FItems.size() ? FItems.at(index) : TMenuItem{{}, false, {}};
-    if (chosen.Enabled)
-        chosen.Click();
-    Close();
 }

@@ -1,14 +1,18 @@
 // A drop-down of owner-drawn items over the window: an outlined back with a list of items
-// inside it, the item under the pointer lit, disabled items greyed. A click on an enabled
-// item runs it; any click on the list, and the pointer leaving it, close the drop-down.
-// The widget itself is the back; its list is a sibling, so both share the parent's
-// coordinates. The cell menu and the language list are two uses of it.
+// inside it, the item under the pointer or the keyboard lit, disabled items greyed. A
+// click on an enabled item runs it; any click on the list, and the pointer leaving it,
+// close the drop-down. While open it holds the keyboard focus, so no key reaches the
+// controls behind it: Up, Down, Home and End move, Enter or Space runs the lit item,
+// Escape closes; closing gives the focus back. The widget itself is the back and what a
+// screen reader reads as the menu; its list is a sibling that only draws, so both share
+// the parent's coordinates. The cell menu and the language list are two uses of it.
 #pragma once
 
 #include "TMenuItem.h"
 #include "TPaintBox.h"
 
 #include <QList>
+#include <QPointer>
 
 class TOwnerDrawList;
 
@@ -31,9 +35,21 @@ public:
     // The back's bounds for a drop-down with its top-left corner at topLeft, width wide and
     // tall enough for its items; the list follows.
     void Place(QPoint topLeft, int width);
-    // Shows both on top of their siblings, the item at highlighted lit (-1 for none).
+    // Shows both on top of their siblings, the item at highlighted lit (-1 for none), and
+    // takes the keyboard focus.
     void Open(int highlighted = -1);
+    // Hides both and gives the focus back to where it was when the drop-down opened.
     void Close();
+    // Runs the item at index when it is enabled, and closes.
+    void Activate(int index);
+    // The lit item, -1 for none.
+    [[nodiscard]] int Highlighted() const;
+    // The item's bounds in global coordinates.
+    [[nodiscard]] QRect ItemScreenRect(int index) const;
+    // A screen reader finds the drop-down under owner (a combo box) rather than among its
+    // siblings.
+    void SetAccessibleOwner(QWidget *owner) { FAccessibleOwner = owner; }
+    [[nodiscard]] QWidget *AccessibleOwner() const { return FAccessibleOwner; }
     // Raises an open drop-down over its siblings again, after they were raised.
     void KeepOnTop();
     [[nodiscard]] bool IsOpen() const { return !isHidden(); }
@@ -45,13 +61,19 @@ public:
     // The pointer moved to a point of the parent outside the list.
     void PointerMovedTo(QPoint point);
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
 private:
     void DrawItem(TCanvas &canvas, int index, const QRect &rect) const;
-    void ListClicked();
+    void Highlight(int index);
 
     TOwnerDrawList *FList = nullptr;
     QList<TMenuItem> FItems;
     int FCorner;
     int FItemPoints;
     int FCloseReach = -1;
+    QPointer<QWidget> FReturnFocus;
+    QPointer<QWidget> FAccessibleOwner;
 };

@@ -1,10 +1,10 @@
-// Focus-less toolbar button; see TSpeedButton.h.
+// Toolbar button; see TSpeedButton.h.
 #include "TSpeedButton.h"
 
 #include "TCanvas.h"
 
 TSpeedButton::TSpeedButton(QWidget *parent) : QAbstractButton(parent) {
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void TSpeedButton::SetFlat(bool flat) {

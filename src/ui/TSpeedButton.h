@@ -1,9 +1,12 @@
-// A toolbar button that never takes the keyboard focus. It shows its caption in its own
+// A toolbar button. It takes the keyboard focus only by keys, never by a click, so a click
+// leaves the focus (and an open edit) where it was; its shortcut is a hint for tooltips and
+// screen readers, the window owns the key itself. It shows its caption in its own
 // font and text colour; unless flat it has a raised frame, unless transparent it fills
 // its back with the palette's button colour.
 #pragma once
 
 #include <QAbstractButton>
+#include <QKeySequence>
 
 class TSpeedButton : public QAbstractButton {
     Q_OBJECT
@@ -15,10 +18,14 @@ public:
 
     void SetTransparent(bool transparent);
 
+    [[nodiscard]] const QKeySequence &ShortcutHint() const { return FShortcutHint; }
+    void SetShortcutHint(const QKeySequence &shortcut) { FShortcutHint = shortcut; }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     bool FFlat = false;
     bool FTransparent = true;
+    QKeySequence FShortcutHint;
 };

@@ -10,7 +10,10 @@
 #include "uTheme.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QShortcut>
+
+#include <algorithm>
 
 namespace {
 
@@ -53,6 +56,7 @@ TToolbar::TToolbarItem TToolbar::NewItem(const QString &objectName, const QStrin
     auto *button = new TSpeedButton(FSurface);
     button->setObjectName(objectName);
     button->setText(caption);
+    button->SetShortcutHint(shortcut);
     button->installEventFilter(this);
 
     auto *back = new TPaintBox(FSurface);
@@ -80,8 +84,11 @@ void TToolbar::ApplyLook() {
 }
 
 void TToolbar::ApplyLanguage() {
-    for (const TToolbarItem &item : FItems)
-        item.FButton->setText(ToolbarCaptionIndent + Translate(QLatin1String(item.FCaptionKey)));
+    for (const TToolbarItem &item : FItems) {
+        const QString caption = Translate(QLatin1String(item.FCaptionKey));
+        item.FButton->setText(ToolbarCaptionIndent + caption);
+        item.FButton->setAccessibleName(caption.trimmed());
+    }
 }
 
 void TToolbar::Layout(const QRect &card, int leftLimit) {
@@ -118,6 +125,18 @@ void TToolbar::AddShortcuts(QWidget *window, std::function<bool()> deleteAllowed
     }
 }
 
+QList<QWidget *> TToolbar::ButtonsInRowOrder() const {
+    QList<QWidget *> buttons;
+    for (auto item = FItems.rbegin(); item != FItems.rend(); ++item)
+        if (!item->FButton->isHidden())
+            buttons << item->FButton;
+    return buttons;
+}
+
+bool TToolbar::HasFocus() const {
+    return std::any_of(FItems.begin(), FItems.end(), [](const TToolbarItem &item) { return item.FButton->hasFocus(); });
+}
+
 int TToolbar::Bottom() const {
     return btnSave->y() + btnSave->height();
 }
@@ -130,11 +149,58 @@ QList<QWidget *> TToolbar::Controls() const {
 }
 
 bool TToolbar::eventFilter(QObject *watched, QEvent *event) {
-    if (event->type() == QEvent::Enter)
-        SetHotButton(static_cast<TSpeedButton *>(watched));
-    else if (event->type() == QEvent::Leave)
+    auto *button = static_cast<TSpeedButton *>(watched);
+    switch (event->type()) {
+    case QEvent::Enter:
+        SetHotButton(button);
+        break;
+    case QEvent::Leave:
         SetHotButton(nullptr);
+        break;
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        UpdateBackOf(button);
+        break;
+    case QEvent::KeyPress:
+        return ButtonKey(button, *static_cast<QKeyEvent *>(event));
+    default:
+        break;
+    }
     return false;
+}
+
+bool TToolbar::ButtonKey(TSpeedButton *button, const QKeyEvent &event) {
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    switch (event.key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        // The row wraps around, as a toolbar's arrows do.
+        const QList<QWidget *> buttons = ButtonsInRowOrder();
+        const int step = event.key() == Qt::Key_Right ? 1 : -1;
+        const int count = int(buttons.size());
+        const int next = (int(buttons.indexOf(button)) + step + count) % count;
+        buttons.at(next)->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        button->click();
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        // A push button would pass the focus on; the row keeps it.
+        return true;
+    default:
+        // Space presses the button as on any push button.
+        return false;
+    }
+}
+
+void TToolbar::UpdateBackOf(const QObject *button) const {
+    for (const TToolbarItem &item : FItems)
+        if (item.FButton == button)
+            item.FBack->update();
 }
 
 void TToolbar::SyncBack(const TToolbarItem &item) {
@@ -160,6 +226,8 @@ void TToolbar::BackPaint(TPaintBox &box, TCanvas &canvas, const TToolbarItem &it
     const int w = box.width();
     const int h = box.height();
     PaintOutlinedPanel(canvas, w, h, item.FButton == FHotButton ? ThemeAccent : ThemeControl, BackCorner);
+    if (item.FButton->hasFocus())
+        PaintFocusRing(canvas, w, h, BackCorner);
 
     // Trailing blanks go; the leading ones count in the width and are drawn. A row too
     // narrow for its captions shows the icons alone.

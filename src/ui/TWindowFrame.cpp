@@ -3,6 +3,7 @@
 
 #include "TCanvas.h"
 #include "WindowHitTest.h"
+#include "uLocale.h"
 #include "uTheme.h"
 
 #include <QMouseEvent>
@@ -48,6 +49,17 @@ TPaintBox *TWindowFrame::NewCaptionButton(const QString &objectName) {
     connect(button, &TPaintBox::mouseLeft, this, [this, button] { SetCaptionButtonHot(button, false); });
     connect(button, &TPaintBox::clicked, this, [this, button] { CaptionButtonClick(button); });
     return button;
+}
+
+void TWindowFrame::ApplyLanguage() {
+    FWinMin->setAccessibleName(Translate(QStringLiteral("minimize")));
+    FWinClose->setAccessibleName(Translate(QStringLiteral("close")));
+    NameMaximizeButton();
+}
+
+void TWindowFrame::NameMaximizeButton() {
+    FWinMax->setAccessibleName(
+        Translate(FWindow->isMaximized() ? QStringLiteral("restore") : QStringLiteral("maximize")));
 }
 
 void TWindowFrame::RouteMouseDown(QWidget *control) {
@@ -227,6 +239,7 @@ bool TWindowFrame::FilterPointerEvent(QObject *watched, QEvent *event) {
 
 void TWindowFrame::WindowStateChanged(bool wasMaximized) {
     FWinMax->update();
+    NameMaximizeButton();
     const bool maximized = FWindow->isMaximized();
     if (maximized && !wasMaximized) {
         FGeometryBeforeMaximize = FWindow->geometry();

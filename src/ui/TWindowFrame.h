@@ -24,6 +24,8 @@ public:
     // Presses on the control go to FormMouseDown before the control sees them: the
     // caption band works through every control that lies over it.
     void RouteMouseDown(QWidget *control);
+    // The caption buttons' names for screen readers, in the current language.
+    void ApplyLanguage();
     // Places the caption buttons at the surface's top right and the border around it.
     void Layout();
 
@@ -60,6 +62,8 @@ private:
     void StartWindowResize(Qt::Edges edges, QPoint cursor);
     void EnforceMinimumSize();
     void MaximizeByHandIfNeeded();
+    // Maximize or Restore, as the window is.
+    void NameMaximizeButton();
 
     QWidget *FWindow;
     QWidget *FSurface;

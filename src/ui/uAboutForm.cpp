@@ -36,6 +36,7 @@ void TAboutForm::FormCreate() {
     FMemo = new QPlainTextEdit(this);
     FMemo->setGeometry(24, 64, ClientWidth - 48, ClientHeight - 147);
     FMemo->setReadOnly(true);
+    FMemo->setAccessibleName(Translate(QStringLiteral("aboutTitle")));
     // Read-only text shows no caret.
     FMemo->setCursorWidth(0);
     FMemo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -57,6 +58,7 @@ void TAboutForm::FormCreate() {
         DrawDialogButton(canvas, box.size(), FBtnHot, Translate(QStringLiteral("ok")));
     });
     ConnectHover(FBtnOK, this, &TAboutForm::BtnOKMouseEnter, &TAboutForm::BtnOKMouseLeave);
+    FBtnOK->setAccessibleName(Translate(QStringLiteral("ok")));
     connect(FBtnOK, &TPaintBox::clicked, this, &QDialog::close);
 
     FMemo->setObjectName(QStringLiteral("FMemo"));

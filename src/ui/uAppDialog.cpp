@@ -58,6 +58,8 @@ void TAppDialog::BuildField() {
     FEdit = new QLineEdit(this);
     FEdit->setGeometry(24, 88, 432, 36);
     FEdit->setFrame(false);
+    // The prompt above the field names it, as a label would.
+    FEdit->setAccessibleName(FPromptText);
     FEdit->setFont(ThemeFont(ThemeFace, 11));
     SetFontColor(FEdit, ThemeText);
     SetEditColor(FEdit, ThemeBackground);
@@ -80,6 +82,7 @@ void TAppDialog::BuildButtons(int clientHeight) {
         DrawDialogButton(canvas, box.size(), FBtnOKHot, Translate(QStringLiteral("ok")));
     });
     ConnectHover(FBtnOK, this, &TAppDialog::BtnOKMouseEnter, &TAppDialog::BtnOKMouseLeave);
+    FBtnOK->setAccessibleName(Translate(QStringLiteral("ok")));
     connect(FBtnOK, &TPaintBox::clicked, this, &TAppDialog::AcceptDialog);
     if (message)
         return;
@@ -90,6 +93,7 @@ void TAppDialog::BuildButtons(int clientHeight) {
         DrawDialogButton(canvas, box.size(), FBtnCancelHot, Translate(QStringLiteral("cancel")));
     });
     ConnectHover(FBtnCancel, this, &TAppDialog::BtnCancelMouseEnter, &TAppDialog::BtnCancelMouseLeave);
+    FBtnCancel->setAccessibleName(Translate(QStringLiteral("cancel")));
     connect(FBtnCancel, &TPaintBox::clicked, this, &TAppDialog::CancelDialog);
 }
 

@@ -3,7 +3,7 @@
 // toolbar, language selector, entry grid with its cell menu) and answers them. Creating
 // it runs the whole start-up (settings, language, passphrase, unlock); it is shown only
 // when StartupOk. Its methods are spread over files by concern (MainForm<Concern>.cpp):
-// surface, layout, language, grid, grid editing, cell menu, clipboard,
+// surface, layout, language, keyboard, grid, grid editing, cell menu, clipboard,
 // lifecycle, lock, passphrase, vault and settings.
 #pragma once
 
@@ -121,6 +121,16 @@ private:
     void WindowPointerMoved(QPoint point);
     void FormKeyDown();
 
+    // Keyboard beyond the grid.
+    void AddKeyboardNavigation();
+    // F6 (Shift+F6 backwards): the focus moves on to the next region of the window.
+    void CycleFocusRegion(bool backwards);
+    // The table, the toolbar's first button, the language selector: where each region
+    // takes the focus.
+    [[nodiscard]] QList<QWidget *> FocusRegionEntries() const;
+    // The region holding the focus, an index into FocusRegionEntries, -1 for none.
+    [[nodiscard]] int FocusedRegion() const;
+
     // Layout.
     void LayoutLogo();
     void LayoutSurface();
@@ -142,6 +152,8 @@ private:
     bool grdEntriesSelectCell(int col, int row);
     void grdEntriesGetEditText(int col, int row, QString &text);
     void grdEntriesSetEditText(int col, int row, const QString &text);
+    // What a screen reader says for a cell: its text, but "hidden" for a password.
+    [[nodiscard]] QString grdEntriesSpokenText(int col, int row) const;
     void grdEntriesDblClick();
     void grdEntriesMouseUp(QPoint point);
     // True when the key is used up.
@@ -171,8 +183,11 @@ private:
     void BuildCellMenu();
     void grdEntriesMouseDown(Qt::MouseButton button, QPoint point);
     void UpdateCellMenuItems();
-    // Opens the menu with its top-left corner at point (surface coordinates).
-    void ShowCellMenu(QPoint point);
+    // Opens the menu with its top-left corner at point (surface coordinates), the item at
+    // highlighted lit (-1 for none).
+    void ShowCellMenu(QPoint point, int highlighted = -1);
+    // The Menu key or Shift+F10: the menu under the focused cell, its first item lit.
+    void ShowCellMenuForFocusedCell();
     void HideCellMenu();
     void miCopyCellClick();
     void miEditCellClick();

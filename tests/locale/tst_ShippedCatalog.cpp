@@ -49,6 +49,14 @@ const QStringList TextKeys{
     "discard",
     "unsavedChanges",
     "generatePassword",
+    "languageName",
+    "entries",
+    "hidden",
+    "cellActions",
+    "minimize",
+    "maximize",
+    "restore",
+    "close",
 };
 
 } // namespace
@@ -69,7 +77,7 @@ private:
 };
 
 void tst_ShippedCatalog::initTestCase() {
-    QCOMPARE(TextKeys.size(), 36);
+    QCOMPARE(TextKeys.size(), 44);
     FSource = ReadAll(QStringLiteral(KEYHAVEN_SOURCE_CATALOG));
     QVERIFY(!FSource.isEmpty());
     const auto root = JsonFirstNameReader::Parse(QString::fromUtf8(FSource));

@@ -65,7 +65,7 @@ private slots:
     void menuIsCutOffNearTheCorner();
     void pointerFarFromTheMenuClosesIt_data();
     void pointerFarFromTheMenuClosesIt();
-    void leftPressOutsideTheLanguageListClosesBothMenus();
+    void oneDropDownAtATime();
     void clipboardClearing_data();
     void clipboardClearing();
 
@@ -266,7 +266,7 @@ void tst_MainFormCellMenu::editItemOpensEditor() {
     ClickItem(*form, 1);
     TEntryGrid *grid = Grid(*form);
     QVERIFY(grid->EditorOpen());
-    auto *editor = grid->findChild<QLineEdit *>();
+    auto *editor = grid->Editor();
     QCOMPARE(editor->text(), QStringLiteral("ann"));
     QVERIFY(!editor->hasSelectedText());
     QCOMPARE(editor->cursorPosition(), 3);
@@ -327,15 +327,16 @@ void tst_MainFormCellMenu::pointerFarFromTheMenuClosesIt() {
     QCOMPARE(List(*form)->isVisible(), open);
 }
 
-void tst_MainFormCellMenu::leftPressOutsideTheLanguageListClosesBothMenus() {
+void tst_MainFormCellMenu::oneDropDownAtATime() {
     auto form = OpenVault();
     RightClick(*form, 3, 1); // clear of the language list
-    QVERIFY(OpenLanguageMenu(*form));
     QVERIFY(Back(*form)->isVisible());
-    // A press on the menu itself counts as a press outside the language list.
-    QTest::mousePress(List(*form), Qt::LeftButton, {}, QPoint(20, 5));
+    // The language list takes the keyboard: the cell menu closes.
+    QVERIFY(OpenLanguageMenu(*form));
+    QVERIFY(!Back(*form)->isVisible() && !List(*form)->isVisible());
+    // A left press on the table, outside the language list, closes it.
+    QTest::mousePress(Grid(*form), Qt::LeftButton, {}, Grid(*form)->CellRect(3, 2).center());
     QVERIFY(!LanguageMenu(*form)->isVisible());
-    QVERIFY(!Back(*form)->isVisible());
 }
 
 void tst_MainFormCellMenu::clipboardClearing_data() {

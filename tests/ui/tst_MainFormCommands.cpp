@@ -291,7 +291,7 @@ void tst_MainFormCommands::ctrlDeleteInTheEditorDeletesAWord() {
     TEntryGrid *grid = form->findChild<TEntryGrid *>(QStringLiteral("grdEntries"));
     grid->setFocus();
     QTest::keyClick(grid, Qt::Key_F2);
-    auto *editor = grid->findChild<QLineEdit *>();
+    auto *editor = grid->Editor();
     QVERIFY(editor && grid->EditorOpen());
     editor->setText(QStringLiteral("two words"));
     editor->setCursorPosition(0);

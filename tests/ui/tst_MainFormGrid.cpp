@@ -95,7 +95,7 @@ private:
     // Opens the window at size on a vault holding document.
     std::unique_ptr<TMainForm> OpenVault(const QString &document, QSize size = {1240, 620});
     TEntryGrid *Grid(TMainForm &form) const { return form.findChild<TEntryGrid *>(QStringLiteral("grdEntries")); }
-    QLineEdit *Editor(TMainForm &form) const { return Grid(form)->findChild<QLineEdit *>(); }
+    QLineEdit *Editor(TMainForm &form) const { return Grid(form)->Editor(); }
 
     std::unique_ptr<VaultFolder> FFolder;
     ModalAnswerer FAnswerer;

@@ -1,11 +1,15 @@
 // The drop-down list on its own, without a window or a vault: where its back and list go,
 // the highlight under the pointer, what a click on an enabled or a disabled item does, and
-// what closes it.
+// what closes it; the keys that walk and run it while it holds the focus, and what a
+// screen reader reads of it.
+#include "Accessibility.h"
 #include "DialogTestSupport.h"
 #include "TOwnerDrawList.h"
 #include "TPopupList.h"
 #include "uTheme.h"
 
+#include <QAccessible>
+#include <QLineEdit>
 #include <QTest>
 
 namespace {
@@ -14,13 +18,17 @@ struct TPopupFixture {
     TPopupFixture() {
         FHost.resize(600, 400);
         FPopup = new TPopupList(&FHost, QStringLiteral("back"), QStringLiteral("list"), 24, 10);
-        FPopup->SetItems({{QStringLiteral("first"), true, [this] { FRun << 0; }},
-                          {QStringLiteral("second"), false, [this] { FRun << 1; }},
-                          {QStringLiteral("third"), true, [this] { FRun << 2; }}});
+        FPopup->SetItems({{QStringLiteral("first"), true, [this] { FRun << 0; }, QStringLiteral("First item")},
+                          {QStringLiteral("second"), false, [this] { FRun << 1; }, {}},
+                          {QStringLiteral("third"), true, [this] { FRun << 2; }, {}}});
         FPopup->Place(QPoint(100, 50), 184);
+        FOrigin = new QLineEdit(&FHost);
+        FOrigin->setGeometry(300, 300, 100, 24);
         FHost.show();
-        if (!QTest::qWaitForWindowExposed(&FHost))
+        FHost.activateWindow();
+        if (!QTest::qWaitForWindowActive(&FHost))
             qFatal("the host did not show");
+        FOrigin->setFocus();
     }
     [[nodiscard]] TOwnerDrawList *List() const { return FPopup->List(); }
     [[nodiscard]] QPoint ItemPoint(int index) const { return {20, index * TPopupList::ItemHeight + 15}; }
@@ -31,6 +39,8 @@ struct TPopupFixture {
 
     QWidget FHost;
     TPopupList *FPopup = nullptr;
+    // Where the focus was when the drop-down opened.
+    QLineEdit *FOrigin = nullptr;
     QList<int> FRun;
 };
 
@@ -39,7 +49,10 @@ struct TPopupFixture {
 class tst_TPopupList : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { RegisterThemeFonts(); }
+    void initTestCase() {
+        RegisterThemeFonts();
+        InstallAccessibility();
+    }
     void placesTheListInsideTheBack();
     void opensOnTopWithTheHighlightGiven();
     void highlightFollowsThePointer();
@@ -48,6 +61,9 @@ private slots:
     void leavingTheListCloses();
     void pointerBeyondTheReachCloses_data();
     void pointerBeyondTheReachCloses();
+    void keysWalkRunAndClose_data();
+    void keysWalkRunAndClose();
+    void screenReaderReadsAMenu();
 };
 
 void tst_TPopupList::placesTheListInsideTheBack() {
@@ -147,6 +163,73 @@ void tst_TPopupList::pointerBeyondTheReachCloses() {
     fixture.FPopup->Open();
     fixture.FPopup->PointerMovedTo(point);
     QCOMPARE(fixture.FPopup->IsOpen(), open);
+}
+
+void tst_TPopupList::keysWalkRunAndClose_data() {
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("lit");
+    QTest::addColumn<QList<int>>("run");
+    QTest::addColumn<bool>("open");
+    QTest::newRow("Down lights the first") << QList<int>{Qt::Key_Down} << 0 << QList<int>{} << true;
+    QTest::newRow("Up wraps to the last") << QList<int>{Qt::Key_Up} << 2 << QList<int>{} << true;
+    QTest::newRow("Down wraps to the first") << QList<int>{Qt::Key_End, Qt::Key_Down} << 0 << QList<int>{} << true;
+    QTest::newRow("Home") << QList<int>{Qt::Key_End, Qt::Key_Home} << 0 << QList<int>{} << true;
+    QTest::newRow("Enter runs the lit item") << QList<int>{Qt::Key_Up, Qt::Key_Return} << -1 << QList<int>{2} << false;
+    QTest::newRow("Space on a disabled item runs nothing")
+        << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Space} << -1 << QList<int>{} << false;
+    QTest::newRow("Escape closes") << QList<int>{Qt::Key_Down, Qt::Key_Escape} << -1 << QList<int>{} << false;
+    QTest::newRow("other keys go nowhere")
+        << QList<int>{Qt::Key_A, Qt::Key_Delete, Qt::Key_Left} << -1 << QList<int>{} << true;
+}
+
+void tst_TPopupList::keysWalkRunAndClose() {
+    QFETCH(QList<int>, keys);
+    QFETCH(int, lit);
+    QFETCH(QList<int>, run);
+    QFETCH(bool, open);
+    TPopupFixture fixture;
+    fixture.FOrigin->setText(QStringLiteral("kept"));
+    fixture.FPopup->Open();
+    QVERIFY(fixture.FPopup->hasFocus());
+    for (const int key : keys)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    QCOMPARE(fixture.FRun, run);
+    QCOMPARE(fixture.FPopup->IsOpen(), open);
+    if (open)
+        QCOMPARE(fixture.FPopup->Highlighted(), lit);
+    else
+        QVERIFY(fixture.FOrigin->hasFocus()); // given back
+    // Nothing typed while the drop-down was open reached the field behind it.
+    QCOMPARE(fixture.FOrigin->text(), QStringLiteral("kept"));
+}
+
+void tst_TPopupList::screenReaderReadsAMenu() {
+    TPopupFixture fixture;
+    fixture.FPopup->setAccessibleName(QStringLiteral("Cell actions"));
+    fixture.FPopup->Open();
+    QTest::keyClick(fixture.FPopup, Qt::Key_Down);
+    QAccessibleInterface *menu = QAccessible::queryAccessibleInterface(fixture.FPopup);
+    QVERIFY(menu);
+    QCOMPARE(menu->role(), QAccessible::PopupMenu);
+    QCOMPARE(menu->text(QAccessible::Name), QStringLiteral("Cell actions"));
+    QCOMPARE(menu->childCount(), 3);
+    QStringList names;
+    for (int index = 0; index < menu->childCount(); ++index) {
+        QCOMPARE(menu->child(index)->role(), QAccessible::MenuItem);
+        QCOMPARE(menu->indexOfChild(menu->child(index)), index);
+        names << menu->child(index)->text(QAccessible::Name);
+    }
+    QCOMPARE(names, (QStringList{"First item", "second", "third"}));
+    QVERIFY(menu->child(1)->state().disabled);
+    QVERIFY(!menu->child(0)->state().disabled);
+    QCOMPARE(menu->focusChild(), menu->child(0));
+    QVERIFY(menu->child(0)->state().focused);
+
+    QAccessibleActionInterface *disabled = menu->child(1)->actionInterface();
+    QVERIFY(disabled && disabled->actionNames().isEmpty());
+    menu->child(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(fixture.FRun, QList<int>{2});
+    QVERIFY(!fixture.FPopup->IsOpen());
 }
 
 QTEST_MAIN(tst_TPopupList)

@@ -100,7 +100,8 @@ void tst_ThemeControls::speedButton() {
     auto *button = new TSpeedButton(&back);
     button->setGeometry(0, 0, 100, 40);
     button->SetFlat(flat);
-    QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+    // Keys reach it; a click leaves the focus where it was.
+    QCOMPARE(button->focusPolicy(), Qt::TabFocus);
     QSignalSpy clicks(button, &QAbstractButton::clicked);
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(clicks.size(), 1);

@@ -1,0 +1,53 @@
+// The window's keyboard beyond the grid: F6 and Shift+F6 move the focus between the
+// regions (the table, the toolbar, the language selector), and Tab walks the toolbar's
+// buttons, then the selector, then into the table, which keeps Tab for its own cells.
+#include "uMainForm.h"
+
+#include "TEntryGrid.h"
+#include "TLanguageSelector.h"
+#include "TPopupList.h"
+#include "TToolbar.h"
+
+#include <QApplication>
+#include <QShortcut>
+
+void TMainForm::AddKeyboardNavigation() {
+    auto *next = new QShortcut(QKeySequence(Qt::Key_F6), this);
+    connect(next, &QShortcut::activated, this, [this] { CycleFocusRegion(false); });
+    auto *previous = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6), this);
+    connect(previous, &QShortcut::activated, this, [this] { CycleFocusRegion(true); });
+
+    QList<QWidget *> tabOrder = FToolbar->ButtonsInRowOrder();
+    tabOrder << FLanguageSelector << grdEntries;
+    for (qsizetype i = 0; i + 1 < tabOrder.size(); ++i)
+        QWidget::setTabOrder(tabOrder.at(i), tabOrder.at(i + 1));
+}
+
+QList<QWidget *> TMainForm::FocusRegionEntries() const {
+    return {grdEntries, FToolbar->ButtonsInRowOrder().value(0), FLanguageSelector};
+}
+
+int TMainForm::FocusedRegion() const {
+    const QWidget *focus = QApplication::focusWidget();
+    if (!focus)
+        return -1;
+    if (focus == grdEntries || focus->parentWidget() == grdEntries || focus == FCellMenu)
+        return 0;
+    if (FToolbar->HasFocus())
+        return 1;
+    if (focus == FLanguageSelector || focus == FLanguageSelector->Menu())
+        return 2;
+    return -1;
+}
+
+void TMainForm::CycleFocusRegion(bool backwards) {
+    const QList<QWidget *> entries = FocusRegionEntries();
+    const int count = int(entries.size());
+    const int current = FocusedRegion();
+    // Starting outside every region, F6 goes to the table.
+    const int target = current < 0 ? 0 : (current + (backwards ? count - 1 : 1)) % count;
+    HideCellMenu();
+    FLanguageSelector->CloseMenu();
+    if (QWidget *entry = entries.at(target))
+        entry->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+}
