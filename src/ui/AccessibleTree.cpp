@@ -3,6 +3,9 @@
 
 #include "TPaintBox.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 const char *const LeftOutProperty = "keyhavenLeftOutOfAccessibleTree";
@@ -26,6 +29,11 @@ QList<QWidget *> SpokenChildren(const QWidget *parent) {
         if (widget && IsSpokenChild(widget))
             spoken << widget;
     }
+    // In reading order, top to bottom and left to right, not in the stacking order that
+    // raising a control changes.
+    std::stable_sort(spoken.begin(), spoken.end(), [](const QWidget *a, const QWidget *b) {
+        return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
+    });
     return spoken;
 }
 

@@ -103,6 +103,8 @@ private slots:
     void passwordSelectedInTheEditorCarriesTheHint();
     void closingWithChangesAsksFirst();
     void pointerOverTheTableStillLocks();
+    void keyboardAloneAddsSavesAndLocks();
+    void screenReaderReadsNamesNeverPasswords();
     void cleanup();
 
 private:
@@ -124,6 +126,10 @@ private:
     [[nodiscard]] QPoint GridCell(qulonglong mainWindow, int col, int row) const;
     void ExpectProgramEnded(int exitCode = 0);
     [[nodiscard]] QByteArray ReadSettings() const;
+    // What the screen-reader script prints for arguments (see screen_reader.py).
+    [[nodiscard]] static QString ScreenReader(const QStringList &arguments);
+    // The vault's entries in their stored order, each as "Site/Login/Password".
+    [[nodiscard]] QStringList SavedRows() const;
 
     QTemporaryDir FFixtureDir;
     std::unique_ptr<QTemporaryDir> FAppDir;
@@ -247,6 +253,16 @@ void tst_EndToEnd::ExpectProgramEnded(int exitCode) {
              "the program did not end");
     QCOMPARE(FProgram.exitStatus(), QProcess::NormalExit);
     QCOMPARE(FProgram.exitCode(), exitCode);
+}
+
+QStringList tst_EndToEnd::SavedRows() const {
+    QStringList rows;
+    const QJsonArray entries =
+        QJsonDocument::fromJson(RunVaultTool({QStringLiteral("export"), VaultPath()}).value_or(QByteArray())).array();
+    for (const QJsonValue &entry : entries)
+        rows << entry[QLatin1String("Name")].toString() + QLatin1Char('/') + entry[QLatin1String("Login")].toString() +
+                    QLatin1Char('/') + entry[QLatin1String("Password")].toString();
+    return rows;
 }
 
 void tst_EndToEnd::firstRunChoosesPassphraseAndLocks() {
@@ -443,20 +459,9 @@ void tst_EndToEnd::entriesTypedAndSortedComeBackInOrder() {
     // A click on the Site header sorts; Save writes the sorted rows.
     XdoDriver::ClickAt(siteCell(0));
     XdoDriver::ClickAt(window.topLeft() + ToolbarButton(mainWindow, 4).center());
-    auto names = [this] {
-        QStringList found;
-        const QJsonArray entries =
-            QJsonDocument::fromJson(RunVaultTool({QStringLiteral("export"), VaultPath()}).value_or(QByteArray()))
-                .array();
-        for (const QJsonValue &entry : entries)
-            found << entry[QLatin1String("Name")].toString() + QLatin1Char('/') +
-                         entry[QLatin1String("Login")].toString() + QLatin1Char('/') +
-                         entry[QLatin1String("Password")].toString();
-        return found;
-    };
     const QStringList sorted{QStringLiteral("alpha/al/pa"), QStringLiteral("mike/mo/pm"),
                              QStringLiteral("zeta/zed/pz")};
-    QTRY_COMPARE_WITH_TIMEOUT(names(), sorted, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(SavedRows(), sorted, 5000);
     ClickLock(mainWindow);
     ExpectProgramEnded();
 
@@ -468,7 +473,7 @@ void tst_EndToEnd::entriesTypedAndSortedComeBackInOrder() {
     ClickLock(nextWindow);
     ExpectProgramEnded();
     QVERIFY(ReadAll(VaultPath()) != saved);
-    QCOMPARE(names(), sorted);
+    QCOMPARE(SavedRows(), sorted);
 }
 
 void tst_EndToEnd::passwordSelectedInTheEditorCarriesTheHint() {
@@ -542,6 +547,84 @@ void tst_EndToEnd::pointerOverTheTableStillLocks() {
         QTest::qWait(300);
     }
     ExpectProgramEnded();
+}
+
+void tst_EndToEnd::keyboardAloneAddsSavesAndLocks() {
+    QVERIFY(UseFixtureVault());
+    StartProgram();
+    const qulonglong mainWindow = PassPassphrasePrompts(1);
+    QVERIFY2(mainWindow != 0, "the main window did not appear");
+    // The table has the keyboard from the start: down to the empty row, an entry typed
+    // into it, F6 round the toolbar and the language selector back to the table (which
+    // ends the edit), Ctrl+S, then Ctrl+L. No pointer moves or clicks.
+    XdoDriver::PressKeysIn(mainWindow, {QStringLiteral("Down")});
+    for (const QString &step : {QStringLiteral("kbd"), QStringLiteral("kay")}) {
+        XdoDriver::Type(step);
+        XdoDriver::PressKey(QStringLiteral("Tab"));
+    }
+    XdoDriver::Type(QStringLiteral("pk"));
+    for (int region = 0; region < 3; ++region)
+        XdoDriver::PressKey(QStringLiteral("F6"));
+    XdoDriver::PressKey(QStringLiteral("ctrl+s"));
+    const QStringList saved{QStringLiteral("mail/ann/pw1"), QStringLiteral("kbd/kay/pk")};
+    QTRY_COMPARE_WITH_TIMEOUT(SavedRows(), saved, 5000);
+    XdoDriver::PressKey(QStringLiteral("ctrl+l"));
+    ExpectProgramEnded();
+    QCOMPARE(SavedRows(), saved);
+}
+
+QString tst_EndToEnd::ScreenReader(const QStringList &arguments) {
+    QProcess reader;
+    reader.start(QStringLiteral(KEYHAVEN_SCREEN_READER_SCRIPT), arguments);
+    if (!reader.waitForFinished(WindowTimeoutMs) || reader.exitCode() != 0)
+        qWarning("screen_reader.py failed: %s", reader.readAllStandardError().constData());
+    return QString::fromUtf8(reader.readAllStandardOutput());
+}
+
+void tst_EndToEnd::screenReaderReadsNamesNeverPasswords() {
+    if (qEnvironmentVariableIsEmpty("KEYHAVEN_E2E_SCREEN_READER"))
+        QSKIP("needs the accessibility bus: run as tst_EndToEndScreenReader");
+    QVERIFY(UseFixtureVault());
+    StartProgram();
+    const qulonglong mainWindow = PassPassphrasePrompts(1);
+    QVERIFY2(mainWindow != 0, "the main window did not appear");
+
+    const QString tree = ScreenReader({QStringLiteral("tree")});
+    qInfo().noquote() << "The tree a screen reader reads:\n" << tree;
+    for (const char *expected :
+         {R"(frame "Keyhaven")", R"(push button "Minimize")", R"(push button "Maximize")", R"(push button "Close")",
+          R"(combo box "Language" [en])", R"(menu item "日本語")", R"(push button "Save")", R"(push button "Delete")",
+          R"(push button "Change master")", R"(push button "Lock")", R"(push button "About")",
+          R"(table "Entries" rows=19 columns=4 headers=Site|Login|Password|Updated)", R"(table cell "mail")",
+          R"(table cell "ann")", R"(table cell "hidden")"})
+        QVERIFY2(tree.contains(QString::fromUtf8(expected)), expected);
+    QVERIFY(!tree.contains(QStringLiteral("pw1")));
+
+    // Listening while the focus walks to the password and a new one is typed into its
+    // editor: the cells are announced as the focus reaches them, the password never.
+    QProcess listener;
+    listener.start(QStringLiteral(KEYHAVEN_SCREEN_READER_SCRIPT), {QStringLiteral("listen"), QStringLiteral("6")});
+    QVERIFY(listener.waitForReadyRead(WindowTimeoutMs));
+    QCOMPARE(listener.readLine().trimmed(), QByteArray("listening"));
+    const QString typed = QStringLiteral("typed-pw-7");
+    XdoDriver::PressKeysIn(mainWindow, {QStringLiteral("Right"), QStringLiteral("Right")});
+    XdoDriver::Type(typed);
+    XdoDriver::PressKey(QStringLiteral("Home"));
+    const QString treeWithEditor = ScreenReader({QStringLiteral("tree")});
+    QVERIFY(listener.waitForFinished(WindowTimeoutMs));
+    const QString events = QString::fromUtf8(listener.readAllStandardOutput());
+    qInfo().noquote() << "Events heard:\n" << events;
+    QVERIFY(events.contains(QStringLiteral(R"(object:state-changed:focused table cell "ann")")));
+    QVERIFY(events.contains(QStringLiteral(R"(object:state-changed:focused password text "Password")")));
+    QVERIFY(treeWithEditor.contains(QStringLiteral(R"(password text "Password")")));
+    for (const QString &secret : {typed, QStringLiteral("pw1")}) {
+        QVERIFY2(!events.contains(secret), qPrintable(secret));
+        QVERIFY2(!treeWithEditor.contains(secret), qPrintable(secret));
+    }
+
+    XdoDriver::PressKey(QStringLiteral("ctrl+l"));
+    ExpectProgramEnded();
+    QCOMPARE(SavedRows(), QStringList{QStringLiteral("mail/ann/") + typed});
 }
 
 QTEST_MAIN(tst_EndToEnd)

@@ -1,9 +1,10 @@
 // The language selector on a bare surface, without the window or a vault: the box in the
 // card's row, the drop-down it opens with the current code lit, a choice, and the label
-// and arrow that open it as the box does.
+// and arrow that open it as the box does, and the keys that open it with its focus ring.
 #include "DialogTestSupport.h"
 #include "TLanguageSelector.h"
 #include "TOwnerDrawList.h"
+#include "TPopupList.h"
 #include "uTheme.h"
 
 #include <QLabel>
@@ -25,7 +26,8 @@ struct TSelectorFixture {
         FSelector->ApplyLanguage(QStringLiteral("de"));
         FSelector->Layout(Origin);
         FSurface.show();
-        if (!QTest::qWaitForWindowExposed(&FSurface))
+        FSurface.activateWindow();
+        if (!QTest::qWaitForWindowActive(&FSurface))
             qFatal("the surface did not show");
     }
     template <class T = QWidget> [[nodiscard]] T *Child(const char *name) const {
@@ -48,6 +50,8 @@ private slots:
     void opensOnTheCurrentCode_data();
     void opensOnTheCurrentCode();
     void choiceIsEmitted();
+    void keysOpenTheFocusedBox_data();
+    void keysOpenTheFocusedBox();
 };
 
 void tst_TLanguageSelector::placesItsParts() {
@@ -90,6 +94,33 @@ void tst_TLanguageSelector::choiceIsEmitted() {
     QCOMPARE(chosen.size(), 1);
     QCOMPARE(fixture.FSelector->CurrentCode(), QStringLiteral("esp"));
     QVERIFY(!fixture.FSelector->MenuOpen());
+}
+
+void tst_TLanguageSelector::keysOpenTheFocusedBox_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier);
+    QTest::newRow("Alt+Down") << int(Qt::Key_Down) << int(Qt::AltModifier);
+    QTest::newRow("F4") << int(Qt::Key_F4) << int(Qt::NoModifier);
+}
+
+void tst_TLanguageSelector::keysOpenTheFocusedBox() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    TSelectorFixture fixture;
+    const QPoint ring(fixture.FSelector->width() / 2, 3);
+    fixture.FSelector->clearFocus();
+    QCOMPARE(Snapshot(fixture.FSelector).pixelColor(ring), ThemeControl);
+    fixture.FSelector->setFocus(Qt::TabFocusReason);
+    QCOMPARE(Snapshot(fixture.FSelector).pixelColor(ring), ThemeText);
+    // A plain Down is no opening key.
+    QTest::keyClick(fixture.FSelector, Qt::Key_Down);
+    QVERIFY(!fixture.FSelector->MenuOpen());
+    QTest::keyClick(fixture.FSelector, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QVERIFY(fixture.FSelector->MenuOpen());
+    QVERIFY(fixture.FSelector->Menu()->hasFocus());
+    QCOMPARE(fixture.FSelector->Menu()->Highlighted(), 2);
 }
 
 QTEST_MAIN(tst_TLanguageSelector)

@@ -1,5 +1,6 @@
 // The about window: the about text of the current language with the catalog's title and
 // OK, the memo's look and wrapping, the ways to close it, its pixels and its drag band.
+#include "Accessibility.h"
 #include "DialogTestSupport.h"
 #include "ModalAnswerer.h"
 #include "TCanvas.h"
@@ -9,6 +10,7 @@
 #include "uLocale.h"
 #include "uTheme.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -53,6 +55,7 @@ class tst_uAboutForm : public QObject {
 private slots:
     void initTestCase();
     void init();
+    void screenReaderReadsTheText();
     void cleanupTestCase();
     void textsFollowTheLanguage_data();
     void textsFollowTheLanguage();
@@ -296,6 +299,25 @@ void tst_uAboutForm::showAboutFormRunsModallyOverItsOwner() {
     const QRect area = owner.frameGeometry();
     QCOMPARE(posSeen, QPoint(area.left() + (area.width() - 560) / 2, area.top() + (area.height() - 400) / 2));
     QVERIFY(owner.findChildren<TAboutForm *>().isEmpty());
+}
+
+void tst_uAboutForm::screenReaderReadsTheText() {
+    InstallAccessibility();
+    auto form = ShownForm();
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(form.get());
+    QCOMPARE(window->role(), QAccessible::Dialog);
+    QStringList buttons;
+    QString text;
+    for (int index = 0; index < window->childCount(); ++index) {
+        QAccessibleInterface *child = window->child(index);
+        if (child->role() == QAccessible::Button)
+            buttons << child->text(QAccessible::Name);
+        if (child->object() == Memo(form.get()))
+            text = child->textInterface()->text(0, child->textInterface()->characterCount());
+    }
+    QCOMPARE(buttons, (QStringList{Translate("close"), Translate("ok")}));
+    QVERIFY(!text.isEmpty());
+    QCOMPARE(text, Memo(form.get())->toPlainText());
 }
 
 QTEST_MAIN(tst_uAboutForm)

@@ -1,11 +1,14 @@
 // The prompt and message dialog: key and click rules of both modes, the value contract
 // of ShowInputDialog, masking, placement of every part, its pixels, hover, the dragging
-// top band and centring.
+// top band and centring, and what a screen reader reads of it.
+#include "Accessibility.h"
 #include "DialogTestSupport.h"
 #include "ModalAnswerer.h"
 #include "uAppDialog.h"
+#include "uLocale.h"
 #include "uTheme.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -87,10 +90,13 @@ private slots:
     void centring();
     // Last: once the application is told to exit, no later modal run starts.
     void applicationExitIsNoAcceptance();
+    void screenReaderReadsTheParts_data();
+    void screenReaderReadsTheParts();
 };
 
 void tst_uAppDialog::initTestCase() {
     RegisterThemeFonts();
+    InstallAccessibility();
 }
 
 void tst_uAppDialog::keyRules_data() {
@@ -486,6 +492,47 @@ void tst_uAppDialog::applicationExitIsNoAcceptance() {
     QVERIFY(!ShowInputDialog(QStringLiteral("Caption"), QStringLiteral("Prompt"), value, true));
     QCOMPARE(answerer.Seen(), QStringList{QStringLiteral("Caption: Prompt")});
     QCOMPARE(value, QStringLiteral("keep"));
+}
+
+void tst_uAppDialog::screenReaderReadsTheParts_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("password");
+    QTest::addColumn<QStringList>("buttons"); // catalog keys, in reading order
+    QTest::newRow("passphrase") << int(dmInput) << true << QStringList{"close", "ok", "cancel"};
+    QTest::newRow("plain input") << int(dmInput) << false << QStringList{"close", "ok", "cancel"};
+    QTest::newRow("message") << int(dmMessage) << false << QStringList{"close", "ok"};
+}
+
+void tst_uAppDialog::screenReaderReadsTheParts() {
+    QFETCH(int, mode);
+    QFETCH(bool, password);
+    QFETCH(QStringList, buttons);
+    auto dialog = ShownDialog(TDialogMode(mode), password);
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(dialog.get());
+    QCOMPARE(window->role(), QAccessible::Dialog);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Caption"));
+    QStringList named;
+    QAccessibleInterface *field = nullptr;
+    for (int index = 0; index < window->childCount(); ++index) {
+        QAccessibleInterface *child = window->child(index);
+        if (child->role() == QAccessible::Button)
+            named << child->text(QAccessible::Name);
+        if (child->role() == QAccessible::EditableText)
+            field = child;
+    }
+    QStringList expected;
+    for (const QString &key : buttons)
+        expected << Translate(key);
+    QCOMPARE(named, expected);
+    QCOMPARE(field != nullptr, mode == dmInput);
+    if (!field)
+        return;
+    // The prompt names the field; a passphrase is never readable through it.
+    QCOMPARE(field->text(QAccessible::Name), QStringLiteral("Prompt text"));
+    QCOMPARE(field->state().passwordEdit, password);
+    TypeText(Field(dialog.get()), QStringLiteral("s3cret"));
+    QCOMPARE(field->text(QAccessible::Value).contains(QStringLiteral("s3cret")), !password);
+    QCOMPARE(field->textInterface()->text(0, 6).contains(QStringLiteral("s3cret")), !password);
 }
 
 QTEST_MAIN(tst_uAppDialog)

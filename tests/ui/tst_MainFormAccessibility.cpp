@@ -1,0 +1,397 @@
+// The real window without a mouse and through a screen reader's eyes: F6 between the
+// table, the toolbar and the language selector, the language list and the cell menu by
+// keys, the accessible tree with every control named in the current language, the table
+// with its headers and cells, the editors named by their column, and a password never
+// readable: not in the tree, not through the password editor, not in its events.
+#include "AccessibleSecrets.h"
+#include "LanguageChoice.h"
+#include "ModalAnswerer.h"
+#include "TEntryGrid.h"
+#include "TLanguageSelector.h"
+#include "TPopupList.h"
+#include "TestFiles.h"
+#include "VaultFolder.h"
+#include "uLocale.h"
+#include "uMainForm.h"
+#include "uTheme.h"
+
+#include <QAccessible>
+#include <QLineEdit>
+#include <QTest>
+
+#include <memory>
+
+using A = ModalAnswerer;
+
+namespace {
+
+const QString StoredPassword = QStringLiteral("pw-in-the-vault");
+const QString Document = QStringLiteral(R"([{"Name":"mail","Login":"ann","Password":"pw-in-the-vault",)"
+                                        R"("UpdatedAt":"2026-01-02 03:04:05"},)"
+                                        R"({"Name":"news","Login":"bob","Password":"",)"
+                                        R"("UpdatedAt":"2026-01-02 03:04:06"}])");
+
+struct TSpokenNode {
+    QAccessible::Role FRole;
+    QString FName;
+    QString FValue;
+    QString FDescription;
+};
+
+void Walk(QAccessibleInterface *node, QList<TSpokenNode> &nodes) {
+    nodes.append({node->role(), node->text(QAccessible::Name), node->text(QAccessible::Value),
+                  node->text(QAccessible::Description)});
+    for (int index = 0; index < node->childCount(); ++index)
+        if (QAccessibleInterface *child = node->child(index))
+            Walk(child, nodes);
+}
+
+QList<TSpokenNode> SpokenTree(QWidget *window) {
+    QList<TSpokenNode> nodes;
+    Walk(QAccessible::queryAccessibleInterface(window), nodes);
+    return nodes;
+}
+
+QStringList NamesWithRole(const QList<TSpokenNode> &nodes, QAccessible::Role role) {
+    QStringList names;
+    for (const TSpokenNode &node : nodes)
+        if (node.FRole == role)
+            names << node.FName;
+    return names;
+}
+
+bool TreeSays(const QList<TSpokenNode> &nodes, const QString &text) {
+    return std::any_of(nodes.begin(), nodes.end(), [&text](const TSpokenNode &node) {
+        return node.FName.contains(text) || node.FValue.contains(text) || node.FDescription.contains(text);
+    });
+}
+
+} // namespace
+
+class tst_MainFormAccessibility : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { RegisterThemeFonts(); }
+    void init() { FFolder = std::make_unique<VaultFolder>(); }
+    void treeNamesEveryControl();
+    void namesFollowTheLanguage_data();
+    void namesFollowTheLanguage();
+    void tableReadsHeadersAndCells();
+    void editorsNamedByTheirColumn_data();
+    void editorsNamedByTheirColumn();
+    void secretFieldEventsHeldBack_data();
+    void secretFieldEventsHeldBack();
+    void f6CyclesTheRegions_data();
+    void f6CyclesTheRegions();
+    void f6CommitsAnOpenEdit();
+    void languageListByKeys();
+    void cellMenuByKeys_data();
+    void cellMenuByKeys();
+
+private:
+    std::unique_ptr<TMainForm> OpenVault();
+    static TEntryGrid *Grid(TMainForm &form) { return form.findChild<TEntryGrid *>(QStringLiteral("grdEntries")); }
+    static TLanguageSelector *Selector(TMainForm &form) { return form.findChild<TLanguageSelector *>(); }
+    static TPopupList *CellMenu(TMainForm &form) {
+        return form.findChild<TPopupList *>(QStringLiteral("FCellMenuBack"));
+    }
+    static int RowOf(TMainForm &form, const QString &site) {
+        for (int row = TEntryTable::FixedRows; row < form.Entries().RowCount(); ++row)
+            if (form.Entries().Cell(TEntryTable::NameColumn, row) == site)
+                return row;
+        return -1;
+    }
+    // Chooses the language at index of the list by keys alone.
+    static void ChooseLanguageByKeys(TMainForm &form, int index) {
+        Selector(form)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(Selector(form), Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+        for (int step = 0; step < index; ++step)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+
+    std::unique_ptr<VaultFolder> FFolder;
+    ModalAnswerer FAnswerer;
+};
+
+std::unique_ptr<TMainForm> tst_MainFormAccessibility::OpenVault() {
+    if (!FFolder->WriteVault(Passphrase, Document) ||
+        !FFolder->WriteFile(QStringLiteral("languages.json"), ReadAll(QStringLiteral(KEYHAVEN_SOURCE_CATALOG))))
+        qFatal("the test folder could not be written");
+    FAnswerer.SetSteps({A::Type(Passphrase)});
+    auto form = std::make_unique<TMainForm>(FFolder->Path(), FFolder->Path());
+    if (!form->StartupOk())
+        qFatal("the test vault did not open");
+    form->show();
+    form->activateWindow();
+    if (!QTest::qWaitForWindowActive(form.get()))
+        qFatal("the window did not become active");
+    return form;
+}
+
+void tst_MainFormAccessibility::treeNamesEveryControl() {
+    auto form = OpenVault();
+    QVERIFY(Grid(*form)->hasFocus());
+    const QList<TSpokenNode> tree = SpokenTree(form.get());
+    QCOMPARE(tree.first().FRole, QAccessible::Window);
+    // In reading order: the caption buttons at the top, then the toolbar.
+    QCOMPARE(NamesWithRole(tree, QAccessible::Button),
+             (QStringList{"Minimize", "Maximize", "Close", "Save", "Delete", "Change master", "Lock", "About"}));
+    QCOMPARE(NamesWithRole(tree, QAccessible::ComboBox), QStringList{"Language"});
+    QCOMPARE(NamesWithRole(tree, QAccessible::Table), QStringList{"Entries"});
+    QCOMPARE(NamesWithRole(tree, QAccessible::ColumnHeader), (QStringList{"Site", "Login", "Password", "Updated"}));
+    // The drawings, the labels the combo box speaks for and the closed drop-downs stay out.
+    for (const QAccessible::Role drawing : {QAccessible::Graphic, QAccessible::StaticText, QAccessible::Client})
+        QVERIFY2(NamesWithRole(tree, drawing).isEmpty(), qPrintable(NamesWithRole(tree, drawing).join('|')));
+    QVERIFY(!TreeSays(tree, StoredPassword));
+}
+
+void tst_MainFormAccessibility::namesFollowTheLanguage_data() {
+    QTest::addColumn<int>("index");
+    for (int index = 0; index < LanguageCodes().size(); ++index)
+        QTest::newRow(qPrintable(LanguageCodes().at(index))) << index;
+}
+
+void tst_MainFormAccessibility::namesFollowTheLanguage() {
+    QFETCH(int, index);
+    auto form = OpenVault();
+    ChooseLanguageByKeys(*form, index);
+    const QString code = LanguageCodes().at(index);
+    QCOMPARE(CurrentLanguage(), code);
+    QAccessibleInterface *combo = QAccessible::queryAccessibleInterface(Selector(*form));
+    QCOMPARE(combo->text(QAccessible::Name), Translate("language"));
+    QCOMPARE(combo->text(QAccessible::Value), LookupTextIn(code, "languageName"));
+    QCOMPARE(combo->text(QAccessible::Description), code);
+    // The items are the languages' own names whatever the current language.
+    QAccessibleInterface *list = combo->child(0);
+    QCOMPARE(list->role(), QAccessible::PopupMenu);
+    QCOMPARE(list->childCount(), 7);
+    QStringList items;
+    for (int item = 0; item < list->childCount(); ++item)
+        items << list->child(item)->text(QAccessible::Name);
+    QCOMPARE(items, (QStringList{"Русский", "English", "Deutsch", "中文", "Italiano", "Español", "日本語"}));
+
+    const QList<TSpokenNode> tree = SpokenTree(form.get());
+    QStringList buttons;
+    for (const char *key : {"minimize", "maximize", "close", "save", "delete", "changeMaster", "lock", "about"})
+        buttons << Translate(key);
+    QCOMPARE(NamesWithRole(tree, QAccessible::Button), buttons);
+    QCOMPARE(NamesWithRole(tree, QAccessible::Table), QStringList{Translate("entries")});
+    QCOMPARE(NamesWithRole(tree, QAccessible::ColumnHeader),
+             (QStringList{Translate("columnSite"), Translate("columnLogin"), Translate("fieldPassword"),
+                          Translate("columnUpdated")}));
+    QVERIFY(!TreeSays(tree, StoredPassword));
+}
+
+void tst_MainFormAccessibility::tableReadsHeadersAndCells() {
+    auto form = OpenVault();
+    TEntryGrid *grid = Grid(*form);
+    const int mail = RowOf(*form, "mail");
+    const int news = RowOf(*form, "news");
+    QVERIFY(mail > 0 && news > 0);
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(grid);
+    QAccessibleTableInterface *cells = table->tableInterface();
+    QVERIFY(cells);
+    QCOMPARE(cells->columnCount(), 4);
+    QCOMPARE(cells->rowCount(), form->Entries().LastEditableRow());
+    QCOMPARE(cells->columnDescription(2), QStringLiteral("Password"));
+
+    auto nameAt = [cells](int row, int col) {
+        return cells->cellAt(row - TEntryTable::FixedRows, col)->text(QAccessible::Name);
+    };
+    QCOMPARE(nameAt(mail, 0), QStringLiteral("mail"));
+    QCOMPARE(nameAt(mail, 1), QStringLiteral("ann"));
+    QCOMPARE(nameAt(mail, 2), QStringLiteral("hidden"));
+    QCOMPARE(nameAt(mail, 3), QStringLiteral("2026-01-02 03:04:05"));
+    QCOMPARE(nameAt(news, 2), QString()); // nothing to hide
+
+    QAccessibleInterface *cell = cells->cellAt(mail - TEntryTable::FixedRows, 1);
+    QAccessibleTableCellInterface *place = cell->tableCellInterface();
+    QCOMPARE(place->rowIndex(), mail - TEntryTable::FixedRows);
+    QCOMPARE(place->columnIndex(), 1);
+    QCOMPARE(place->columnHeaderCells().value(0)->text(QAccessible::Name), QStringLiteral("Login"));
+    QCOMPARE(table->child(table->indexOfChild(cell)), cell);
+
+    // The focused cell is the table's focused child, and moves with the focus.
+    QVERIFY(grid->FocusCell(1, mail));
+    QCOMPARE(table->focusChild(), cell);
+    QVERIFY(cell->state().focused && cell->state().selected);
+    QTest::keyClick(grid, Qt::Key_Right);
+    QCOMPARE(table->focusChild(), cells->cellAt(mail - TEntryTable::FixedRows, 2));
+    QVERIFY(!cell->state().focused);
+}
+
+void tst_MainFormAccessibility::editorsNamedByTheirColumn_data() {
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("secret");
+    QTest::newRow("login") << 1 << "Login" << false;
+    QTest::newRow("password") << 2 << "Password" << true;
+}
+
+void tst_MainFormAccessibility::editorsNamedByTheirColumn() {
+    QFETCH(int, col);
+    QFETCH(QString, name);
+    QFETCH(bool, secret);
+    auto form = OpenVault();
+    TEntryGrid *grid = Grid(*form);
+    QVERIFY(grid->FocusCell(col, RowOf(*form, "mail")));
+    const QString typed = QStringLiteral("typed-secret-9");
+    QTest::keyClicks(grid, typed);
+    QVERIFY(grid->EditorOpen());
+
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(grid);
+    QAccessibleInterface *editor = table->focusChild();
+    QVERIFY(editor);
+    QCOMPARE(editor->object(), grid->Editor());
+    QCOMPARE(table->child(table->indexOfChild(editor)), editor);
+    QCOMPARE(editor->role(), QAccessible::EditableText);
+    QCOMPARE(editor->text(QAccessible::Name), name);
+    QCOMPARE(editor->state().passwordEdit, secret);
+    QCOMPARE(IsSecretField(grid->Editor()), secret);
+    if (secret) {
+        QVERIFY(!editor->textInterface());
+        QVERIFY(!editor->editableTextInterface());
+        QCOMPARE(editor->text(QAccessible::Value), QStringLiteral("hidden"));
+    } else {
+        QCOMPARE(editor->textInterface()->text(0, typed.size()), typed);
+    }
+    // Read with the editor open: the password typed and the one stored appear nowhere.
+    const QList<TSpokenNode> tree = SpokenTree(form.get());
+    QCOMPARE(TreeSays(tree, typed), !secret);
+    QVERIFY(!TreeSays(tree, StoredPassword));
+}
+
+void tst_MainFormAccessibility::secretFieldEventsHeldBack_data() {
+    QTest::addColumn<bool>("secret");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("announced");
+    const QList<std::pair<const char *, QAccessible::Event>> events{{"text inserted", QAccessible::TextInserted},
+                                                                    {"text removed", QAccessible::TextRemoved},
+                                                                    {"text updated", QAccessible::TextUpdated},
+                                                                    {"caret moved", QAccessible::TextCaretMoved},
+                                                                    {"selection", QAccessible::TextSelectionChanged},
+                                                                    {"value", QAccessible::ValueChanged},
+                                                                    {"focus", QAccessible::Focus},
+                                                                    {"name", QAccessible::NameChanged}};
+    for (const auto &[name, type] : events) {
+        const bool harmless = type == QAccessible::Focus || type == QAccessible::NameChanged;
+        QTest::addRow("secret, %s", name) << true << int(type) << harmless;
+        QTest::addRow("plain, %s", name) << false << int(type) << true;
+    }
+}
+
+void tst_MainFormAccessibility::secretFieldEventsHeldBack() {
+    QFETCH(bool, secret);
+    QFETCH(int, type);
+    QFETCH(bool, announced);
+    auto form = OpenVault();
+    TEntryGrid *grid = Grid(*form);
+    QVERIFY(grid->FocusCell(secret ? 2 : 0, RowOf(*form, "mail")));
+    grid->OpenEditor(true);
+    QAccessibleEvent event(grid->Editor(), QAccessible::Event(type));
+    QCOMPARE(MayAnnounce(event), announced);
+    // A dialog's passphrase field is held back the same way.
+    QLineEdit passphrase;
+    passphrase.setEchoMode(secret ? QLineEdit::Password : QLineEdit::Normal);
+    QAccessibleEvent fieldEvent(&passphrase, QAccessible::Event(type));
+    QCOMPARE(MayAnnounce(fieldEvent), announced);
+}
+
+void tst_MainFormAccessibility::f6CyclesTheRegions_data() {
+    QTest::addColumn<QList<bool>>("backwards"); // each press: Shift+F6 when true
+    QTest::addColumn<QString>("focused");
+    QTest::newRow("F6: the toolbar") << QList<bool>{false} << "btnSave";
+    QTest::newRow("F6 twice: the language") << QList<bool>{false, false} << "FLanguageBack";
+    QTest::newRow("F6 thrice: back to the table") << QList<bool>{false, false, false} << "grdEntries";
+    QTest::newRow("Shift+F6: the language") << QList<bool>{true} << "FLanguageBack";
+    QTest::newRow("Shift+F6 twice: the toolbar") << QList<bool>{true, true} << "btnSave";
+}
+
+void tst_MainFormAccessibility::f6CyclesTheRegions() {
+    QFETCH(QList<bool>, backwards);
+    QFETCH(QString, focused);
+    auto form = OpenVault();
+    for (const bool back : backwards)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, back ? Qt::ShiftModifier : Qt::NoModifier);
+    QCOMPARE(QApplication::focusWidget()->objectName(), focused);
+}
+
+void tst_MainFormAccessibility::f6CommitsAnOpenEdit() {
+    auto form = OpenVault();
+    TEntryGrid *grid = Grid(*form);
+    const int news = RowOf(*form, "news");
+    QVERIFY(grid->FocusCell(1, news));
+    QTest::keyClicks(grid, QStringLiteral("carol"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    QVERIFY(!grid->EditorOpen());
+    QCOMPARE(form->Entries().Cell(1, news), QStringLiteral("carol"));
+    // Tab walks the toolbar, then the language selector, then the table.
+    for (const char *next : {"btnDelete", "btnChangeMaster", "btnLock", "btnAbout", "FLanguageBack", "grdEntries"}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromLatin1(next));
+    }
+}
+
+void tst_MainFormAccessibility::languageListByKeys() {
+    auto form = OpenVault();
+    TEntryGrid *grid = Grid(*form);
+    const int news = RowOf(*form, "news");
+    QVERIFY(grid->FocusCell(1, news));
+    TLanguageSelector *selector = Selector(*form);
+    selector->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(selector, Qt::Key_Down, Qt::AltModifier);
+    QVERIFY(selector->MenuOpen());
+    QCOMPARE(selector->Menu()->Highlighted(), LanguageCodes().indexOf("en"));
+    // Keys typed while the list is open reach nothing behind it.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("zz"));
+    QCOMPARE(form->Entries().Cell(1, news), QStringLiteral("bob"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!selector->MenuOpen());
+    QVERIFY(selector->hasFocus());
+    QCOMPARE(CurrentLanguage(), QStringLiteral("en"));
+
+    QTest::keyClick(selector, Qt::Key_Space);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(CurrentLanguage(), QStringLiteral("de"));
+    QVERIFY(selector->hasFocus());
+}
+
+void tst_MainFormAccessibility::cellMenuByKeys_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Menu") << int(Qt::Key_Menu) << int(Qt::NoModifier);
+    QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+}
+
+void tst_MainFormAccessibility::cellMenuByKeys() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    auto form = OpenVault();
+    TEntryGrid *grid = Grid(*form);
+    const int mail = RowOf(*form, "mail");
+    QVERIFY(grid->FocusCell(1, mail));
+    TPopupList *menu = CellMenu(*form);
+    QTest::keyClick(grid, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QVERIFY(menu->IsOpen() && menu->hasFocus());
+    QCOMPARE(menu->Highlighted(), 0);
+    QCOMPARE(menu->geometry().topLeft(),
+             menu->parentWidget()->mapFromGlobal(grid->mapToGlobal(grid->CellRect(1, mail).bottomLeft())));
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QVERIFY(!menu->IsOpen());
+    QVERIFY(grid->hasFocus());
+
+    // Copy, Edit, Delete: Delete clears the login.
+    QTest::keyClick(grid, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+    QVERIFY(!menu->IsOpen());
+    QCOMPARE(form->Entries().Cell(1, mail), QString());
+    QVERIFY(grid->hasFocus());
+}
+
+QTEST_MAIN(tst_MainFormAccessibility)
+#include "tst_MainFormAccessibility.moc"
