@@ -1,11 +1,12 @@
 #!/bin/sh
 # Screenshots of the main window on a private X display, for looking at the design in
 # every language: each language of languages.json at 1240x620 and at 900x540, with 20
-# entries (one of them too long for its column), the focus on row 3; and the passphrase
-# prompt of each language.
+# entries (one of them too long for its column), the focus on row 3, then with the focus
+# on the toolbar's Delete button and on the language selector (their focus rings); and the
+# passphrase prompt of each language.
 # Usage: scripts/screenshots.sh [build-dir] [out-dir]   (needs Xvfb, xdotool, xwd and
-# ImageMagick's convert; writes <out-dir>/<language>-<width>x<height>.png and
-# <out-dir>/<language>-prompt.png)
+# ImageMagick's convert; writes <out-dir>/<language>-<width>x<height>.png, the same with
+# -toolbar-focus and -language-focus, and <out-dir>/<language>-prompt.png)
 set -eu
 build=$(realpath "${1:-build}")
 out=$(realpath -m "${2:-screenshots}")
@@ -62,6 +63,12 @@ for language in $languages; do
     xdotool mousemove 0 0 windowfocus --sync "$window" key Down key Down
     sleep 0.8
     xwd -silent -id "$window" | convert xwd:- "$out/$language-$size.png"
+    xdotool key F6 key Right
+    sleep 0.3
+    xwd -silent -id "$window" | convert xwd:- "$out/$language-$size-toolbar-focus.png"
+    xdotool key F6
+    sleep 0.3
+    xwd -silent -id "$window" | convert xwd:- "$out/$language-$size-language-focus.png"
     kill "$program"
     wait "$program" 2>/dev/null || true
   done

@@ -76,6 +76,7 @@ private slots:
     void treeNamesEveryControl();
     void namesFollowTheLanguage_data();
     void namesFollowTheLanguage();
+    void maximizeButtonSaysRestoreWhenMaximized();
     void tableReadsHeadersAndCells();
     void editorsNamedByTheirColumn_data();
     void editorsNamedByTheirColumn();
@@ -182,6 +183,16 @@ void tst_MainFormAccessibility::namesFollowTheLanguage() {
              (QStringList{Translate("columnSite"), Translate("columnLogin"), Translate("fieldPassword"),
                           Translate("columnUpdated")}));
     QVERIFY(!TreeSays(tree, StoredPassword));
+}
+
+void tst_MainFormAccessibility::maximizeButtonSaysRestoreWhenMaximized() {
+    auto form = OpenVault();
+    QAccessibleInterface *button = QAccessible::queryAccessibleInterface(form->findChild<QWidget *>("FWinMax"));
+    QCOMPARE(button->text(QAccessible::Name), QStringLiteral("Maximize"));
+    form->showMaximized();
+    QTRY_COMPARE(button->text(QAccessible::Name), QStringLiteral("Restore"));
+    form->showNormal();
+    QTRY_COMPARE(button->text(QAccessible::Name), QStringLiteral("Maximize"));
 }
 
 void tst_MainFormAccessibility::tableReadsHeadersAndCells() {
