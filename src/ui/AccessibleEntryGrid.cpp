@@ -160,10 +160,6 @@ bool TAccessibleEntryCell::isValid() const {
     return FGrid && FRow <= FGrid->Table().LastEditableRow();
 }
 
-QWindow *TAccessibleEntryCell::window() const {
-    return FGrid ? FGrid->window()->windowHandle() : nullptr;
-}
-
 QAccessibleInterface *TAccessibleEntryCell::parent() const {
     return table();
 }

@@ -5,6 +5,8 @@
 // password field whose value is what its cell says, with no text of its own.
 #pragma once
 
+#include "AccessibleLeaf.h"
+
 #include <QAccessibleWidget>
 #include <QHash>
 #include <QPointer>
@@ -64,21 +66,14 @@ private:
     mutable QHash<int, QAccessible::Id> FCellIds;
 };
 
-class TAccessibleEntryCell : public QAccessibleInterface, public QAccessibleTableCellInterface {
+class TAccessibleEntryCell : public TAccessibleLeaf, public QAccessibleTableCellInterface {
 public:
     TAccessibleEntryCell(TEntryGrid *grid, int col, int row);
 
     [[nodiscard]] void *interface_cast(QAccessible::InterfaceType type) override;
     [[nodiscard]] bool isValid() const override;
-    [[nodiscard]] QObject *object() const override { return nullptr; }
-    [[nodiscard]] QWindow *window() const override;
-    [[nodiscard]] QAccessibleInterface *childAt(int, int) const override { return nullptr; }
     [[nodiscard]] QAccessibleInterface *parent() const override;
-    [[nodiscard]] QAccessibleInterface *child(int) const override { return nullptr; }
-    [[nodiscard]] int childCount() const override { return 0; }
-    [[nodiscard]] int indexOfChild(const QAccessibleInterface *) const override { return -1; }
     [[nodiscard]] QString text(QAccessible::Text kind) const override;
-    void setText(QAccessible::Text, const QString &) override {}
     [[nodiscard]] QRect rect() const override;
     [[nodiscard]] QAccessible::Role role() const override;
     [[nodiscard]] QAccessible::State state() const override;

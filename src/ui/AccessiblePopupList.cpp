@@ -58,10 +58,6 @@ bool TAccessiblePopupItem::isValid() const {
     return FPopup && FIndex < FPopup->Items().size();
 }
 
-QWindow *TAccessiblePopupItem::window() const {
-    return FPopup ? FPopup->window()->windowHandle() : nullptr;
-}
-
 QAccessibleInterface *TAccessiblePopupItem::parent() const {
     return FPopup ? QAccessible::queryAccessibleInterface(FPopup) : nullptr;
 }

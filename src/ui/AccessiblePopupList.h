@@ -3,6 +3,8 @@
 // one; the language selector as a combo box whose child is its drop-down.
 #pragma once
 
+#include "AccessibleLeaf.h"
+
 #include <QAccessibleWidget>
 #include <QList>
 #include <QPointer>
@@ -28,21 +30,14 @@ private:
     mutable QList<QAccessible::Id> FItemIds;
 };
 
-class TAccessiblePopupItem : public QAccessibleInterface, public QAccessibleActionInterface {
+class TAccessiblePopupItem : public TAccessibleLeaf, public QAccessibleActionInterface {
 public:
     TAccessiblePopupItem(TPopupList *popup, int index);
 
     [[nodiscard]] void *interface_cast(QAccessible::InterfaceType type) override;
     [[nodiscard]] bool isValid() const override;
-    [[nodiscard]] QObject *object() const override { return nullptr; }
-    [[nodiscard]] QWindow *window() const override;
-    [[nodiscard]] QAccessibleInterface *childAt(int, int) const override { return nullptr; }
     [[nodiscard]] QAccessibleInterface *parent() const override;
-    [[nodiscard]] QAccessibleInterface *child(int) const override { return nullptr; }
-    [[nodiscard]] int childCount() const override { return 0; }
-    [[nodiscard]] int indexOfChild(const QAccessibleInterface *) const override { return -1; }
     [[nodiscard]] QString text(QAccessible::Text kind) const override;
-    void setText(QAccessible::Text, const QString &) override {}
     [[nodiscard]] QRect rect() const override;
     [[nodiscard]] QAccessible::Role role() const override { return QAccessible::MenuItem; }
     [[nodiscard]] QAccessible::State state() const override;

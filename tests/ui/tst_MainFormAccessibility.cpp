@@ -6,6 +6,7 @@
 #include "AccessibleSecrets.h"
 #include "LanguageChoice.h"
 #include "ModalAnswerer.h"
+#include "OpenedWindow.h"
 #include "TEntryGrid.h"
 #include "TLanguageSelector.h"
 #include "TPopupList.h"
@@ -21,7 +22,6 @@
 
 #include <memory>
 
-using A = ModalAnswerer;
 
 namespace {
 
@@ -120,15 +120,7 @@ std::unique_ptr<TMainForm> tst_MainFormAccessibility::OpenVault() {
     if (!FFolder->WriteVault(Passphrase, Document) ||
         !FFolder->WriteFile(QStringLiteral("languages.json"), ReadAll(QStringLiteral(KEYHAVEN_SOURCE_CATALOG))))
         qFatal("the test folder could not be written");
-    FAnswerer.SetSteps({A::Type(Passphrase)});
-    auto form = std::make_unique<TMainForm>(FFolder->Path(), FFolder->Path());
-    if (!form->StartupOk())
-        qFatal("the test vault did not open");
-    form->show();
-    form->activateWindow();
-    if (!QTest::qWaitForWindowActive(form.get()))
-        qFatal("the window did not become active");
-    return form;
+    return OpenWindowOnVault(*FFolder, FAnswerer);
 }
 
 void tst_MainFormAccessibility::treeNamesEveryControl() {

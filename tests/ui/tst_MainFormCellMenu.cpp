@@ -3,6 +3,7 @@
 // copied password.
 #include "EntryDocument.h"
 #include "ModalAnswerer.h"
+#include "OpenedWindow.h"
 #include "TEntryGrid.h"
 #include "TOwnerDrawList.h"
 #include "TPaintBox.h"
@@ -20,7 +21,6 @@
 #include <algorithm>
 #include <memory>
 
-using A = ModalAnswerer;
 
 namespace {
 
@@ -108,15 +108,7 @@ std::unique_ptr<TMainForm> tst_MainFormCellMenu::OpenVault(const QByteArray &set
     if (!FFolder->WriteVault(Passphrase, Document) ||
         (!settings.isEmpty() && !FFolder->WriteFile(QStringLiteral("settings.ini"), settings)))
         qFatal("the test folder could not be written");
-    FAnswerer.SetSteps({A::Type(Passphrase)});
-    auto form = std::make_unique<TMainForm>(FFolder->Path(), FFolder->Path());
-    if (!form->StartupOk())
-        qFatal("the test vault did not open");
-    form->show();
-    form->activateWindow();
-    if (!QTest::qWaitForWindowActive(form.get()))
-        qFatal("the window did not become active");
-    return form;
+    return OpenWindowOnVault(*FFolder, FAnswerer);
 }
 
 void tst_MainFormCellMenu::rightPressCommitsThenOpens() {

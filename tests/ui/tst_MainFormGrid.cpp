@@ -5,6 +5,7 @@
 // leaves, the painted rows and the focused cell's mark.
 #include "DrawIcon.h"
 #include "ModalAnswerer.h"
+#include "OpenedWindow.h"
 #include "TCanvas.h"
 #include "TEntryGrid.h"
 #include "VaultFolder.h"
@@ -25,7 +26,6 @@
 
 #include <memory>
 
-using A = ModalAnswerer;
 
 namespace {
 
@@ -109,16 +109,7 @@ void tst_MainFormGrid::init() {
 std::unique_ptr<TMainForm> tst_MainFormGrid::OpenVault(const QString &document, QSize size) {
     if (!FFolder->WriteVault(Passphrase, document))
         qFatal("the test vault could not be written");
-    FAnswerer.SetSteps({A::Type(Passphrase)});
-    auto form = std::make_unique<TMainForm>(FFolder->Path(), FFolder->Path());
-    if (!form->StartupOk())
-        qFatal("the test vault did not open");
-    form->resize(size);
-    form->show();
-    form->activateWindow();
-    if (!QTest::qWaitForWindowActive(form.get()))
-        qFatal("the window did not become active");
-    return form;
+    return OpenWindowOnVault(*FFolder, FAnswerer, size);
 }
 
 void tst_MainFormGrid::typingStampsUpdated() {
