@@ -22,7 +22,6 @@
 
 #include <memory>
 
-
 namespace {
 
 const QString StoredPassword = QStringLiteral("pw-in-the-vault");

@@ -21,7 +21,6 @@
 #include <algorithm>
 #include <memory>
 
-
 namespace {
 
 const QString Document =

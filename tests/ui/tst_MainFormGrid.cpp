@@ -26,7 +26,6 @@
 
 #include <memory>
 
-
 namespace {
 
 // An entry document of count entries named site01, site02, ...
