@@ -12,7 +12,7 @@ seconds=${1:?usage: scripts/fuzz.sh SECONDS [TARGET...]}
 shift
 
 compiler=${FUZZ_CXX:-$(command -v clang++-14 || command -v clang++ || true)}
-[ -n "$compiler" ] || { echo "fuzz: clang++ not found (scripts/install-deps.sh installs it)" >&2; exit 2; }
+[ -n "$compiler" ] || { echo "fuzz: clang++ not found (scripts/install-deps.sh --tests installs it)" >&2; exit 2; }
 symbolizer=$(command -v llvm-symbolizer-14 || command -v llvm-symbolizer || true)
 [ -n "$symbolizer" ] && export ASAN_SYMBOLIZER_PATH=$symbolizer UBSAN_SYMBOLIZER_PATH=$symbolizer
 

@@ -1,18 +1,39 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages Keyhaven needs to build, run and test.
+# Installs the Debian 12 packages Keyhaven needs, in two sets:
+#   scripts/install-deps.sh          building, packaging and running (scripts/run.sh)
+#   scripts/install-deps.sh --tests  that and what the tests add (scripts/test.sh)
 # Idempotent: does nothing (and prints nothing) when every package is present.
 set -euo pipefail
 
-packages=(
-  build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-qpa-plugins libssl-dev
-  fonts-noto-core fonts-noto-cjk fontconfig
-  xvfb xdotool xauth openbox x11-apps
-  weston qt6-wayland
-  clang-format git
-  strace
-  clang-14 libclang-rt-14-dev llvm-14
+build_and_run=(
+  # building, and cpack (file: dpkg-shlibdeps' helper)
+  build-essential cmake ninja-build pkg-config file
+  qt6-base-dev qt6-svg-dev libssl-dev
+  # running: the X11 platform plugin and the theme's fonts
+  qt6-qpa-plugins fonts-noto-core fonts-noto-cjk fontconfig
 )
+tests=(
+  git clang-format
+  # the end-to-end tests on a private X display, under a window manager, and screenshots
+  xvfb xauth xdotool x11-apps openbox strace
+  # the stored window placement on a headless Wayland compositor
+  weston qt6-wayland
+  # the accessibility tests: a session bus and the screen readers' registry
+  dbus at-spi2-core python3-pyatspi
+  # the fuzz targets
+  clang-14 libclang-rt-14-dev llvm-14
+  # the installed files: package, metadata, completions, manual pages
+  lintian appstream desktop-file-utils zsh fish man-db
+)
+
+case "${1:-}" in
+"") packages=("${build_and_run[@]}") ;;
+--tests) packages=("${build_and_run[@]}" "${tests[@]}") ;;
+*)
+  echo "usage: scripts/install-deps.sh [--tests]" >&2
+  exit 2
+  ;;
+esac
 
 missing=()
 for pkg in "${packages[@]}"; do

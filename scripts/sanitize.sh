@@ -6,7 +6,7 @@
 # Usage: scripts/sanitize.sh [CTEST ARGUMENTS...]   (CXX=clang++ before the first run picks clang)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh --tests
 
 build=build-asan
 if [ ! -f "$build/CMakeCache.txt" ]; then

@@ -4,7 +4,7 @@
 # them fails, after running all.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh --tests
 scripts/build.sh
 
 status=0
