@@ -9,6 +9,8 @@
 #include "PasswordRulesArguments.h"
 #include "VaultCommands.h"
 
+#include "ProgramInfo.h"
+
 #include <QStringList>
 
 namespace {
@@ -79,6 +81,8 @@ ExitCode RunHelp(Console &console, const ParsedArguments &parsed) {
 ExitCode RunCommandLine(const QList<QByteArray> &arguments, Console &console) {
     if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h"))
         return Succeed(console, GeneralUsage()); // asked for: the usage is the result
+    if (arguments.size() == 1 && arguments[0] == "--version")
+        return Succeed(console, QByteArray("keyhaven-vault ") + ProgramVersion + '\n');
     ParsedArguments parsed;
     if (!ParseArguments(arguments, parsed))
         return FailUsage(console);

@@ -50,7 +50,7 @@ QByteArray GeneralUsage() {
     usage += "Options, anywhere after the command; -- ends them, for an operand that begins with -:\n";
     for (const OptionForm &option : OptionForms())
         usage += "  " + Padded(OptionName(option), OptionWidth - 2) + TakenBy(option) + option.Description + '\n';
-    usage += "  -h, --help after any command prints its usage.\n";
+    usage += "  -h, --help after any command prints its usage; --version alone prints the version.\n";
     usage += ExitStatusText;
     const QString dataFolder = ChooseDataFolder(ProcessDataFolderSources(QString(), ExecutableFolder()));
     usage += "Passphrases are asked for on the terminal, or read one line each from standard input.\n"

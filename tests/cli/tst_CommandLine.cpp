@@ -146,6 +146,8 @@ void tst_CommandLine::badArgumentsPrintUsage_data() {
     QTest::newRow("show without site") << QList<QByteArray>{"show", "a.dat"};
     QTest::newRow("show with two sites") << QList<QByteArray>{"show", "a.dat", "mail", "bank"};
     QTest::newRow("help with an operand") << QList<QByteArray>{"--help", "verify"};
+    QTest::newRow("version with an operand") << QList<QByteArray>{"--version", "verify"};
+    QTest::newRow("version after a command") << QList<QByteArray>{"list", "a.dat", "--version"};
     QTest::newRow("help for an unknown command") << QList<QByteArray>{"help", "decrypt"};
     QTest::newRow("help for two commands") << QList<QByteArray>{"help", "list", "show"};
     QTest::newRow("unknown option") << QList<QByteArray>{"list", "a.dat", "--all"};

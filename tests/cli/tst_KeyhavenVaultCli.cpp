@@ -2,6 +2,7 @@
 // exit statuses, the real standard streams and redirections, file names a shell passes
 // as bytes, and the passphrase prompt on a pseudo-terminal.
 #include "CliFixtures.h"
+#include "ProgramInfo.h"
 #include "uVaultStore.h"
 
 #include "TestFiles.h"
@@ -166,6 +167,9 @@ void tst_KeyhavenVaultCli::exitStatusesAndStreams_data() {
 
     const QByteArray none;
     QTest::newRow("help") << false << QStringList{"--help"} << QString() << 0 << QByteArray("USAGE") << none;
+    QTest::newRow("version") << false << QStringList{"--version"} << QString() << 0
+                             << QByteArray("keyhaven-vault ") + ProgramVersion + '\n'
+                             << none;
     QTest::newRow("no arguments") << false << QStringList() << QString() << 2 << none << QByteArray("USAGE");
     QTest::newRow("import into a new vault")
         << false << QStringList{"import", "VAULT", "entries.json"} << QString() << 0 << none << none;
