@@ -1,30 +1,54 @@
-// Keyhaven's program entry: decides the data folder, then the main window runs the whole
-// start-up while it is being created and is shown only when that succeeded.
+// Keyhaven's program entry: answers --help and --version, decides the data folder, then
+// the main window runs the whole start-up while it is being created and is shown only
+// when that succeeded.
 #include "DataFolder.h"
 #include "DataFolderFailure.h"
 #include "HardenProcess.h"
+#include "WindowArguments.h"
 #include "uMainForm.h"
 #include "uTheme.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int ExitRefusedArguments = 2; // as keyhaven-vault's usage errors
+
+QStringList ArgumentList(int argc, char *argv[]) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+int Print(std::FILE *stream, const QByteArray &text, int exitCode) {
+    std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stream);
+    return std::fflush(stream) == 0 ? exitCode : 1;
+}
+
+} // namespace
 
 int main(int argc, char *argv[]) {
     HardenProcess();
+    // Before QApplication, which ends the process when no display is reachable.
+    const WindowArguments asked = ParseWindowArguments(ArgumentList(argc, argv));
+    if (asked.What == WindowArguments::Request::Help)
+        return Print(stdout, WindowUsage(), 0);
+    if (asked.What == WindowArguments::Request::Version)
+        return Print(stdout, WindowVersion(), 0);
+
     QApplication app(argc, argv);
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    const QCommandLineOption dataDirOption(
-        QStringLiteral("data-dir"),
-        QStringLiteral("Keep vault.dat and settings.ini in DIR (else KEYHAVEN_DATA_DIR, else the program's folder "
-                       "when it holds vault.dat, or is writable and not installed, else ~/.local/share/keyhaven)."),
-        QStringLiteral("DIR"));
-    parser.addOption(dataDirOption);
-    parser.process(app);
+    // Now without Qt's own options, which QApplication took.
+    const WindowArguments arguments = ParseWindowArguments(QCoreApplication::arguments());
+    if (arguments.What == WindowArguments::Request::Refused)
+        return Print(stderr, "keyhaven: " + arguments.RefusedWhy.toLocal8Bit() + '\n' + WindowUsage(),
+                     ExitRefusedArguments);
 
     RegisterThemeFonts();
     const QString appDir = QCoreApplication::applicationDirPath();
-    const DataFolder dataFolder = DecideDataFolder(ProcessDataFolderSources(parser.value(dataDirOption), appDir));
+    const DataFolder dataFolder = DecideDataFolder(ProcessDataFolderSources(arguments.DataDir, appDir));
     if (!dataFolder.Ok()) {
         ReportDataFolderFailure(appDir, dataFolder);
         return 1;
