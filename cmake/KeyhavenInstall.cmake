@@ -1,7 +1,6 @@
 # cmake --install: the programs, the catalog and the installed marker together in
 # lib/keyhaven (the program finds its files beside its own executable), linked from bin,
-# plus the desktop entry and the icon.
-include(GNUInstallDirs)
+# plus the desktop entry and the icon. The manual pages install from doc/.
 
 # Not CMAKE_INSTALL_LIBDIR: that is multiarch on Debian, and this folder holds
 # programs, not libraries.
