@@ -1,6 +1,7 @@
 # cmake --install: the programs, the catalog and the installed marker together in
 # lib/keyhaven (the program finds its files beside its own executable), linked from bin,
-# plus the desktop entry and the icon. The manual pages install from doc/.
+# plus what desktops look for: the desktop entry, the icon and the AppStream metadata,
+# all named by the program's id. The manual pages install from doc/.
 
 # Not CMAKE_INSTALL_LIBDIR: that is multiarch on Debian, and this folder holds
 # programs, not libraries.
@@ -11,8 +12,9 @@ install(FILES resources/languages.json DESTINATION ${KEYHAVEN_INSTALL_PROGRAM_DI
 # The marker that tells the program it is installed, so that no vault starts beside it
 # (InstalledMarkerFileName in src/core/DataFolder.h); the build tree has none.
 install(FILES resources/keyhaven-installed DESTINATION ${KEYHAVEN_INSTALL_PROGRAM_DIR})
-install(FILES resources/keyhaven.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES resources/keyhaven.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES resources/${KEYHAVEN_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES resources/${KEYHAVEN_APP_ID}.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES resources/${KEYHAVEN_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # Relative links, so that the installed tree can be moved or packaged (DESTDIR) whole.
 file(RELATIVE_PATH KEYHAVEN_LINK_TARGET_DIR /${CMAKE_INSTALL_BINDIR} /${KEYHAVEN_INSTALL_PROGRAM_DIR})
