@@ -4,6 +4,7 @@
 #include "DataFolder.h"
 #include "DataFolderFailure.h"
 #include "HardenProcess.h"
+#include "ProgramIdentity.h"
 #include "WindowArguments.h"
 #include "uMainForm.h"
 #include "uTheme.h"
@@ -46,6 +47,7 @@ int main(int argc, char *argv[]) {
         return Print(stderr, "keyhaven: " + arguments.RefusedWhy.toLocal8Bit() + '\n' + WindowUsage(),
                      ExitRefusedArguments);
 
+    ApplyProgramIdentity();
     RegisterThemeFonts();
     const QString appDir = QCoreApplication::applicationDirPath();
     const DataFolder dataFolder = DecideDataFolder(ProcessDataFolderSources(arguments.DataDir, appDir));
