@@ -1,7 +1,8 @@
 # cmake --install: the programs, the catalog and the installed marker together in
 # lib/keyhaven (the program finds its files beside its own executable), linked from bin,
 # plus what desktops look for: the desktop entry, the icon and the AppStream metadata,
-# all named by the program's id. The manual pages install from doc/.
+# all named by the program's id, and the shell completions. The manual pages install
+# from doc/.
 
 # Not CMAKE_INSTALL_LIBDIR: that is multiarch on Debian, and this folder holds
 # programs, not libraries.
@@ -26,3 +27,9 @@ install(CODE "
     file(CREATE_LINK \"${KEYHAVEN_LINK_TARGET_DIR}/\${program}\" \"\${binDir}/\${program}\" SYMBOLIC)
   endforeach()
 ")
+
+# Completion of keyhaven-vault's commands and options, where each shell looks for it.
+install(FILES completions/keyhaven-vault.bash DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+  RENAME keyhaven-vault)
+install(FILES completions/_keyhaven-vault DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
+install(FILES completions/keyhaven-vault.fish DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
