@@ -31,7 +31,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
   launcher=()
   command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   quietly cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$compiler" \
-    -DKEYHAVEN_FUZZ=ON -DKEYHAVEN_BUILD_TESTS=OFF -DKEYHAVEN_BUILD_BENCH=OFF -DKEYHAVEN_E2E_TESTS=OFF \
+    -DKEYHAVEN_FUZZ=ON -DKEYHAVEN_BUILD_TESTS=OFF -DKEYHAVEN_BUILD_BENCH=OFF -DKEYHAVEN_HARDENING=OFF -DKEYHAVEN_E2E_TESTS=OFF \
     "${launcher[@]}"
 fi
 quietly cmake --build "$build" --target keyhaven_fuzzers -j"$(nproc)"
