@@ -25,6 +25,8 @@ install(CODE "
   foreach(program keyhaven keyhaven-vault)
     message(STATUS \"Installing: \${binDir}/\${program}\")
     file(CREATE_LINK \"${KEYHAVEN_LINK_TARGET_DIR}/\${program}\" \"\${binDir}/\${program}\" SYMBOLIC)
+    # Named in install_manifest.txt, as installed files are, for an uninstall by its list.
+    list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${binDir}/\${program}\")
   endforeach()
 ")
 
