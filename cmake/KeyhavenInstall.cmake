@@ -2,7 +2,7 @@
 # lib/keyhaven (the program finds its files beside its own executable), linked from bin,
 # plus what desktops look for: the desktop entry, the icon and the AppStream metadata,
 # all named by the program's id, and the shell completions. The manual pages install
-# from doc/.
+# from doc/, the licence and the changelog from KeyhavenPackage.cmake.
 
 # Not CMAKE_INSTALL_LIBDIR: that is multiarch on Debian, and this folder holds
 # programs, not libraries.
