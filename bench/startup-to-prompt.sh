@@ -1,46 +1,60 @@
 #!/usr/bin/env bash
-# Times keyhaven from its start to the first passphrase prompt on a private X display
-# (Xvfb), over several starts, and prints each time and the median. Gives up with an
-# error when the display or a prompt does not appear within TIMEOUT seconds.
-# Usage: bench/startup-to-prompt.sh [BIN_DIR] [RUNS] [TIMEOUT]   (defaults: build/bin, 9, 30)
+# Times keyhaven from its start to its first window (the passphrase prompt) on a private
+# X display (Xvfb), with its peak resident memory at that moment, over several starts,
+# and prints each start and the medians. Given a peer program (its command line as the
+# fourth argument, e.g. keepassxc), starts it in turn with keyhaven, in the same run, and
+# prints the ratios keyhaven/peer. Each start is timed by keyhaven-bench-first-window,
+# which waits on the display's own map event. Gives up with an error when the display or
+# a window does not appear within TIMEOUT seconds.
+# Usage: bench/startup-to-prompt.sh [BIN_DIR] [RUNS] [TIMEOUT] [PEER_COMMAND]
+#        (defaults: build/bin, 9, 30, no peer)
 set -euo pipefail
 bin_dir=$(realpath "${1:-build/bin}")
 runs=${2:-9}
 timeout_s=${3:-30}
+peer=${4:-}
 
 work=$(mktemp -d)
-trap 'kill "${program:-}" "${xvfb_pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'kill "${xvfb_pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 cp "$bin_dir/keyhaven" "$bin_dir/languages.json" "$work/"
-
-# Polls the command until it succeeds; fails with the message after the timeout.
-wait_for() {
-  local what=$1 deadline=$((${EPOCHREALTIME/./} + timeout_s * 1000000))
-  shift
-  until "$@" >/dev/null 2>&1; do
-    if [ "${EPOCHREALTIME/./}" -ge "$deadline" ]; then
-      echo "startup-to-prompt: no $what after ${timeout_s} s, giving up" >&2
-      exit 1
-    fi
-    sleep 0.005
-  done
-}
+# The peer keeps its settings and files away from the user's own.
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
 
 exec 3>"$work/display"
 Xvfb -displayfd 3 -screen 0 1400x900x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
-wait_for "X display" test -s "$work/display"
+for _ in $(seq $((timeout_s * 100))); do
+  [ -s "$work/display" ] && break
+  sleep 0.01
+done
+[ -s "$work/display" ] || { echo "startup-to-prompt: no X display after ${timeout_s} s" >&2; exit 1; }
 export DISPLAY=":$(head -n 1 "$work/display")" QT_QPA_PLATFORM=xcb
 
-times=()
+median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+
+ours_ms=() ours_kb=() peer_ms=() peer_kb=()
 for _ in $(seq "$runs"); do
-  start=$(date +%s%N)
-  "$work/keyhaven" 2>/dev/null &
-  program=$!
-  wait_for "passphrase prompt" xdotool search --onlyvisible --name '^Keyhaven$'
-  times+=($(( ($(date +%s%N) - start) / 1000000 )))
-  kill "$program"
-  wait "$program" 2>/dev/null || true
-  program=
+  read -r ms kb < <("$bin_dir/keyhaven-bench-first-window" "$timeout_s" "$work/keyhaven")
+  ours_ms+=("$ms") ours_kb+=("$kb")
+  if [ -n "$peer" ]; then
+    # shellcheck disable=SC2086 # the peer's command line splits into its words
+    read -r ms kb < <("$bin_dir/keyhaven-bench-first-window" "$timeout_s" $peer)
+    peer_ms+=("$ms") peer_kb+=("$kb")
+  fi
 done
-echo "start to first prompt (ms): ${times[*]}"
-printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {print "median: " a[int((NR+1)/2)] " ms"}'
+
+echo "keyhaven, start to first window (ms): ${ours_ms[*]}"
+echo "keyhaven, peak memory then (KB): ${ours_kb[*]}"
+ours_time=$(median "${ours_ms[@]}")
+ours_peak=$(median "${ours_kb[@]}")
+echo "keyhaven median: $ours_time ms, $((ours_peak / 1024)) MB ($ours_peak KB)"
+if [ -n "$peer" ]; then
+  echo "$peer, start to first window (ms): ${peer_ms[*]}"
+  echo "$peer, peak memory then (KB): ${peer_kb[*]}"
+  peer_time=$(median "${peer_ms[@]}")
+  peer_peak=$(median "${peer_kb[@]}")
+  echo "$peer median: $peer_time ms, $((peer_peak / 1024)) MB ($peer_peak KB)"
+  awk -v a="$ours_time" -v b="$peer_time" 'BEGIN {printf "ratio of first windows: %.2f (target: at most 0.25)\n", a / b}'
+  awk -v a="$ours_peak" -v b="$peer_peak" 'BEGIN {printf "ratio of peak memory:   %.2f (target: at most 0.27)\n", a / b}'
+fi
