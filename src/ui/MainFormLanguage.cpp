@@ -17,11 +17,12 @@
 
 void TMainForm::FillLanguageList() {
     FLanguageSelector->SetCodes(LanguageCodes());
+    FLanguageSelector->SetCurrentIndex(int(LanguageCodes().indexOf(FLanguage)));
 }
 
 void TMainForm::ChooseStartupLanguage() {
-    FLanguageSelector->SetCurrentIndex(SelectLanguageIndex(FLanguageSelector->Codes(), FLanguage));
-    FLanguage = FLanguageSelector->CurrentCode();
+    const QStringList &codes = LanguageCodes();
+    FLanguage = codes.value(SelectLanguageIndex(codes, FLanguage));
     SetCurrentLanguage(FLanguage);
     SetThemeLanguage(FLanguage);
 }

@@ -78,21 +78,29 @@ void TMainForm::FormCreate() {
     FVaultSession.emplace(FVaultPath);
     FSettingsPath = QDir(FDataDir).filePath(QStringLiteral("settings.ini"));
 
-    BuildSurface();
-    LoadLogo();
-    ApplyTheme(this);
-    ApplyStartupLook();
-
-    FillLanguageList();
+    // Made before the settings, which hold its clearing delay.
+    FClipboard = new TClipboardGuard(this, [this] {
+        return grdEntries && grdEntries->EditorOpen() && grdEntries->Col() == TEntryTable::PasswordColumn;
+    });
     LoadSettings();
     ChooseStartupLanguage();
+    ApplyWindowLook();
+    ReadLogo();
     // After the language is chosen, so that a refusal is in the user's language.
     if (!TakeVaultLock())
         return;
+    // The window's controls are built once the passphrase is in: the prompt shows sooner,
+    // and a cancelled prompt builds nothing.
+    if (!PromptMasterPassword())
+        return;
 
+    BuildSurface();
+    BuildLogoImages();
+    ApplyTheme(this);
+    ApplyStartupLook();
+    FillLanguageList();
     SetupEntryGrid();
-
-    if (!PromptMasterPassword() || !UnlockVault())
+    if (!UnlockVault())
         return;
 
     ApplyLanguage();
@@ -120,20 +128,24 @@ void TMainForm::FormDestroy() {
 
 void TMainForm::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
+    // Before the passphrase is in, the window has no controls to place.
+    if (!FFrame)
+        return;
     FormResize();
     FFrame->WindowResized();
 }
 
 void TMainForm::changeEvent(QEvent *event) {
     QWidget::changeEvent(event);
-    if (event->type() != QEvent::WindowStateChange)
+    if (event->type() != QEvent::WindowStateChange || !FFrame)
         return;
     FFrame->WindowStateChanged(static_cast<QWindowStateChangeEvent *>(event)->oldState() & Qt::WindowMaximized);
 }
 
 void TMainForm::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
-    FFrame->WindowShown(event->spontaneous());
+    if (FFrame)
+        FFrame->WindowShown(event->spontaneous());
 }
 
 void TMainForm::closeEvent(QCloseEvent *event) {

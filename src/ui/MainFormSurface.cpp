@@ -38,6 +38,9 @@ void TMainForm::BuildSurface() {
     FFrame = new TWindowFrame(this, FSurface);
     connect(FFrame, &TWindowFrame::pressed, this, &TMainForm::WindowPressed);
     connect(FFrame, &TWindowFrame::pointerMoved, this, &TMainForm::WindowPointerMoved);
+    // The stored placement may have maximized the window before the frame was made.
+    if (isMaximized())
+        FFrame->WindowStateChanged(false);
 
     pnlTop = NewPanel(FSurface, TAlign::alNone, ThemePanel);
     pnlTop->setObjectName(QStringLiteral("pnlTop"));
@@ -62,8 +65,6 @@ void TMainForm::BuildSurface() {
     FTableClipHost->setObjectName(QStringLiteral("FTableClipHost"));
     grdEntries = new TEntryGrid(FEntries, FTableClipHost);
     grdEntries->setObjectName(QStringLiteral("grdEntries"));
-    FClipboard = new TClipboardGuard(
-        this, [this] { return grdEntries->EditorOpen() && grdEntries->Col() == TEntryTable::PasswordColumn; });
     FTableFooter = new TPaintBox(FTableClipHost);
     FTableFooter->setObjectName(QStringLiteral("FTableFooter"));
     FTableFooter->SetPaintHandler([this](TPaintBox &box, TCanvas &canvas) { TableFooterPaint(box, canvas); });
@@ -92,27 +93,28 @@ void TMainForm::BuildSurface() {
     AddKeyboardNavigation();
 }
 
-void TMainForm::LoadLogo() {
+void TMainForm::ReadLogo() {
     // A logo that comes with the program, else one the user put beside the vault.
     const QString logoName = QStringLiteral("logo60.png");
     QString logoPath = QDir(FAppDir).filePath(logoName);
     if (!QFileInfo::exists(logoPath))
         logoPath = QDir(FDataDir).filePath(logoName);
-    const bool logoExists = QFileInfo::exists(logoPath);
+    if (!QFileInfo::exists(logoPath))
+        return;
+    QImageReader reader(logoPath);
+    const QImage picture = reader.read();
+    if (picture.isNull())
+        throw AppException(QStringLiteral("Cannot load the logo %1: %2").arg(logoPath, reader.errorString()));
+    FLogoPicture = QPixmap::fromImage(picture);
+}
+
+void TMainForm::BuildLogoImages() {
     for (int slot = 0; slot < int(FLogoImages.size()); ++slot) {
         auto *image = new QLabel(FSurface);
         image->setObjectName(QStringLiteral("FLogoImages%1").arg(slot));
         image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         image->setAttribute(Qt::WA_TranslucentBackground);
-        const bool visible = slot == 0 && logoExists;
-        if (visible) {
-            QImageReader reader(logoPath);
-            const QImage picture = reader.read();
-            if (picture.isNull())
-                throw AppException(QStringLiteral("Cannot load the logo %1: %2").arg(logoPath, reader.errorString()));
-            FLogoPicture = QPixmap::fromImage(picture);
-        }
-        image->setVisible(visible);
+        image->setVisible(slot == 0 && !FLogoPicture.isNull());
         LeaveOutOfAccessibleTree(image);
         image->raise();
         FFrame->RouteMouseDown(image);
@@ -120,12 +122,14 @@ void TMainForm::LoadLogo() {
     }
 }
 
-void TMainForm::ApplyStartupLook() {
+void TMainForm::ApplyWindowLook() {
     if (!QApplication::windowIcon().isNull())
         setWindowIcon(QApplication::windowIcon());
     // Every window's title is exactly its caption: no application name is appended.
     QApplication::setApplicationName(QStringLiteral("Keyhaven"));
+}
 
+void TMainForm::ApplyStartupLook() {
     QPalette formPalette = palette();
     formPalette.setColor(QPalette::Window, ThemeBackground);
     setPalette(formPalette);

@@ -112,7 +112,12 @@ private:
 
     // Surface and look.
     void BuildSurface();
-    void LoadLogo();
+    // Reads logo60.png, before the passphrase is asked: a broken one ends the start-up.
+    void ReadLogo();
+    void BuildLogoImages();
+    // The window's icon and title rule, before any dialog shows.
+    void ApplyWindowLook();
+    // The theme on the window and its controls, once they are built.
     void ApplyStartupLook();
     void SetupEntryGrid();
     // A press on the window (point in the surface's coordinates) closes the drop-downs it
