@@ -3,24 +3,15 @@
 
 #include "ProgramInfo.h"
 
+#include <QDir>
 #include <QGuiApplication>
-#include <QPainter>
-#include <QPixmap>
-#include <QSvgRenderer>
 
 QIcon ProgramIcon() {
-    // Rendered here, through Qt SVG, rather than by an icon engine plugin that a
-    // system may lack.
-    QSvgRenderer renderer(QStringLiteral(":/icons/program.svg"));
+    // Each file is read only when a window asks for its size.
     QIcon icon;
-    for (const int side : {16, 22, 24, 32, 48, 64, 128, 256}) {
-        QPixmap pixmap(side, side);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        renderer.render(&painter);
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
+    const QDir drawn(QStringLiteral(":/icons"));
+    for (const QString &file : drawn.entryList({QStringLiteral("program-*.png")}))
+        icon.addFile(drawn.filePath(file));
     return icon;
 }
 

@@ -5,8 +5,8 @@
 
 #include <QIcon>
 
-// The icon of the desktop entry, rendered from the same SVG file at the sizes that title
-// bars, task bars and switchers ask for.
+// The icon of the desktop entry, drawn from the same SVG file at build time at the sizes
+// that title bars, task bars and switchers ask for.
 [[nodiscard]] QIcon ProgramIcon();
 // Sets both on the running QGuiApplication.
 void ApplyProgramIdentity();

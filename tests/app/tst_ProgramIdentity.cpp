@@ -1,5 +1,5 @@
 // The program's identity towards the desktop: its icon on every window, drawn from the
-// desktop entry's SVG, and the desktop entry's name.
+// desktop entry's SVG at build time, and the desktop entry's name.
 #include "ProgramIdentity.h"
 
 #include <QApplication>

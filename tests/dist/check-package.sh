@@ -49,9 +49,11 @@ listed=$(tar -tzf "$tgz" | grep -v '/$' | sed 's|^[^/]*/||' | sort)
 # Computed by dpkg-shlibdeps, with the versions the binaries need.
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for library in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 libssl3; do
+for library in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libssl3; do
   grep -Eq "(^|, )$library \(>= [^)]+\)" <<<"$depends" || fail "Depends names no $library with its version"
 done
+# The icon is drawn at build time: the programs need no SVG renderer.
+! grep -q libqt6svg6 <<<"$depends" || fail "Depends names libqt6svg6, which the programs do not use"
 
 # Its infos are shown, and pass.
 lint=$(lintian --fail-on error,warning --display-info "$deb" 2>&1) || fail "lintian finds errors or warnings"
