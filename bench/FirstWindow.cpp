@@ -3,7 +3,8 @@
 // bench/startup-to-prompt.sh; waiting on the display's own map event costs the program
 // nothing, where polling with xdotool took CPU from it.
 // Usage: keyhaven-bench-first-window TIMEOUT_SECONDS PROGRAM [ARGUMENT...]
-// Prints "MILLISECONDS PEAK_KB" and exits 0, or says why on standard error and exits 1.
+// Prints "MILLISECONDS PEAK_KB CPU_MILLISECONDS" (the CPU time it had used by then, at the
+// kernel's clock-tick resolution) and exits 0, or says why on standard error and exits 1.
 #include <xcb/xcb.h>
 
 #include <cerrno>
@@ -14,6 +15,7 @@
 #include <ctime>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include <fcntl.h>
@@ -50,6 +52,22 @@ pid_t WindowPid(xcb_connection_t *display, xcb_window_t window, xcb_atom_t pidAt
     if (!reply || xcb_get_property_value_length(reply.get()) != 4)
         return 0;
     return pid_t(*static_cast<const uint32_t *>(xcb_get_property_value(reply.get())));
+}
+
+// The user and system time the process has used so far.
+double CpuMs(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    // The fields after the command's name, which is in parentheses and may hold blanks.
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::string skipped;
+    for (int field = 3; field < 14; ++field)
+        fields >> skipped;
+    double user = 0;
+    double system = 0;
+    fields >> user >> system;
+    return (user + system) * 1000.0 / double(sysconf(_SC_CLK_TCK));
 }
 
 long PeakResidentKb(pid_t pid) {
@@ -106,11 +124,12 @@ int main(int argc, char **argv) {
         }
     }
     const long peakKb = mapped >= 0 ? PeakResidentKb(program) : -1;
+    const double cpuMs = mapped >= 0 ? CpuMs(program) : -1;
     kill(program, SIGTERM);
     waitpid(program, nullptr, 0);
     xcb_disconnect(display);
     if (mapped < 0)
         return Fail("no window within the time allowed");
-    std::printf("%.1f %ld\n", mapped - start, peakKb);
+    std::printf("%.1f %ld %.0f\n", mapped - start, peakKb, cpuMs);
     return 0;
 }

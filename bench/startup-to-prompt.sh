@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Times keyhaven from its start to its first window (the passphrase prompt) on a private
-# X display (Xvfb), with its peak resident memory at that moment, over several starts,
+# X display (Xvfb), with its peak resident memory and the CPU time it used by that moment,
+# over several starts,
 # and prints each start and the medians. Given a peer program (its command line as the
 # fourth argument, e.g. keepassxc), starts it in turn with keyhaven, in the same run, and
 # prints the ratios keyhaven/peer. Each start is timed by keyhaven-bench-first-window,
@@ -33,14 +34,14 @@ export DISPLAY=":$(head -n 1 "$work/display")" QT_QPA_PLATFORM=xcb
 
 median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
-ours_ms=() ours_kb=() peer_ms=() peer_kb=()
+ours_ms=() ours_kb=() ours_cpu=() peer_ms=() peer_kb=() peer_cpu=()
 for _ in $(seq "$runs"); do
-  read -r ms kb < <("$bin_dir/keyhaven-bench-first-window" "$timeout_s" "$work/keyhaven")
-  ours_ms+=("$ms") ours_kb+=("$kb")
+  read -r ms kb cpu < <("$bin_dir/keyhaven-bench-first-window" "$timeout_s" "$work/keyhaven")
+  ours_ms+=("$ms") ours_kb+=("$kb") ours_cpu+=("$cpu")
   if [ -n "$peer" ]; then
     # shellcheck disable=SC2086 # the peer's command line splits into its words
-    read -r ms kb < <("$bin_dir/keyhaven-bench-first-window" "$timeout_s" $peer)
-    peer_ms+=("$ms") peer_kb+=("$kb")
+    read -r ms kb cpu < <("$bin_dir/keyhaven-bench-first-window" "$timeout_s" $peer)
+    peer_ms+=("$ms") peer_kb+=("$kb") peer_cpu+=("$cpu")
   fi
 done
 
@@ -48,13 +49,13 @@ echo "keyhaven, start to first window (ms): ${ours_ms[*]}"
 echo "keyhaven, peak memory then (KB): ${ours_kb[*]}"
 ours_time=$(median "${ours_ms[@]}")
 ours_peak=$(median "${ours_kb[@]}")
-echo "keyhaven median: $ours_time ms, $((ours_peak / 1024)) MB ($ours_peak KB)"
+echo "keyhaven median: $ours_time ms, $((ours_peak / 1024)) MB ($ours_peak KB), $(median "${ours_cpu[@]}") ms of CPU"
 if [ -n "$peer" ]; then
   echo "$peer, start to first window (ms): ${peer_ms[*]}"
   echo "$peer, peak memory then (KB): ${peer_kb[*]}"
   peer_time=$(median "${peer_ms[@]}")
   peer_peak=$(median "${peer_kb[@]}")
-  echo "$peer median: $peer_time ms, $((peer_peak / 1024)) MB ($peer_peak KB)"
+  echo "$peer median: $peer_time ms, $((peer_peak / 1024)) MB ($peer_peak KB), $(median "${peer_cpu[@]}") ms of CPU"
   awk -v a="$ours_time" -v b="$peer_time" 'BEGIN {printf "ratio of first windows: %.2f (target: at most 0.25)\n", a / b}'
   awk -v a="$ours_peak" -v b="$peer_peak" 'BEGIN {printf "ratio of peak memory:   %.2f (target: at most 0.27)\n", a / b}'
 fi

@@ -85,6 +85,9 @@ void TMainForm::FormCreate() {
     LoadSettings();
     ChooseStartupLanguage();
     ApplyWindowLook();
+    // The theme's font on the window before any dialog: dialogs start from it, rather than
+    // load the default font first and then the theme's.
+    ApplyTheme(this);
     ReadLogo();
     // After the language is chosen, so that a refusal is in the user's language.
     if (!TakeVaultLock())
@@ -96,7 +99,7 @@ void TMainForm::FormCreate() {
 
     BuildSurface();
     BuildLogoImages();
-    ApplyTheme(this);
+    ApplyThemeToControl(this);
     ApplyStartupLook();
     FillLanguageList();
     SetupEntryGrid();
