@@ -11,6 +11,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <functional>
 
@@ -65,6 +66,9 @@ public:
     [[nodiscard]] bool IsSpacerRow(int row) const { return row == SpacerRow(); }
     // The lowest row the user can focus and edit; the one above the spacer row.
     [[nodiscard]] int LastEditableRow() const { return SpacerRow() - 1; }
+    // The lowest row the focus may rest on: the last editable row, or the first data row
+    // while no row is editable.
+    [[nodiscard]] int LastFocusRow() const { return std::max(LastEditableRow(), FixedRows); }
     // The data rows above the spacer row, where the cell editor may open.
     [[nodiscard]] bool IsEditableRow(int row) const { return row >= FixedRows && row <= LastEditableRow(); }
 

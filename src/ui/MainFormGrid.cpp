@@ -116,8 +116,8 @@ void TMainForm::ClampGridFocus() {
         return;
     // A tidy-up may have removed the focused row or made it the spacer row, where no key
     // could move the focus any more.
-    const int last = std::max(FEntries.LastEditableRow(), TEntryTable::FixedRows);
-    grdEntries->FocusCell(grdEntries->Col(), std::clamp(grdEntries->Row(), TEntryTable::FixedRows, last));
+    grdEntries->FocusCell(grdEntries->Col(),
+                          std::clamp(grdEntries->Row(), TEntryTable::FixedRows, FEntries.LastFocusRow()));
 }
 
 void TMainForm::PostGridRefresh() {

@@ -118,7 +118,7 @@ bool TMainForm::CMDialogKey(bool backwards) {
 void TMainForm::MoveToNextCell() {
     int col = grdEntries->Col();
     const int row = std::max(grdEntries->Row(), TEntryTable::FixedRows);
-    const int last = std::max(FEntries.LastEditableRow(), TEntryTable::FixedRows);
+    const int last = FEntries.LastFocusRow();
     int nextRow = row;
     if (col < TEntryTable::UpdatedColumn) {
         ++col;
