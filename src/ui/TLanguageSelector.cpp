@@ -68,13 +68,6 @@ void TLanguageSelector::SetCodes(const QStringList &codes) {
     FLanguageMenu->SetItems(items);
 }
 
-QStringList TLanguageSelector::Codes() const {
-    QStringList codes;
-    for (int i = 0; i < cbLanguage->count(); ++i)
-        codes << cbLanguage->itemText(i);
-    return codes;
-}
-
 QString TLanguageSelector::CurrentCode() const {
     return cbLanguage->currentText();
 }
@@ -111,8 +104,11 @@ void TLanguageSelector::ApplyLanguage(const QString &code) {
     FLanguageText->setText(code.toLower());
     setAccessibleName(Label());
     FLanguageMenu->setAccessibleName(Label());
-    QAccessibleValueChangeEvent changed(this, CurrentLanguageName());
-    QAccessible::updateAccessibility(&changed);
+    // Only for a listening screen reader: sending makes Qt build the box's interface.
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent changed(this, CurrentLanguageName());
+        QAccessible::updateAccessibility(&changed);
+    }
 }
 
 void TLanguageSelector::Layout(QPoint origin) {

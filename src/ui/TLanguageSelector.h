@@ -23,7 +23,6 @@ public:
 
     // The codes offered, in the catalog's order.
     void SetCodes(const QStringList &codes);
-    [[nodiscard]] QStringList Codes() const;
     [[nodiscard]] QString CurrentCode() const;
     // The current language's name in its own script, as a screen reader says it.
     [[nodiscard]] QString CurrentLanguageName() const;

@@ -65,8 +65,7 @@ void TPopupList::Open(int highlighted) {
         FReturnFocus = QApplication::focusWidget();
     // A pop-up's focus: the control it came from does not count it as left.
     setFocus(Qt::PopupFocusReason);
-    QAccessibleEvent opened(this, QAccessible::PopupMenuStart);
-    QAccessible::updateAccessibility(&opened);
+    Announce(QAccessible::PopupMenuStart);
     Highlight(highlighted);
 }
 
@@ -86,8 +85,15 @@ void TPopupList::Close() {
     FReturnFocus = nullptr;
     hide();
     FList->hide();
-    QAccessibleEvent closed(this, QAccessible::PopupMenuEnd);
-    QAccessible::updateAccessibility(&closed);
+    Announce(QAccessible::PopupMenuEnd);
+}
+
+void TPopupList::Announce(QAccessible::Event what) {
+    // Only for a listening screen reader: sending makes Qt build the menu's interface.
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent event(this, what);
+    QAccessible::updateAccessibility(&event);
 }
 
 void TPopupList::Activate(int index) {

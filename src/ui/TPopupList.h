@@ -11,6 +11,7 @@
 #include "TMenuItem.h"
 #include "TPaintBox.h"
 
+#include <QAccessible>
 #include <QList>
 #include <QPointer>
 
@@ -68,6 +69,7 @@ protected:
 private:
     void DrawItem(TCanvas &canvas, int index, const QRect &rect) const;
     void Highlight(int index);
+    void Announce(QAccessible::Event what);
 
     TOwnerDrawList *FList = nullptr;
     QList<TMenuItem> FItems;
