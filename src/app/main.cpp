@@ -80,7 +80,7 @@ int main(int argc, char *argv[]) {
     // lengthen it.
     mainForm.ShortenAutoLock(qEnvironmentVariableIntValue("KEYHAVEN_TEST_AUTOLOCK_SECONDS"));
     mainForm.show();
-    // Without a window manager nobody else gives the new window the keyboard.
+    // Under X11 without a window manager nobody else gives the new window the keyboard.
     mainForm.activateWindow();
     return QApplication::exec();
 }

@@ -126,9 +126,7 @@ void TMainForm::FormDestroy() {
     tmrAutoLock->stop();
     // Wipe first: the settings write below may fail, and the passphrase must go anyway.
     WipeText(FMasterPassword);
-    // The program that has the vault open owns settings.ini too.
-    if (!FVaultInUse)
-        SaveSettings();
+    SaveSettingsAtEnd(false);
 }
 
 void TMainForm::resizeEvent(QResizeEvent *event) {
@@ -161,6 +159,8 @@ void TMainForm::closeEvent(QCloseEvent *event) {
         return;
     }
     FClipboard->ClearCopiedPassword();
+    // The auto-lock shows nothing, not even a failed write.
+    SaveSettingsAtEnd(FStartupOk && !FClosingForAutoLock);
     QWidget::closeEvent(event);
 }
 

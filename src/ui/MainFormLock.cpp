@@ -28,7 +28,7 @@ bool TMainForm::TakeVaultLock() {
     // Without a lock (a read-only folder) the vault still opens: no save can succeed there.
     if (FVaultLock->Acquire() != VaultLock::Outcome::Busy)
         return true;
-    FVaultInUse = true;
+    FVaultRefused = true;
     FStartupOutcome = TStartupOutcome::VaultInUse;
     ShowMessageDialog(Translate(QStringLiteral("appTitle")), VaultInUseText(*FVaultLock));
     return false;

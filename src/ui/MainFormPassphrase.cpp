@@ -61,6 +61,7 @@ bool TMainForm::PromptMasterPassword() {
     const QString caption = QStringLiteral("appTitle");
     // A folder, FIFO or device in the vault's place is no vault, old or new.
     if (const QString unusable = FVaultSession->UnusablePathText(); !unusable.isEmpty()) {
+        FVaultRefused = true;
         ShowMessageDialog(Translate(caption), Translate(QStringLiteral("vaultUnreadable")) + u'\n' + unusable);
         return false;
     }

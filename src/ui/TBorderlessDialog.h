@@ -46,8 +46,8 @@ protected:
     virtual bool PreviewKey(QKeyEvent *event) = 0;
 
     bool eventFilter(QObject *watched, QEvent *event) override;
-    // Without a window manager nobody else moves the keyboard: the dialog takes it when
-    // it shows and gives it back to the window it came from when it goes.
+    // Under X11 without a window manager nobody else moves the keyboard: the dialog takes
+    // it when it shows and gives it back to the window it came from when it goes.
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;

@@ -117,6 +117,9 @@ private:
     void CloseForAutoLock();
     void LoadSettings();
     void SaveSettings();
+    // The last write of settings.ini: a failure is told in the program's own dialog while
+    // the window shows, on standard error once it has gone (or never showed).
+    void SaveSettingsAtEnd(bool windowShows);
     void SetMasterPassword(const QString &passphrase);
 
     // Surface and look.
@@ -230,7 +233,10 @@ private:
     std::optional<QPoint> FStoredPosition;
     QString FMasterPassword;
     std::unique_ptr<VaultLock> FVaultLock;
-    bool FVaultInUse = false; // another program has the vault: this one touches no file
+    // The vault was refused before any prompt (another program has it, or no program takes
+    // it for a vault): this program touches no file.
+    bool FVaultRefused = false;
+    bool FSettingsSaved = false; // settings.ini is written once, as the window goes
     // The digest of the document the vault file holds, as this window last read or wrote it.
     QByteArray FSavedDigest;
     // The auto-lock closes without a question, as it saves nothing by design.

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -34,6 +35,8 @@ private slots:
     void userFilesInDataFolder();
     void dataFolderFailureIsReported();
     void settingsWriteFailureAtExitIsReported();
+    void settingsWriteFailureWhenTheWindowGoes_data();
+    void settingsWriteFailureWhenTheWindowGoes();
 };
 
 void tst_MainFormStartup::firstRun_data() {
@@ -175,6 +178,9 @@ void tst_MainFormStartup::existingVault() {
             QCOMPARE(form.Entries().PasswordForRow(1), QStringLiteral("pw1"));
         }
     }
+    // A vault refused before any prompt leaves no file behind, settings.ini included.
+    const bool prompted = shown.value(0) == QStringLiteral("appTitle: enterCurrentMaster");
+    QCOMPARE(QFile::exists(folder.SettingsPath()), prompted);
     if (fileLink.isEmpty())
         QCOMPARE(folder.VaultBytes(), fileBytes);
     else
@@ -295,17 +301,64 @@ void tst_MainFormStartup::settingsWriteFailureAtExitIsReported() {
     const QByteArray settings = "[ui]\r\nlanguage=de\r\n";
     QVERIFY(folder.WriteFile(QStringLiteral("settings.ini"), settings));
     QVERIFY(QFile::setPermissions(folder.SettingsPath(), QFile::ReadOwner));
-    ModalAnswerer answerer({A::Escape(), A::Enter()});
+    ModalAnswerer answerer({A::Escape()});
+    // No window showed: the failure goes to standard error, and the program to its end.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^keyhaven: .*") +
+                                                          QRegularExpression::escape(folder.SettingsPath())));
     {
         TMainForm form(folder.Path(), folder.Path());
         QVERIFY(!form.StartupOk());
     }
-    // Reported by the standard error box; the program goes on to its end.
-    QCOMPARE(answerer.Seen().size(), 2);
-    const QString report = answerer.Seen().last();
-    QVERIFY2(report.startsWith(QStringLiteral("Keyhaven: ")) && report.contains(folder.SettingsPath()),
-             qPrintable(report));
+    QCOMPARE(answerer.Seen().size(), 1);
     QCOMPARE(folder.VaultBytes(), QByteArray());
+    QCOMPARE(ReadAll(folder.SettingsPath()), settings);
+}
+
+void tst_MainFormStartup::settingsWriteFailureWhenTheWindowGoes_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("inDialog"); // else on standard error
+    QTest::newRow("closed") << "close" << true;
+    QTest::newRow("locked") << "lock" << true;
+    // The auto-lock shows nothing.
+    QTest::newRow("auto-lock") << "auto-lock" << false;
+}
+
+void tst_MainFormStartup::settingsWriteFailureWhenTheWindowGoes() {
+    QFETCH(QString, how);
+    QFETCH(bool, inDialog);
+    VaultFolder folder;
+    QVERIFY(folder.WriteVault(Passphrase, "[]"));
+    const QByteArray settings = "[ui]\r\nlanguage=en\r\n";
+    QVERIFY(folder.WriteFile(QStringLiteral("settings.ini"), settings));
+    QVERIFY(QFile::setPermissions(folder.SettingsPath(), QFile::ReadOwner));
+    QDateTime now = QDateTime::currentDateTime();
+    ModalAnswerer answerer({A::Type(Passphrase)});
+    TMainForm form(folder.Path(), folder.Path(), [&now] { return now; });
+    QVERIFY(form.StartupOk());
+    form.show();
+
+    answerer.SetSteps(inDialog ? Steps{A::Enter()} : Steps{});
+    if (!inDialog)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^keyhaven: .*") +
+                                                              QRegularExpression::escape(folder.SettingsPath())));
+    if (how == "close") {
+        form.close();
+    } else if (how == "lock") {
+        form.btnLockClick();
+    } else {
+        now = now.addSecs(300);
+        form.tmrAutoLockTimer();
+    }
+    QVERIFY(!form.isVisible());
+    if (inDialog) {
+        // Told in the program's own dialog while the window still stands.
+        QCOMPARE(answerer.Seen().size(), 1);
+        QVERIFY2(answerer.Seen().first().startsWith(QStringLiteral("appTitle: ")) &&
+                     answerer.Seen().first().contains(folder.SettingsPath()),
+                 qPrintable(answerer.Seen().first()));
+    } else {
+        QVERIFY(answerer.Seen().isEmpty());
+    }
     QCOMPARE(ReadAll(folder.SettingsPath()), settings);
 }
 

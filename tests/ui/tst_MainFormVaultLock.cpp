@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <memory>
@@ -155,16 +156,17 @@ void tst_MainFormVaultLock::readOnlyFolderOpensWithoutLock() {
     const QFile::Permissions readAndEnter = QFile::ReadOwner | QFile::ExeOwner;
     QVERIFY(QFile::setPermissions(folder.Path(), readAndEnter));
 
-    // The settings cannot be written at the end either; that is reported as always.
-    FAnswerer.SetSteps({A::Type(Passphrase), A::Enter()});
+    // The settings cannot be written at the end either; that is reported, on standard error
+    // for a window that never showed.
+    FAnswerer.SetSteps({A::Type(Passphrase)});
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^keyhaven: .*settings\\.ini")));
     {
         TMainForm window(folder.Path(), folder.Path());
         QVERIFY(window.StartupOk());
         QCOMPARE(window.Entries().Cell(0, 1), QStringLiteral("mail"));
         QVERIFY(!QFile::exists(folder.Path() + QStringLiteral("/vault.dat.lock")));
     }
-    QCOMPARE(FAnswerer.Seen().size(), 2);
-    QVERIFY2(FAnswerer.Seen().last().contains(QStringLiteral("settings.ini")), qPrintable(FAnswerer.Seen().last()));
+    QCOMPARE(FAnswerer.Seen().size(), 1);
     QVERIFY(QFile::setPermissions(folder.Path(), readAndEnter | QFile::WriteOwner));
 }
 
