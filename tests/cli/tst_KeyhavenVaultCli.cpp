@@ -270,7 +270,7 @@ void tst_KeyhavenVaultCli::slipsLoseNothing_data() {
     row("edit: Site, Login and password as they are", mail,
         {"edit", "VAULT", "mail", "--site", "mail", "--login", "me", "--password"}, p + "p1\n", 0, none, {}, none);
     row("edit: --login as it is", mail, {"edit", "VAULT", "MAIL", "--login", "me"}, p, 0, none, {}, none);
-    // import into a vault that holds entries: once replaced 3 entries with 1.
+    // import into a vault that holds entries: once replaced them all without a word.
     row("import into a vault holding entries", NumberedDocument(3), {"import", "VAULT", "DOCUMENT"}, p, 1,
         "Vault file \"%VAULT%\" holds 3 entries, which import would replace: give --replace to replace them.\n", {},
         none);
