@@ -53,6 +53,7 @@ TMainForm::TMainForm(const QString &appDir, const QString &dataDir, TClock clock
         FormCreate();
     } catch (const std::exception &failure) {
         FStartupOk = false;
+        FStartupOutcome = TStartupOutcome::Failed;
         ShowUnexpectedFailure(failure);
     }
 }
@@ -117,6 +118,7 @@ void TMainForm::FormCreate() {
     // The table has the keyboard first, not the toolbar ahead of it in the Tab order.
     grdEntries->setFocus();
     FStartupOk = true;
+    FStartupOutcome = TStartupOutcome::Opened;
 }
 
 void TMainForm::FormDestroy() {
@@ -152,7 +154,9 @@ void TMainForm::showEvent(QShowEvent *event) {
 }
 
 void TMainForm::closeEvent(QCloseEvent *event) {
-    if (FStartupOk && !FClosingForAutoLock && !ConfirmCloseWithChanges()) {
+    // The auto-lock may come while the question is open: it cancels the question, and its
+    // own close, asked for from inside this one, is this close.
+    if (FStartupOk && !FClosingForAutoLock && !ConfirmCloseWithChanges() && !FClosingForAutoLock) {
         event->ignore();
         return;
     }

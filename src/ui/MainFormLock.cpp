@@ -29,6 +29,7 @@ bool TMainForm::TakeVaultLock() {
     if (FVaultLock->Acquire() != VaultLock::Outcome::Busy)
         return true;
     FVaultInUse = true;
+    FStartupOutcome = TStartupOutcome::VaultInUse;
     ShowMessageDialog(Translate(QStringLiteral("appTitle")), VaultInUseText(*FVaultLock));
     return false;
 }

@@ -53,7 +53,16 @@ public:
     TMainForm(const QString &appDir, const QString &dataDir, TClock clock = {});
     ~TMainForm() override;
 
+    // How the start-up ended, for the program's exit status.
+    enum class TStartupOutcome {
+        Opened,     // the window may be shown
+        Cancelled,  // the user cancelled the passphrase prompt
+        VaultInUse, // another program has the vault open
+        Failed,     // a wrong passphrase, an unusable vault or passphrase, an unexpected failure
+    };
+
     [[nodiscard]] bool StartupOk() const { return FStartupOk; }
+    [[nodiscard]] TStartupOutcome StartupOutcome() const { return FStartupOutcome; }
 
     // For the end-to-end tests: a shorter idle time before the auto-lock, checked every
     // second. It can only shorten: a longer time is ignored.
@@ -213,6 +222,7 @@ private:
     QDateTime FLastActivity;
     QString FLanguage = QStringLiteral("en");
     bool FStartupOk = false;
+    TStartupOutcome FStartupOutcome = TStartupOutcome::Failed;
     QString FVaultPath;
     std::optional<VaultSession> FVaultSession; // made with FVaultPath
     QString FSettingsPath;

@@ -17,6 +17,7 @@
 
 using Steps = QList<ModalAnswerer::Step>;
 using A = ModalAnswerer;
+using Outcome = TMainForm::TStartupOutcome;
 
 class tst_MainFormStartup : public QObject {
     Q_OBJECT
@@ -38,36 +39,38 @@ private slots:
 void tst_MainFormStartup::firstRun_data() {
     QTest::addColumn<Steps>("answers");
     QTest::addColumn<QStringList>("shown");
-    QTest::addColumn<bool>("startupOk");
+    QTest::addColumn<Outcome>("outcome");
 
     const QString askNew = QStringLiteral("appTitle: enterNewMaster");
     const QString askRepeat = QStringLiteral("appTitle: repeatNewMaster");
     QTest::newRow("ten characters") << Steps{A::Type("abcdefghij"), A::Type("abcdefghij")}
-                                    << QStringList{askNew, askRepeat} << true;
+                                    << QStringList{askNew, askRepeat} << Outcome::Opened;
     QTest::newRow("ten spaces") << Steps{A::Type(QString(10, ' ')), A::Type(QString(10, ' '))}
-                                << QStringList{askNew, askRepeat} << true;
+                                << QStringList{askNew, askRepeat} << Outcome::Opened;
     const QString nineKeys = QString(9, QChar(0xD83D)).replace(QChar(0xD83D), QStringLiteral("\U0001F511"));
     QTest::newRow("nine characters outside the BMP count as 18")
-        << Steps{A::Type(nineKeys), A::Type(nineKeys)} << QStringList{askNew, askRepeat} << true;
+        << Steps{A::Type(nineKeys), A::Type(nineKeys)} << QStringList{askNew, askRepeat} << Outcome::Opened;
     QTest::newRow("nine characters") << Steps{A::Type("abcdefghi"), A::Enter()}
-                                     << QStringList{askNew, "appTitle: passphraseTooShort"} << false;
+                                     << QStringList{askNew, "appTitle: passphraseTooShort"} << Outcome::Failed;
     QTest::newRow("repetition differs in case")
         << Steps{A::Type("abcdefghij"), A::Type("ABCDEFGHIJ"), A::Enter()}
-        << QStringList{askNew, askRepeat, "appTitle: passphrasesMismatch"} << false;
-    QTest::newRow("cancel the first prompt") << Steps{A::Escape()} << QStringList{askNew} << false;
+        << QStringList{askNew, askRepeat, "appTitle: passphrasesMismatch"} << Outcome::Failed;
+    QTest::newRow("cancel the first prompt") << Steps{A::Escape()} << QStringList{askNew} << Outcome::Cancelled;
     QTest::newRow("cancel the repetition")
-        << Steps{A::Type("abcdefghij"), A::Escape()} << QStringList{askNew, askRepeat} << false;
+        << Steps{A::Type("abcdefghij"), A::Escape()} << QStringList{askNew, askRepeat} << Outcome::Cancelled;
 }
 
 void tst_MainFormStartup::firstRun() {
     QFETCH(Steps, answers);
     QFETCH(QStringList, shown);
-    QFETCH(bool, startupOk);
+    QFETCH(Outcome, outcome);
+    const bool startupOk = outcome == Outcome::Opened;
     VaultFolder folder;
     ModalAnswerer answerer(answers);
     {
         TMainForm form(folder.Path(), folder.Path());
         QCOMPARE(form.StartupOk(), startupOk);
+        QCOMPARE(form.StartupOutcome(), outcome);
         QCOMPARE(answerer.Seen(), shown);
         if (startupOk)
             QCOMPARE(form.Entries().RowHasData(1), false);
@@ -81,7 +84,7 @@ void tst_MainFormStartup::existingVault_data() {
     QTest::addColumn<QString>("fileLink");
     QTest::addColumn<Steps>("answers");
     QTest::addColumn<QStringList>("shown"); // "{vault}" stands for the vault's path
-    QTest::addColumn<bool>("startupOk");
+    QTest::addColumn<Outcome>("outcome");
 
     QTemporaryDir scratch;
     const QString scratchVault = scratch.filePath(QStringLiteral("vault.dat"));
@@ -102,43 +105,49 @@ void tst_MainFormStartup::existingVault_data() {
     const QString unreadable = QStringLiteral("appTitle: vaultUnreadable\n");
     const Steps rightThenOk{A::Type(Passphrase), A::Enter()};
     QTest::newRow("right passphrase") << valid << QString() << Steps{A::Type(Passphrase)} << QStringList{askCurrent}
-                                      << true;
+                                      << Outcome::Opened;
     QTest::newRow("wrong passphrase") << valid << QString() << Steps{A::Type("correct horsE"), A::Enter()}
-                                      << QStringList{askCurrent, refused} << false;
+                                      << QStringList{askCurrent, refused} << Outcome::Failed;
     QTest::newRow("empty passphrase") << valid << QString() << Steps{A::Enter(), A::Enter()}
-                                      << QStringList{askCurrent, refused} << false;
-    QTest::newRow("cancelled") << valid << QString() << Steps{A::Escape()} << QStringList{askCurrent} << false;
-    QTest::newRow("changed ciphertext byte")
-        << changed(50, char(valid[50] ^ 0x01)) << QString() << rightThenOk << QStringList{askCurrent, refused} << false;
+                                      << QStringList{askCurrent, refused} << Outcome::Failed;
+    QTest::newRow("cancelled") << valid << QString() << Steps{A::Escape()} << QStringList{askCurrent}
+                               << Outcome::Cancelled;
+    QTest::newRow("changed ciphertext byte") << changed(50, char(valid[50] ^ 0x01)) << QString() << rightThenOk
+                                             << QStringList{askCurrent, refused} << Outcome::Failed;
     // Files that no passphrase opens are named as damaged, with the reason.
     QTest::newRow("zero-byte vault") << QByteArray("", 0) << QString() << rightThenOk
-                                     << QStringList{askCurrent, unreadable + "Vault file is too small."} << false;
+                                     << QStringList{askCurrent, unreadable + "Vault file is too small."}
+                                     << Outcome::Failed;
     QTest::newRow("cut short") << valid.chopped(16) << QString() << rightThenOk
-                               << QStringList{askCurrent, unreadable + "Vault file length mismatch."} << false;
+                               << QStringList{askCurrent, unreadable + "Vault file length mismatch."}
+                               << Outcome::Failed;
     QTest::newRow("another format") << changed(3, '1') << QString() << rightThenOk
-                                    << QStringList{askCurrent, unreadable + "Unsupported vault format."} << false;
+                                    << QStringList{askCurrent, unreadable + "Unsupported vault format."}
+                                    << Outcome::Failed;
     QTest::newRow("another version") << changed(4, '\3') << QString() << rightThenOk
-                                     << QStringList{askCurrent, unreadable + "Unsupported vault version."} << false;
+                                     << QStringList{askCurrent, unreadable + "Unsupported vault version."}
+                                     << Outcome::Failed;
     QTest::newRow("iteration count out of range")
         << changed(5, '\x7f') << QString() << rightThenOk
-        << QStringList{askCurrent, unreadable + "Unsupported vault iteration count."} << false;
+        << QStringList{askCurrent, unreadable + "Unsupported vault iteration count."} << Outcome::Failed;
     // Reading it fails with an I/O error, as a failing disk does, also for root.
     QTest::newRow("read error") << QByteArray() << QStringLiteral("/proc/self/mem") << rightThenOk
                                 << QStringList{askCurrent,
                                                unreadable + "Cannot read file \"{vault}\": Input/output error"}
-                                << false;
+                                << Outcome::Failed;
     // What no program here takes for a vault is refused before any prompt, and left as it is.
     QTest::newRow("link to a device") << QByteArray() << QStringLiteral("/dev/zero") << Steps{A::Enter()}
                                       << QStringList{unreadable +
                                                      "Vault file \"{vault}\" is not a regular file but a device."}
-                                      << false;
+                                      << Outcome::Failed;
     QTest::newRow("link to a folder") << QByteArray() << QStringLiteral("/") << Steps{A::Enter()}
                                       << QStringList{unreadable +
                                                      "Vault file \"{vault}\" is not a regular file but a directory."}
-                                      << false;
+                                      << Outcome::Failed;
     QTest::newRow("decrypts to something other than entries")
         << vaultOf(QStringLiteral(R"({"Name":"x"})")) << QString() << rightThenOk
-        << QStringList{askCurrent, unreadable + "The vault holds no entry document: not a JSON array."} << false;
+        << QStringList{askCurrent, unreadable + "The vault holds no entry document: not a JSON array."}
+        << Outcome::Failed;
 }
 
 void tst_MainFormStartup::existingVault() {
@@ -146,7 +155,8 @@ void tst_MainFormStartup::existingVault() {
     QFETCH(QString, fileLink);
     QFETCH(Steps, answers);
     QFETCH(QStringList, shown);
-    QFETCH(bool, startupOk);
+    QFETCH(Outcome, outcome);
+    const bool startupOk = outcome == Outcome::Opened;
     VaultFolder folder;
     if (fileLink.isEmpty())
         QVERIFY(folder.WriteFile(QStringLiteral("vault.dat"), fileBytes));
@@ -158,6 +168,7 @@ void tst_MainFormStartup::existingVault() {
     {
         TMainForm form(folder.Path(), folder.Path());
         QCOMPARE(form.StartupOk(), startupOk);
+        QCOMPARE(form.StartupOutcome(), outcome);
         QCOMPARE(answerer.Seen(), shown);
         if (startupOk) {
             QCOMPARE(form.Entries().Cell(0, 1), QStringLiteral("mail"));

@@ -100,6 +100,7 @@ void tst_MainFormVaultLock::refusedWhileHeld() {
     {
         TMainForm second(folder.Path(), folder.Path());
         QVERIFY(!second.StartupOk());
+        QCOMPARE(second.StartupOutcome(), TMainForm::TStartupOutcome::VaultInUse);
     }
     // The one message, and no prompt before or after it.
     QCOMPARE(FAnswerer.Seen(), QStringList{"appTitle: vaultInUse" + computerLine + "\nvaultInUseFile " + lockPath});
