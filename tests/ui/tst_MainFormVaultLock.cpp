@@ -30,13 +30,14 @@ struct CommandResult {
     QString errorOutput;
 };
 
-// keyhaven-vault import of ImportedDocument into the folder's vault.
+// keyhaven-vault import of ImportedDocument into the folder's vault, replacing its entries.
 CommandResult Import(const VaultFolder &folder) {
     const QString document = folder.Path() + QStringLiteral("/document.json");
     if (!folder.WriteFile(QStringLiteral("document.json"), ImportedDocument))
         return {}; // exit code -1: no caller's expectation holds
     QProcess process;
-    process.start(QStringLiteral(KEYHAVEN_VAULT_EXE), {QStringLiteral("import"), folder.VaultPath(), document});
+    process.start(QStringLiteral(KEYHAVEN_VAULT_EXE),
+                  {QStringLiteral("import"), QStringLiteral("--replace"), folder.VaultPath(), document});
     process.write(Passphrase.toUtf8() + '\n');
     process.closeWriteChannel();
     if (!process.waitForFinished(60'000) || process.exitStatus() != QProcess::NormalExit)
