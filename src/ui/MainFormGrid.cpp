@@ -2,6 +2,7 @@
 // fix-up of the top row after a scroll or a resize and of the focus after a tidy-up.
 #include "uMainForm.h"
 
+#include "CellDisplayText.h"
 #include "DrawIcon.h"
 #include "TCanvas.h"
 #include "TEntryGrid.h"
@@ -59,7 +60,8 @@ void TMainForm::grdEntriesDrawCell(TCanvas &canvas, int col, int row, const QRec
     else if (col == TEntryTable::NameColumn)
         textBox.setLeft(textBox.left() + SiteTextIndent);
     const QString shown =
-        QFontMetrics(canvas.Font).elidedText(FEntries.Cell(col, row), Qt::ElideRight, std::max(0, textBox.width()));
+        QFontMetrics(canvas.Font)
+            .elidedText(CellDisplayText(FEntries.Cell(col, row)), Qt::ElideRight, std::max(0, textBox.width()));
     canvas.TextRect(textBox, shown, Qt::AlignLeft | Qt::AlignVCenter);
 
     if (!header && row == grdEntries->Row() && col == grdEntries->Col()) {

@@ -87,6 +87,8 @@ private slots:
     void paintedRows();
     void focusMark_data();
     void focusMark();
+    void reorderingControlsCannotDisguiseASite_data();
+    void reorderingControlsCannotDisguiseASite();
     void headerGlyphs_data();
     void headerGlyphs();
 
@@ -684,6 +686,36 @@ void tst_MainFormGrid::headerGlyphs() {
                 std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
             QVERIFY2(shade <= 8, qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
         }
+}
+
+void tst_MainFormGrid::reorderingControlsCannotDisguiseASite_data() {
+    QTest::addColumn<QString>("control");
+    QTest::newRow("right-to-left override") << "\u202E";
+    QTest::newRow("left-to-right override") << "\u202D";
+    QTest::newRow("right-to-left embedding") << "\u202B";
+    QTest::newRow("right-to-left isolate") << "\u2067";
+    QTest::newRow("first strong isolate") << "\u2068";
+}
+
+void tst_MainFormGrid::reorderingControlsCannotDisguiseASite() {
+    QFETCH(QString, control);
+    // The Sites on rows 1, 3 and 5 share the stripe's colour: what a control in row 1 may
+    // do, the placeholder in row 3 shows, and the genuine site in row 5 must not match it.
+    const QString document =
+        QStringLiteral(R"([{"Name":"evil%1moc.elpmaxe","Login":"","Password":"","UpdatedAt":""},)"
+                       R"({"Name":"a","Login":"","Password":"","UpdatedAt":""},)"
+                       R"({"Name":"evil\ufffdmoc.elpmaxe","Login":"","Password":"","UpdatedAt":""},)"
+                       R"({"Name":"b","Login":"","Password":"","UpdatedAt":""},)"
+                       R"({"Name":"evilexample.com","Login":"","Password":"","UpdatedAt":""}])")
+            .arg(control);
+    auto form = OpenVault(document);
+    TEntryGrid *grid = Grid(*form);
+    QVERIFY(grid->FocusCell(1, 2));
+    QCOMPARE(form->Entries().Cell(0, 1), QStringLiteral("evil") + control + QStringLiteral("moc.elpmaxe"));
+    const QImage shown = grid->grab().toImage();
+    const QImage disguised = shown.copy(grid->CellRect(0, 1));
+    QCOMPARE(disguised, shown.copy(grid->CellRect(0, 3)));
+    QVERIFY(disguised != shown.copy(grid->CellRect(0, 5)));
 }
 
 QTEST_MAIN(tst_MainFormGrid)
