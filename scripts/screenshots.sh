@@ -3,10 +3,11 @@
 # every language: each language of languages.json at 1240x620 and at 900x540, with 20
 # entries (one of them too long for its column), the focus on row 3, then with the focus
 # on the toolbar's Delete button and on the language selector (their focus rings); and the
-# passphrase prompt of each language.
+# passphrase prompt and the About window of each language.
 # Usage: scripts/screenshots.sh [build-dir] [out-dir] [display-number]   (needs Xvfb,
 # xdotool, xwd and ImageMagick's convert; writes <out-dir>/<language>-<width>x<height>.png,
-# the same with -toolbar-focus and -language-focus, and <out-dir>/<language>-prompt.png).
+# the same with -toolbar-focus and -language-focus, <out-dir>/<language>-prompt.png and
+# <out-dir>/<language>-about.png).
 # Without a display number the X server takes the first free one.
 set -eu
 build=$(realpath "${1:-build}")
@@ -84,6 +85,19 @@ for language in $languages; do
     xdotool key F6
     sleep 0.3
     xwd -silent -id "$window" | convert xwd:- "$out/$language-$size-language-focus.png"
+    if [ "$size" = 1240x620 ]; then
+      xdotool key F1
+      sleep 0.5
+      # The About window is the one narrower than the main window's minimum.
+      about=
+      for candidate in $(xdotool search --onlyvisible --pid "$program"); do
+        w=$(xdotool getwindowgeometry --shell "$candidate" | sed -n 's/^WIDTH=//p')
+        [ "$w" -lt 900 ] && about=$candidate
+      done
+      xwd -silent -id "$about" | convert xwd:- "$out/$language-about.png"
+      xdotool key Escape
+      sleep 0.3
+    fi
     kill "$program"
     wait "$program" 2>/dev/null || true
   done
