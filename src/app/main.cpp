@@ -1,6 +1,7 @@
 // Keyhaven's program entry: answers --help and --version, decides the data folder, then
 // the main window runs the whole start-up while it is being created and is shown only
 // when that succeeded.
+#include "Accessibility.h"
 #include "DataFolder.h"
 #include "DataFolderFailure.h"
 #include "HardenProcess.h"
@@ -66,6 +67,7 @@ int main(int argc, char *argv[]) {
                      ExitRefusedArguments);
 
     ApplyProgramIdentity();
+    InstallAccessibility();
     RegisterThemeFonts();
     const QString appDir = QCoreApplication::applicationDirPath();
     const DataFolder dataFolder = DecideDataFolder(ProcessDataFolderSources(arguments.DataDir, appDir));

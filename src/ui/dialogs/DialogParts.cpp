@@ -2,9 +2,9 @@
 #include "DialogParts.h"
 
 #include "AccessibleTree.h"
+#include "TCanvas.h"
 #include "TMessageLabel.h"
 #include "TPanel.h"
-#include "uAppDialog.h"
 #include "uTheme.h"
 
 #include <QGuiApplication>
@@ -110,4 +110,33 @@ TPaintBox *CreateDialogBorder(QWidget *parent) {
     border->SetPaintHandler([](TPaintBox &box, TCanvas &canvas) { DrawDialogBorder(canvas, box.size()); });
     border->lower();
     return border;
+}
+
+void DrawDialogButton(TCanvas &canvas, QSize box, bool hot, const QString &text, bool focused) {
+    canvas.Brush.Color = hot ? ThemeAccent : ThemeControl;
+    canvas.Pen.Color = focused ? ThemeText : ThemeOutline;
+    canvas.Pen.Width = 1;
+    // At 43 pixels of height the 50 x 50 corners round the ends fully.
+    canvas.RoundRect(0, 0, box.width(), box.height(), 50, 50);
+    canvas.Font = ThemeFont(ThemeFaceSemibold, 11);
+    canvas.FontColor = ThemeText;
+    canvas.TextRect(QRect(QPoint(0, 0), box), text, Qt::AlignCenter);
+}
+
+void DrawCloseBox(TCanvas &canvas, QSize box, bool hot) {
+    canvas.Brush.Color = hot ? ThemeAccent : ThemePanel;
+    canvas.FillRect(0, 0, box.width(), box.height());
+    canvas.Pen.Color = ThemeMutedText;
+    canvas.Pen.Width = 1;
+    const int cx = box.width() / 2;
+    const int cy = box.height() / 2;
+    canvas.Line(cx - 5, cy - 4, cx + 5, cy + 5);
+    canvas.Line(cx + 5, cy - 4, cx - 5, cy + 5);
+}
+
+void DrawDialogBorder(TCanvas &canvas, QSize client) {
+    canvas.Brush.Clear = true;
+    canvas.Pen.Color = ThemeAccent;
+    canvas.Pen.Width = 1;
+    canvas.Rectangle(0, 0, client.width(), client.height());
 }

@@ -1,6 +1,6 @@
-// Building blocks shared by the prompt dialog and the about window: labels, separator
-// lines, pointer-aware paint boxes for buttons and close boxes, and the accent border,
-// each placed at client coordinates.
+// Building blocks shared by the program's dialogs: labels, separator lines,
+// pointer-aware paint boxes for buttons and close boxes, the accent border, each placed
+// at client coordinates, and the painters of buttons, close boxes and the border.
 #pragma once
 
 #include "TPaintBox.h"
@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QFont>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 // The measures the message dialog and the question dialog share, so both look alike.
@@ -22,6 +23,7 @@ inline constexpr int DialogBottomMargin = 24;
 
 class QLabel;
 class QWidget;
+class TCanvas;
 class TPanel;
 
 // A transparent plain-text label, top-left aligned, cut off at its bounds, which grow
@@ -52,3 +54,9 @@ void ConnectHover(TPaintBox *box, TReceiver *receiver, void (TReceiver::*enter)(
 // The accent outline over the whole client area, behind every other control and
 // transparent for the mouse, so that presses reach the dialog underneath.
 TPaintBox *CreateDialogBorder(QWidget *parent);
+
+// The painters every dialog shares; each paints a box of the given size from (0, 0). A
+// button with the keyboard focus has a text-coloured outline.
+void DrawDialogButton(TCanvas &canvas, QSize box, bool hot, const QString &text, bool focused = false);
+void DrawCloseBox(TCanvas &canvas, QSize box, bool hot);
+void DrawDialogBorder(TCanvas &canvas, QSize client);

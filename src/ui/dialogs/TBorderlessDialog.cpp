@@ -1,7 +1,6 @@
 // Borderless, fixed-size dialog frame with a draggable top band; see TBorderlessDialog.h.
 #include "TBorderlessDialog.h"
 
-#include "Accessibility.h"
 #include "DialogParts.h"
 #include "uLocale.h"
 #include "uTheme.h"
@@ -12,9 +11,7 @@
 #include <QScreen>
 #include <QWindow>
 
-TBorderlessDialog::TBorderlessDialog(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint) {
-    InstallAccessibility();
-}
+TBorderlessDialog::TBorderlessDialog(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint) {}
 
 bool TBorderlessDialog::IsDragPoint(QPoint client, const QRect &closeBox) {
     return client.y() < DragBandHeight && !closeBox.contains(client);

@@ -67,9 +67,3 @@ private:
 
 // Shows text with an OK button; returns when the dialog closes, however it was closed.
 void ShowMessageDialog(const QString &caption, const QString &text);
-
-// Painters shared with the about window; each paints a box of the given size from (0, 0).
-// A button with the keyboard focus has a text-coloured outline.
-void DrawDialogButton(TCanvas &canvas, QSize box, bool hot, const QString &text, bool focused = false);
-void DrawCloseBox(TCanvas &canvas, QSize box, bool hot);
-void DrawDialogBorder(TCanvas &canvas, QSize client);

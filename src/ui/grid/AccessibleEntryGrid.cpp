@@ -20,24 +20,6 @@ QAccessibleInterface *GridInterface(TEntryGrid *grid) {
 
 } // namespace
 
-void AnnounceFocusedCell(TEntryGrid *grid) {
-    if (!QAccessible::isActive() || !grid->hasFocus())
-        return;
-    const int index = TAccessibleEntryGrid::ChildIndexOf(*grid, grid->Col(), grid->Row());
-    if (index < 0)
-        return;
-    QAccessibleEvent focused(grid, QAccessible::Focus);
-    focused.setChild(index);
-    QAccessible::updateAccessibility(&focused);
-}
-
-void AnnounceRowCountChange(TEntryGrid *grid) {
-    if (!QAccessible::isActive())
-        return;
-    QAccessibleTableModelChangeEvent changed(grid, QAccessibleTableModelChangeEvent::ModelReset);
-    QAccessible::updateAccessibility(&changed);
-}
-
 TAccessibleEntryGrid::TAccessibleEntryGrid(TEntryGrid *grid) : QAccessibleWidget(grid, QAccessible::Table) {}
 
 TAccessibleEntryGrid::~TAccessibleEntryGrid() {
@@ -46,12 +28,6 @@ TAccessibleEntryGrid::~TAccessibleEntryGrid() {
 
 TEntryGrid *TAccessibleEntryGrid::Grid() const {
     return static_cast<TEntryGrid *>(widget());
-}
-
-int TAccessibleEntryGrid::ChildIndexOf(const TEntryGrid &grid, int col, int row) {
-    if (col < 0 || col >= Columns || row < 0 || row > grid.Table().LastEditableRow())
-        return -1;
-    return (row == 0 ? 0 : row - TEntryTable::FixedRows + 1) * Columns + col;
 }
 
 void *TAccessibleEntryGrid::interface_cast(QAccessible::InterfaceType type) {
@@ -83,7 +59,7 @@ int TAccessibleEntryGrid::indexOfChild(const QAccessibleInterface *child) const 
     if (!cell || cell->table() != this)
         return -1;
     const int row = child->role() == QAccessible::ColumnHeader ? 0 : cell->rowIndex() + TEntryTable::FixedRows;
-    return ChildIndexOf(*Grid(), cell->columnIndex(), row);
+    return Grid()->AccessibleIndexOf(cell->columnIndex(), row);
 }
 
 QAccessibleInterface *TAccessibleEntryGrid::childAt(int x, int y) const {
@@ -91,7 +67,7 @@ QAccessibleInterface *TAccessibleEntryGrid::childAt(int x, int y) const {
     int row = 0;
     if (!Grid()->CellAt(Grid()->mapFromGlobal(QPoint(x, y)), col, row))
         return nullptr;
-    return child(ChildIndexOf(*Grid(), col, row));
+    return child(Grid()->AccessibleIndexOf(col, row));
 }
 
 QAccessibleInterface *TAccessibleEntryGrid::focusChild() const {
@@ -99,7 +75,7 @@ QAccessibleInterface *TAccessibleEntryGrid::focusChild() const {
         return QAccessible::queryAccessibleInterface(Grid()->Editor());
     if (!Grid()->hasFocus())
         return nullptr;
-    return child(ChildIndexOf(*Grid(), Grid()->Col(), Grid()->Row()));
+    return child(Grid()->AccessibleIndexOf(Grid()->Col(), Grid()->Row()));
 }
 
 QAccessibleInterface *TAccessibleEntryGrid::CellByIndex(int index) const {
@@ -120,7 +96,7 @@ void TAccessibleEntryGrid::ForgetCells() {
 QAccessibleInterface *TAccessibleEntryGrid::cellAt(int row, int column) const {
     if (row < 0 || row >= rowCount() || column < 0 || column >= Columns)
         return nullptr;
-    return child(ChildIndexOf(*Grid(), column, row + TEntryTable::FixedRows));
+    return child(Grid()->AccessibleIndexOf(column, row + TEntryTable::FixedRows));
 }
 
 int TAccessibleEntryGrid::selectedCellCount() const {
@@ -128,7 +104,7 @@ int TAccessibleEntryGrid::selectedCellCount() const {
 }
 
 QList<QAccessibleInterface *> TAccessibleEntryGrid::selectedCells() const {
-    QAccessibleInterface *focused = child(ChildIndexOf(*Grid(), Grid()->Col(), Grid()->Row()));
+    QAccessibleInterface *focused = child(Grid()->AccessibleIndexOf(Grid()->Col(), Grid()->Row()));
     return focused ? QList<QAccessibleInterface *>{focused} : QList<QAccessibleInterface *>{};
 }
 
@@ -216,7 +192,7 @@ bool TAccessibleEntryCell::isSelected() const {
 QList<QAccessibleInterface *> TAccessibleEntryCell::columnHeaderCells() const {
     if (!FGrid)
         return {};
-    QAccessibleInterface *header = GridInterface(FGrid)->child(TAccessibleEntryGrid::ChildIndexOf(*FGrid, FCol, 0));
+    QAccessibleInterface *header = GridInterface(FGrid)->child(FGrid->AccessibleIndexOf(FCol, 0));
     return header ? QList<QAccessibleInterface *>{header} : QList<QAccessibleInterface *>{};
 }
 

@@ -14,17 +14,10 @@
 class TEntryGrid;
 class TSecretCellEditor;
 
-// Tell a screen reader that the focused cell moved, or that rows came or went.
-void AnnounceFocusedCell(TEntryGrid *grid);
-void AnnounceRowCountChange(TEntryGrid *grid);
-
 class TAccessibleEntryGrid : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
     explicit TAccessibleEntryGrid(TEntryGrid *grid);
     ~TAccessibleEntryGrid() override;
-
-    // The child index of a cell: the header row first, then the editable rows.
-    [[nodiscard]] static int ChildIndexOf(const TEntryGrid &grid, int col, int row);
 
     [[nodiscard]] void *interface_cast(QAccessible::InterfaceType type) override;
     [[nodiscard]] int childCount() const override;

@@ -1,11 +1,11 @@
 // The entry grid's geometry, focus, scrolling, painting and in-place editor.
 #include "TEntryGrid.h"
 
-#include "AccessibleEntryGrid.h"
 #include "TCanvas.h"
 #include "TSecretCellEditor.h"
 #include "WipeText.h"
 
+#include <QAccessible>
 #include <QPointer>
 
 #include <algorithm>
@@ -19,7 +19,7 @@ TEntryGrid::TEntryGrid(TEntryTable &table, QWidget *parent) : QWidget(parent), F
     FEditor = FPlainEditor;
     FTable.SetRowCountHandler([grid = QPointer<TEntryGrid>(this)] {
         if (grid)
-            AnnounceRowCountChange(grid);
+            grid->AnnounceRowCountChange();
     });
 }
 
@@ -104,8 +104,32 @@ bool TEntryGrid::FocusCell(int col, int row) {
     FRow = row;
     InvalidateRow(FRow);
     ScrollToFocus();
-    AnnounceFocusedCell(this);
+    AnnounceFocusedCell();
     return true;
+}
+
+int TEntryGrid::AccessibleIndexOf(int col, int row) const {
+    if (col < 0 || col >= TEntryTable::ColumnCount || row < 0 || row > FTable.LastEditableRow())
+        return -1;
+    return (row == 0 ? 0 : row - TEntryTable::FixedRows + 1) * TEntryTable::ColumnCount + col;
+}
+
+void TEntryGrid::AnnounceFocusedCell() {
+    if (!QAccessible::isActive() || !hasFocus())
+        return;
+    const int index = AccessibleIndexOf(FCol, FRow);
+    if (index < 0)
+        return;
+    QAccessibleEvent focused(this, QAccessible::Focus);
+    focused.setChild(index);
+    QAccessible::updateAccessibility(&focused);
+}
+
+void TEntryGrid::AnnounceRowCountChange() {
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleTableModelChangeEvent changed(this, QAccessibleTableModelChangeEvent::ModelReset);
+    QAccessible::updateAccessibility(&changed);
 }
 
 void TEntryGrid::InvalidateRow(int row) {

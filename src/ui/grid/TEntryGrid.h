@@ -52,6 +52,9 @@ public:
     void SetEditorCopyHandler(TEditorCopyHandler handler) { FEditorCopy = std::move(handler); }
     void SetSpokenTextHandler(TSpokenTextHandler handler) { FSpokenText = std::move(handler); }
     [[nodiscard]] QString SpokenText(int col, int row) const;
+    // A cell's child index for a screen reader: the header row first, then the editable
+    // rows; -1 outside them.
+    [[nodiscard]] int AccessibleIndexOf(int col, int row) const;
     // The column whose cells hold secrets, -1 for none.
     void SetSecretColumn(int col) { FSecretColumn = col; }
 
@@ -125,6 +128,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Tell a listening screen reader that the focused cell moved, or that rows came or went.
+    void AnnounceFocusedCell();
+    void AnnounceRowCountChange();
     // The grid's own key moves; false for keys it does not handle.
     bool MoveByKey(const QKeyEvent &event);
     bool EditorKey(QKeyEvent &event);

@@ -4,7 +4,6 @@
 // focus. Every move goes through FocusCell, so the owner can refuse it.
 #include "TEntryGrid.h"
 
-#include "AccessibleEntryGrid.h"
 #include "BlankText.h"
 
 #include <QApplication>
@@ -150,7 +149,7 @@ void TEntryGrid::wheelEvent(QWheelEvent *event) {
 
 void TEntryGrid::focusInEvent(QFocusEvent *event) {
     QWidget::focusInEvent(event);
-    AnnounceFocusedCell(this);
+    AnnounceFocusedCell();
 }
 
 void TEntryGrid::focusOutEvent(QFocusEvent *event) {

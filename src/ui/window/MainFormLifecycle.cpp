@@ -2,7 +2,6 @@
 // start-up fail, and what is written and wiped when the window goes.
 #include "uMainForm.h"
 
-#include "Accessibility.h"
 #include "TClipboardGuard.h"
 #include "TEntryGrid.h"
 #include "TLanguageSelector.h"
@@ -69,7 +68,6 @@ TMainForm::~TMainForm() {
 void TMainForm::FormCreate() {
     // Key preview: every key pressed anywhere in the window passes the window first.
     qApp->installEventFilter(this);
-    InstallAccessibility();
 
     QString catalogProblem;
     // Without a catalog every text shows its key; the reason goes where a user can find it.

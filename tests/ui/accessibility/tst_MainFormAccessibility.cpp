@@ -3,6 +3,7 @@
 // keys, the accessible tree with every control named in the current language, the table
 // with its headers and cells, the editors named by their column, and a password never
 // readable: not in the tree, not through the password editor, not in its events.
+#include "Accessibility.h"
 #include "AccessibleSecrets.h"
 #include "LanguageChoice.h"
 #include "ModalAnswerer.h"
@@ -70,7 +71,10 @@ bool TreeSays(const QList<TSpokenNode> &nodes, const QString &text) {
 class tst_MainFormAccessibility : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { RegisterThemeFonts(); }
+    void initTestCase() {
+        RegisterThemeFonts();
+        InstallAccessibility();
+    }
     void init() { FFolder = std::make_unique<VaultFolder>(); }
     void treeNamesEveryControl();
     void namesFollowTheLanguage_data();

@@ -1,6 +1,7 @@
 // The about window: the about text of the current language with the catalog's title and
 // OK, the memo's look and wrapping, the ways to close it, its pixels and its drag band.
 #include "Accessibility.h"
+#include "DialogParts.h"
 #include "DialogTestSupport.h"
 #include "ModalAnswerer.h"
 #include "TCanvas.h"
