@@ -9,7 +9,7 @@
 // A document import accepts must also save: its written form is at most three times as
 // long as the file read (the arithmetic is beside VaultMaxDocumentBytes). That holds for
 // valid UTF-8 JSON only: a control character left raw in a string, which JSON forbids,
-// would be written as a six-byte escape, so it is refused with invalid UTF-8.
+// would be written as a six-byte escape, so it is refused, as invalid UTF-8 is.
 static_assert(3 * MaxImportDocumentBytes <= VaultMaxDocumentBytes);
 
 bool ReadImportDocument(const QString &path, TEntryTable &table, QString &errorText) {

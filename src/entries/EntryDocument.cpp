@@ -87,8 +87,9 @@ void AppendEntry(QByteArray &out, const QString &name, const QString &login, con
 // keeps opening), or as import takes it, held to JSON and to text.
 enum class Reading { Stored, Imported };
 
-// The offset of the first control character inside a string of valid JSON apart from
-// such characters, which Qt's parser lets through; -1 when there is none.
+// The offset of the first control character (U+0000..U+001F) left raw inside a string,
+// which JSON forbids and Qt's parser lets through; -1 when there is none. Only for text
+// the parser accepted, whose strings are where this scan finds them.
 qsizetype RawControlCharacterOffset(const QByteArray &json) {
     bool inString = false;
     for (qsizetype position = 0; position < json.size(); ++position) {
