@@ -20,7 +20,7 @@ QString NoCommandText(const QList<QByteArray> &arguments) {
 }
 
 QString UnknownOptionText(const CommandForm &command, const QByteArray &name) {
-    const QString text = QStringLiteral("Unknown option \"%1\" for %2").arg(PrintableBytes(name), command.Name);
+    const QString text = QStringLiteral("Unknown option \"%1\" for %2").arg(ArgumentForMessage(name), command.Name);
     // A Site such as "-old" is taken for an option: say how to give it.
     if (command.MaxOperands() > 0)
         return text + QStringLiteral("; an operand that begins with - goes after --.");
@@ -68,7 +68,7 @@ bool CheckOperandCount(const ParsedArguments &parsed, QString &problem) {
     if (count > command.MaxOperands()) {
         const QString takes = *command.Operands ? QString::fromLatin1(command.Operands) : QStringLiteral("none");
         problem = QStringLiteral("Unexpected operand \"%1\": %2 takes %3.")
-                      .arg(PrintableBytes(parsed.Operands[command.MaxOperands()]), command.Name, takes);
+                      .arg(ArgumentForMessage(parsed.Operands[command.MaxOperands()]), command.Name, takes);
         return false;
     }
     if (count < command.MinOperands()) {
@@ -107,5 +107,5 @@ bool ParseArguments(const QList<QByteArray> &arguments, ParsedArguments &parsed,
 }
 
 QString UnknownCommandText(const QByteArray &name) {
-    return QStringLiteral("Unknown command \"%1\".").arg(PrintableBytes(name));
+    return QStringLiteral("Unknown command \"%1\".").arg(ArgumentForMessage(name));
 }

@@ -10,6 +10,7 @@
 [[nodiscard]] bool DecodePath(const QByteArray &bytes, QString &path, QString &errorText);
 // Any other argument: a Site, a Login.
 [[nodiscard]] bool DecodeText(const QByteArray &bytes, QString &text, QString &errorText);
-// The bytes with every one outside printable ASCII written as \xHH, so that a message
-// can name an argument whatever it holds.
-[[nodiscard]] QString PrintableBytes(const QByteArray &bytes);
+// The argument as a message names it, whatever bytes it holds: its UTF-8 decoded, and
+// each byte that is not part of UTF-8 kept as the lone surrogate U+DC00 + byte (U+DC80..U+DCFF),
+// which VisibleText writes as \xHH when the message is printed.
+[[nodiscard]] QString ArgumentForMessage(const QByteArray &bytes);

@@ -2,8 +2,9 @@
 #include "CommandUsage.h"
 
 #include "DataFolder.h"
+#include "VisibleText.h"
 
-#include <QFile>
+#include <QByteArrayList>
 
 namespace {
 
@@ -12,8 +13,11 @@ constexpr qsizetype OptionWidth = 20; // "  --length N" padded to this, then the
 constexpr qsizetype LineWidth = 80;   // for the text that is wrapped
 
 const QByteArray UsageHead = "usage: keyhaven-vault COMMAND ARGUMENTS\n";
-const QByteArray ExitStatusText = "Exit status: 0 done; 1 the vault operation failed, the reason on standard error;\n"
-                                  "2 bad arguments or a refused request, what is wrong on standard error (for bad\n"
+// One rule: 2 for what the command line alone shows to be wrong, 1 for everything
+// refused or failed once it is accepted.
+const QByteArray ExitStatusText = "Exit status: 0 done; 2 the command line is wrong, found before any file is read or\n"
+                                  "anything asked; 1 any other refusal or failure (the vault, the document, an entry,\n"
+                                  "what standard input gives). What is wrong is on standard error (for bad\n"
                                   "arguments followed by the usage).\n";
 
 // The words of text in lines of less than LineWidth characters.
@@ -83,7 +87,7 @@ QByteArray GeneralUsage() {
              "a new one is given twice. help COMMAND names the lines that COMMAND reads.\n"
              "The window (keyhaven) keeps vault.dat in this folder unless --data-dir DIR or\n"
              "KEYHAVEN_DATA_DIR names another:\n" +
-             QFile::encodeName(dataFolder) + '\n';
+             VisibleText(dataFolder).toUtf8() + '\n';
     return usage;
 }
 

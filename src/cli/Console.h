@@ -19,11 +19,15 @@ public:
     virtual void SetInputEcho(bool on) = 0;
     // True when standard input reads the very file, pipe or terminal that path names.
     [[nodiscard]] virtual bool InputIsFile(const QString &path) const = 0;
+    // A terminal acts on the control characters it is sent: see RunShow.
+    [[nodiscard]] virtual bool OutputIsTerminal() const = 0;
     // False when standard output cannot take all of the bytes.
     [[nodiscard]] virtual bool WriteOutput(QByteArrayView bytes) = 0;
     virtual void WriteError(QByteArrayView bytes) = 0;
 
-    // The text as UTF-8 on standard error, followed by a line break.
+    // The text as UTF-8 on standard error, followed by a line break. It is written as
+    // VisibleText writes it: a message may name a Site or a file name, which may hold
+    // anything.
     void PrintError(const QString &text);
     // The text as UTF-8 on standard error, without a line break.
     void PrintPrompt(const QString &text);

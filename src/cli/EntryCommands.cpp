@@ -21,6 +21,22 @@ QString SiteTakenText(const QString &site) {
     return QStringLiteral("An entry already has the Site \"%1\".").arg(site);
 }
 
+// An empty line is a slip (a script a line short, Enter pressed too soon), not a
+// password: refused from a pipe, asked for again on a terminal.
+bool ReadNonEmptyPassword(Console &console, PassphraseReader &reader, QString &password, QString &errorText) {
+    const QString emptyText = QStringLiteral("The password must not be empty.");
+    while (reader.Read(QStringLiteral("Password for the entry: "), password, errorText, PasswordWord)) {
+        if (!password.isEmpty())
+            return true;
+        if (!console.InputIsTerminal()) {
+            errorText = emptyText;
+            return false;
+        }
+        console.PrintError(emptyText);
+    }
+    return false;
+}
+
 // The entry's new password: made by the rules, or read as a passphrase is, typed a
 // second time on a terminal, where a typing error would go unseen.
 bool NewEntryPassword(Console &console, PassphraseReader &reader, const PasswordSource &source, QString &password,
@@ -33,7 +49,7 @@ bool NewEntryPassword(Console &console, PassphraseReader &reader, const Password
         password = QString::fromLatin1(generated);
         return true;
     }
-    if (!reader.Read(QStringLiteral("Password for the entry: "), password, errorText, PasswordWord))
+    if (!ReadNonEmptyPassword(console, reader, password, errorText))
         return false;
     if (!console.InputIsTerminal())
         return true;

@@ -3,42 +3,15 @@
 
 #include "CompareText.h"
 #include "TEntryTable.h"
-
-namespace {
-
-QString EscapeCell(const QString &text) {
-    QString escaped;
-    escaped.reserve(text.size());
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case u'\\':
-            escaped += u"\\\\";
-            break;
-        case u'\t':
-            escaped += u"\\t";
-            break;
-        case u'\n':
-            escaped += u"\\n";
-            break;
-        case u'\r':
-            escaped += u"\\r";
-            break;
-        default:
-            escaped += c;
-        }
-    }
-    return escaped;
-}
-
-} // namespace
+#include "VisibleText.h"
 
 QByteArray ListEntries(const TEntryTable &table) {
     QString listing;
     for (int row = TEntryTable::FixedRows; row < table.RowCount(); ++row) {
         if (!table.RowHasData(row))
             continue;
-        listing += EscapeCell(table.Cell(TEntryTable::NameColumn, row)) + u'\t' +
-                   EscapeCell(table.Cell(TEntryTable::LoginColumn, row)) + u'\n';
+        listing += VisibleText(table.Cell(TEntryTable::NameColumn, row)) + u'\t' +
+                   VisibleText(table.Cell(TEntryTable::LoginColumn, row)) + u'\n';
     }
     return listing.toUtf8();
 }

@@ -8,8 +8,9 @@
 class TEntryTable;
 
 // Site and Login of every entry, in stored order, separated by a tab, one line each, as
-// UTF-8. Inside a cell a backslash, tab, line feed and carriage return are written as
-// \\, \t, \n and \r, so that no cell holds a separator. Passwords play no part.
+// UTF-8. Each cell is written as VisibleText writes it: no cell holds a separator or a
+// character that a terminal acts on, and a script can read every cell back. Passwords
+// play no part.
 [[nodiscard]] QByteArray ListEntries(const TEntryTable &table);
 // The row of the first entry, in stored order, whose Site matches site as the sort
 // compares (ASCII letters without regard to case, nothing trimmed); -1 when none does.

@@ -7,7 +7,9 @@
 #include "uVaultStore.h"
 
 // A document import accepts must also save: its written form is at most three times as
-// long as the file read (the arithmetic is beside VaultMaxDocumentBytes).
+// long as the file read (the arithmetic is beside VaultMaxDocumentBytes). That holds for
+// valid UTF-8 JSON only: a control character left raw in a string, which JSON forbids,
+// would be written as a six-byte escape, so it is refused, as invalid UTF-8 is.
 static_assert(3 * MaxImportDocumentBytes <= VaultMaxDocumentBytes);
 
 bool ReadImportDocument(const QString &path, TEntryTable &table, QString &errorText) {
@@ -24,7 +26,7 @@ bool ReadImportDocument(const QString &path, TEntryTable &table, QString &errorT
         errorText = QStringLiteral("Document \"%1\" is not UTF-8 text.").arg(path);
         return false;
     }
-    if (!LoadEntriesFromJson(table, *bytes, &reason)) {
+    if (!LoadImportedEntriesFromJson(table, *bytes, &reason)) {
         errorText = QStringLiteral("Document \"%1\" is not an entry document: %2.").arg(path, reason);
         return false;
     }

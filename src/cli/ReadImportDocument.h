@@ -13,5 +13,5 @@ inline constexpr qint64 MaxImportDocumentBytes = 64 * 1024 * 1024;
 // Replaces the table's entries with those of the document file (UTF-8; a leading
 // byte-order mark is skipped). False, with the table untouched and the reason in
 // errorText, when the file cannot be read, is longer than MaxImportDocumentBytes, is not
-// UTF-8 text or is not an entry document.
+// UTF-8 text or is not an entry document held to JSON (LoadImportedEntriesFromJson).
 [[nodiscard]] bool ReadImportDocument(const QString &path, TEntryTable &table, QString &errorText);

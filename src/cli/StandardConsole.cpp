@@ -86,6 +86,10 @@ bool StandardConsole::InputIsFile(const QString &path) const {
            input.st_dev == named.st_dev && input.st_ino == named.st_ino;
 }
 
+bool StandardConsole::OutputIsTerminal() const {
+    return isatty(STDOUT_FILENO) == 1;
+}
+
 bool StandardConsole::WriteOutput(QByteArrayView bytes) {
     return WriteAllTo(STDOUT_FILENO, bytes);
 }

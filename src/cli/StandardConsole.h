@@ -16,6 +16,7 @@ public:
     [[nodiscard]] bool InputIsTerminal() const override;
     void SetInputEcho(bool on) override;
     [[nodiscard]] bool InputIsFile(const QString &path) const override;
+    [[nodiscard]] bool OutputIsTerminal() const override;
     [[nodiscard]] bool WriteOutput(QByteArrayView bytes) override;
     void WriteError(QByteArrayView bytes) override;
 

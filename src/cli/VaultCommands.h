@@ -14,11 +14,14 @@
 
 // Checks layout, MAC and that the vault holds an entry document; prints "OK".
 [[nodiscard]] ExitCode RunVerify(Console &console, const QString &vaultPath);
-// Prints the decrypted entry document byte for byte as stored.
+// Prints the decrypted entry document byte for byte as stored; to a terminal only when
+// it holds no control character but tabs and line breaks (ExitFailure otherwise).
 [[nodiscard]] ExitCode RunExport(Console &console, const QString &vaultPath);
 // Prints Site and Login of each entry (see ListEntries).
 [[nodiscard]] ExitCode RunList(Console &console, const QString &vaultPath);
-// Prints the password of the first entry whose Site matches site, then a line feed.
+// Prints the password of the first entry whose Site matches site, then a line feed; to a
+// terminal only when it holds no control character (ExitFailure otherwise, with a
+// message that names the pipe to use).
 [[nodiscard]] ExitCode RunShow(Console &console, const QString &vaultPath, const QString &site);
 
 // --- Writing commands ---
@@ -60,9 +63,9 @@ struct EntryChanges {
 
 // Each of these writes the stored document back with only the one entry's bytes
 // changed, stamped with the current time; the other entries keep their bytes.
-// Adds an entry after the last one; its password is read (typed twice on a terminal)
-// or generated. A Site that an entry already has is refused. A missing vault is
-// created, with a new passphrase as import takes it.
+// Adds an entry after the last one; its password is read (typed twice on a terminal;
+// an empty one is refused, or asked for again on a terminal) or generated. A Site that an entry already has is refused.
+// A missing vault is created, with a new passphrase as import takes it.
 [[nodiscard]] ExitCode RunAdd(Console &console, const QString &vaultPath, const QString &site, const QString &login,
                               const PasswordSource &password);
 // Changes the first entry whose Site matches site, as show finds it.

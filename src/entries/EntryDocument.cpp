@@ -83,13 +83,56 @@ void AppendEntry(QByteArray &out, const QString &name, const QString &login, con
     out += '}';
 }
 
+// How a document is read: as the vault stores it (whatever another tool wrote there
+// keeps opening), or as import takes it, held to JSON and to text.
+enum class Reading { Stored, Imported };
+
+// The offset of the first control character (U+0000..U+001F) left raw inside a string,
+// which JSON forbids and Qt's parser lets through; -1 when there is none. Only for text
+// the parser accepted, whose strings are where this scan finds them.
+qsizetype RawControlCharacterOffset(const QByteArray &json) {
+    bool inString = false;
+    for (qsizetype position = 0; position < json.size(); ++position) {
+        const auto byte = static_cast<unsigned char>(json[position]);
+        if (!inString)
+            inString = byte == '"';
+        else if (byte < 0x20)
+            return position;
+        else if (byte == '\\')
+            ++position; // what an escape holds was checked by the parser
+        else if (byte == '"')
+            inString = false;
+    }
+    return -1;
+}
+
+// Each surrogate that is not half of a pair becomes U+FFFD, in place.
+void ReplaceLoneSurrogates(QString &text) {
+    for (qsizetype index = 0; index < text.size(); ++index) {
+        const QChar c = text.at(index);
+        if (c.isHighSurrogate() && index + 1 < text.size() && text.at(index + 1).isLowSurrogate())
+            ++index;
+        else if (c.isSurrogate())
+            text[index] = QChar::ReplacementCharacter;
+    }
+}
+
 // Parses the JSON into entries; false with the reason when it is not an entry document.
-bool ParseEntries(const QByteArray &json, QList<TRowData> &entries, QString &problem) {
+bool ParseEntries(const QByteArray &json, QList<TRowData> &entries, QString &problem, Reading reading) {
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
         problem =
             QStringLiteral("not valid JSON (%1 at offset %2)").arg(parseError.errorString()).arg(parseError.offset);
+        return false;
+    }
+    const qsizetype controlOffset = reading == Reading::Imported ? RawControlCharacterOffset(json) : -1;
+    if (controlOffset >= 0) {
+        problem = QStringLiteral("not valid JSON (control character U+%1 not escaped in a string at offset %2)")
+                      .arg(QString::number(static_cast<unsigned char>(json[controlOffset]), 16)
+                               .toUpper()
+                               .rightJustified(4, u'0'))
+                      .arg(controlOffset);
         return false;
     }
     if (!document.isArray()) {
@@ -117,6 +160,8 @@ bool ParseEntries(const QByteArray &json, QList<TRowData> &entries, QString &pro
                 return false;
             }
             *field = member.toString();
+            if (reading == Reading::Imported)
+                ReplaceLoneSurrogates(*field);
         }
         entries.append(entry);
     }
@@ -127,20 +172,35 @@ bool ParseEntries(const QByteArray &json, QList<TRowData> &entries, QString &pro
 // dropped and each invalid sequence becomes U+FFFD, where the parser alone would refuse
 // the document. Vaults that hold such bytes keep opening; only they pay for the detour
 // through text.
-bool ReadEntryDocument(const QByteArray &document, QList<TRowData> &entries, QString &problem) {
+bool ReadEntryDocument(const QByteArray &document, QList<TRowData> &entries, QString &problem, Reading reading) {
     if (!document.isValidUtf8()) {
         QString text = QString::fromUtf8(document);
         QByteArray substituted = text.toUtf8();
         WipeText(text);
         ScopedWipe wipeSubstituted(substituted);
-        return ParseEntries(substituted, entries, problem);
+        return ParseEntries(substituted, entries, problem, reading);
     }
     static constexpr char ByteOrderMark[] = "\xEF\xBB\xBF";
     if (!document.startsWith(ByteOrderMark))
-        return ParseEntries(document, entries, problem);
+        return ParseEntries(document, entries, problem, reading);
     const qsizetype markSize = sizeof ByteOrderMark - 1;
     return ParseEntries(QByteArray::fromRawData(document.constData() + markSize, document.size() - markSize), entries,
-                        problem);
+                        problem, reading);
+}
+
+bool LoadEntries(TEntryTable &table, const QByteArray &document, QString *problem, Reading reading) {
+    QList<TRowData> entries;
+    QString reason;
+    if (!ReadEntryDocument(document, entries, reason, reading)) {
+        for (TRowData &entry : entries)
+            WipeText(entry.Password);
+        if (problem)
+            *problem = reason;
+        return false;
+    }
+
+    table.ReplaceEntries(entries);
+    return true;
 }
 } // namespace
 
@@ -169,18 +229,11 @@ QByteArray EntryToJson(const TRowData &entry) {
 }
 
 bool LoadEntriesFromJson(TEntryTable &table, const QByteArray &document, QString *problem) {
-    QList<TRowData> entries;
-    QString reason;
-    if (!ReadEntryDocument(document, entries, reason)) {
-        for (TRowData &entry : entries)
-            WipeText(entry.Password);
-        if (problem)
-            *problem = reason;
-        return false;
-    }
+    return LoadEntries(table, document, problem, Reading::Stored);
+}
 
-    table.ReplaceEntries(entries);
-    return true;
+bool LoadImportedEntriesFromJson(TEntryTable &table, const QByteArray &document, QString *problem) {
+    return LoadEntries(table, document, problem, Reading::Imported);
 }
 
 QByteArray EntriesDigest(const TEntryTable &table) {

@@ -30,3 +30,9 @@
 // The document is UTF-8; a leading byte-order mark is skipped, and an invalid sequence
 // inside a string reads as U+FFFD.
 [[nodiscard]] bool LoadEntriesFromJson(TEntryTable &table, const QByteArray &document, QString *problem = nullptr);
+// A document that `import` stores, read as LoadEntriesFromJson reads it but held to
+// JSON: a control character (U+0000..U+001F) inside a string that is not escaped is
+// refused, with its offset. A lone surrogate escape reads as U+FFFD, as an invalid UTF-8
+// sequence does, so that every value stored can be named again on a command line.
+[[nodiscard]] bool LoadImportedEntriesFromJson(TEntryTable &table, const QByteArray &document,
+                                               QString *problem = nullptr);

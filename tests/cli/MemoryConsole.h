@@ -20,6 +20,8 @@ public:
     void SetInputPath(const QString &path) { FInputPath = path; }
     // Standard output refuses every write, as a full disk does.
     void SetOutputFull() { FOutputFull = true; }
+    // Standard output is a terminal, which acts on control characters.
+    void SetOutputTerminal() { FOutputTerminal = true; }
 
     [[nodiscard]] const QByteArray &Output() const { return FOutput; }
     [[nodiscard]] const QByteArray &Error() const { return FError; }
@@ -32,6 +34,7 @@ public:
     [[nodiscard]] bool InputIsTerminal() const override { return FTerminal; }
     void SetInputEcho(bool on) override { FEchoOff = !on; }
     [[nodiscard]] bool InputIsFile(const QString &path) const override;
+    [[nodiscard]] bool OutputIsTerminal() const override { return FOutputTerminal; }
     [[nodiscard]] bool WriteOutput(QByteArrayView bytes) override;
     void WriteError(QByteArrayView bytes) override { FError += bytes; }
 
@@ -43,6 +46,7 @@ private:
     QString FReadFailure;
     QString FInputPath;
     bool FOutputFull = false;
+    bool FOutputTerminal = false;
     bool FEchoOff = false;
     int FEchoedReads = 0;
     QByteArray FOutput;

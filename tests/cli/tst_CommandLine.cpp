@@ -72,16 +72,20 @@ void tst_CommandLine::helpPrintsUsageAsResult() {
 void tst_CommandLine::helpEndsWithWindowsDataFolder_data() {
     QTest::addColumn<QByteArray>("variable"); // KEYHAVEN_DATA_DIR; empty: not set
     QTest::addColumn<QString>("folder");      // relative to the working folder
+    QTest::addColumn<QByteArray>("shown");    // the usage's last line; empty: the folder's name as it is
 
     // The tests' folder is writable, as an unpacked copy's is.
-    QTest::newRow("program's folder") << QByteArray() << QCoreApplication::applicationDirPath();
-    QTest::newRow("variable") << QByteArray("/srv/vaults/ann") << "/srv/vaults/ann";
-    QTest::newRow("relative variable") << QByteArray("vaults/../ann") << "ann";
+    QTest::newRow("program's folder") << QByteArray() << QCoreApplication::applicationDirPath() << QByteArray();
+    QTest::newRow("variable") << QByteArray("/srv/vaults/ann") << "/srv/vaults/ann" << QByteArray();
+    QTest::newRow("relative variable") << QByteArray("vaults/../ann") << "ann" << QByteArray();
+    QTest::newRow("control characters") << QByteArray("/srv/\x1b]0;owned\x07") << "/srv/\x1b]0;owned\x07"
+                                        << QByteArray("/srv/\\u001B]0;owned\\u0007");
 }
 
 void tst_CommandLine::helpEndsWithWindowsDataFolder() {
     QFETCH(QByteArray, variable);
     QFETCH(QString, folder);
+    QFETCH(QByteArray, shown);
     const QString previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(FFolder->path()));
     if (!variable.isEmpty())
@@ -92,7 +96,8 @@ void tst_CommandLine::helpEndsWithWindowsDataFolder() {
 
     const QString expected = QDir::cleanPath(QDir(FFolder->path()).absoluteFilePath(folder));
     const QList<QByteArray> lines = usage.split('\n');
-    QCOMPARE(lines.size() >= 2 ? lines.at(lines.size() - 2) : QByteArray(), QFile::encodeName(expected));
+    QCOMPARE(lines.size() >= 2 ? lines.at(lines.size() - 2) : QByteArray(),
+             shown.isEmpty() ? QFile::encodeName(expected) : shown);
     QCOMPARE(lines.last(), QByteArray()); // the folder's line ends the usage
     QVERIFY2(variable.isEmpty() || !QFileInfo::exists(expected), "asking for the folder creates nothing");
 }

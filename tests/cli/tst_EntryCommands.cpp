@@ -210,6 +210,13 @@ void tst_EntryCommands::refusalsLeaveVaultAsItWas_data() {
     refuse("add, wrong passphrase", doc, {"add", "VAULT", "new"}, "wrong passphrase\npw\n", 1,
            "Wrong master password or vault modified.\n");
     refuse("add without a password line", doc, {"add", "VAULT", "new"}, PassphraseLine, 1, "No password given.\n");
+    // An empty line (a script a line short) was once stored as the entry's password.
+    const QByteArray empty = "The password must not be empty.\n";
+    refuse("add, empty password line", doc, {"add", "VAULT", "new"}, PassphraseLine + "\npw\n", 1, empty);
+    refuse("add, empty line with a carriage return", doc, {"add", "VAULT", "new"}, PassphraseLine + "\r\n", 1, empty);
+    refuse("add to a new vault, empty password line", QByteArray(), {"add", "VAULT", "new"},
+           PassphraseLine + PassphraseLine + "\n", 1, empty);
+    refuse("edit --password, empty line", doc, {"edit", "VAULT", "e01", "--password"}, PassphraseLine + "\n", 1, empty);
     refuse("add, password not UTF-8", doc, {"add", "VAULT", "new"}, PassphraseLine + "\xFF\n", 1,
            "The password is not valid UTF-8.\n");
     refuse("add, generator option alone", doc, {"add", "VAULT", "new", "--length", "8"}, input, 2,
@@ -276,6 +283,15 @@ void tst_EntryCommands::terminalAsksForPasswordTwice_data() {
     QTest::newRow("repetition differs") << true << PassphraseLine + "pw\nPw\n"
                                         << master + password + "The passwords do not match.\n"
                                         << 1;
+    const QByteArray first = "Password for the entry: \n";
+    QTest::newRow("empty password, asked for again")
+        << true << PassphraseLine + "\n\npw\npw\n"
+        << master + first + "The password must not be empty.\n" + first + "The password must not be empty.\n" + password
+        << 0;
+    QTest::newRow("empty password, then the input ends")
+        << true << PassphraseLine + "\n"
+        << master + first + "The password must not be empty.\n" + first + "No password given.\n"
+        << 1;
 }
 
 void tst_EntryCommands::terminalAsksForPasswordTwice() {

@@ -23,6 +23,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -133,6 +134,27 @@ TerminalRun RunOnTerminal(const QStringList &arguments, const QByteArrayList &an
     return run;
 }
 
+// The offset of the first character in the bytes that a terminal acts on rather than
+// shows (tabs and line breaks aside): a C0 or C1 control, DEL, a bidirectional control
+// in UTF-8; -1 when there is none.
+qsizetype TerminalControlAt(const QByteArray &bytes) {
+    static const QList<QByteArray> bidirectional{"\xE2\x80\x8E", "\xE2\x80\x8F", "\xE2\x80\xAA", "\xE2\x80\xAB",
+                                                 "\xE2\x80\xAC", "\xE2\x80\xAD", "\xE2\x80\xAE", "\xE2\x81\xA6",
+                                                 "\xE2\x81\xA7", "\xE2\x81\xA8", "\xE2\x81\xA9"};
+    for (qsizetype index = 0; index < bytes.size(); ++index) {
+        const auto byte = static_cast<unsigned char>(bytes[index]);
+        const bool layout = byte == '\t' || byte == '\n' || byte == '\r';
+        const bool c1 =
+            byte == 0xC2 && index + 1 < bytes.size() && (static_cast<unsigned char>(bytes[index + 1]) & 0xE0) == 0x80;
+        const QByteArrayView rest = QByteArrayView(bytes).sliced(index);
+        const bool bidi = std::any_of(bidirectional.begin(), bidirectional.end(),
+                                      [&rest](const QByteArray &control) { return rest.startsWith(control); });
+        if ((byte < 0x20 && !layout) || byte == 0x7F || c1 || bidi)
+            return index;
+    }
+    return -1;
+}
+
 } // namespace
 
 class tst_KeyhavenVaultCli : public QObject {
@@ -151,6 +173,8 @@ private slots:
     void existingVaultOnTerminal_data();
     void existingVaultOnTerminal();
     void addOnTerminal();
+    void hostileTextNeverReachesTerminal_data();
+    void hostileTextNeverReachesTerminal();
     void nonRegularVaultIsRefused_data();
     void nonRegularVaultIsRefused();
     void stepBackWithoutHardLinks();
@@ -442,6 +466,62 @@ void tst_KeyhavenVaultCli::addOnTerminal() {
     const QByteArray stored = StoredDocument(FVaultPath);
     QVERIFY(stored.startsWith(NumberedDocument(2).chopped(1) +
                               ",{\"Name\":\"shop\",\"Login\":\"ann\",\"Password\":\"pw\","));
+}
+
+// A vault whose names and password were made to attack a terminal (a document imported
+// from elsewhere can hold such names): whatever a command prints to a terminal shows them
+// as escapes; through a pipe, show and export give the bytes as stored.
+void tst_KeyhavenVaultCli::hostileTextNeverReachesTerminal_data() {
+    QTest::addColumn<QStringList>("arguments"); // VAULT stands for the vault's path, FOLDER for its folder
+    QTest::addColumn<bool>("onTerminal");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("shown"); // on the terminal (line feeds as \r\n), or all of standard output
+
+    const QString title = QStringLiteral("\x1b]0;owned\x07");
+    const QByteArray refusal = "holds a control character, which a terminal would act on rather than show: to "
+                               "print it as stored, send it through a pipe";
+    QTest::newRow("list") << QStringList{"list", "VAULT"} << true << 0
+                          << QByteArray("\\u001B]0;owned\\u0007\tevil\\u202Emoc\r\n\\u001B[31mred\t\r\n");
+    QTest::newRow("show a password with control characters")
+        << QStringList{"show", "VAULT", title} << true << 1 << "The password " + refusal;
+    QTest::newRow("show it through a pipe")
+        << QStringList{"show", "VAULT", title} << false << 0 << QByteArray("p\x1b[2J\n");
+    QTest::newRow("show a Site that is not there") << QStringList{"show", "VAULT", "\x1b[2J\u202E"} << true << 1
+                                                   << QByteArray("No entry has the Site \"\\u001B[2J\\u202E\".");
+    QTest::newRow("verify a file name with control characters")
+        << QStringList{"verify", "FOLDER/" + title + ".dat"} << true << 1
+        << QByteArray("/\\u001B]0;owned\\u0007.dat\" does not exist.");
+    QTest::newRow("export a document holding a raw escape")
+        << QStringList{"export", "VAULT"} << true << 1 << "The document " + refusal;
+    QTest::newRow("export it through a pipe")
+        << QStringList{"export", "VAULT"} << false << 0 << QByteArray("[{\"Name\":\"\\u001b]0;owned\\u0007\"");
+}
+
+void tst_KeyhavenVaultCli::hostileTextNeverReachesTerminal() {
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, onTerminal);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, shown);
+    // Written by another tool: escapes in the first entry, raw bytes in the second.
+    const QByteArray stored =
+        "[{\"Name\":\"\\u001b]0;owned\\u0007\",\"Login\":\"evil\\u202emoc\",\"Password\":\"p\\u001b[2J\","
+        "\"UpdatedAt\":\"\"},{\"Name\":\"\x1b[31mred\",\"Login\":\"\",\"Password\":\"\",\"UpdatedAt\":\"\"}]";
+    QString error;
+    QVERIFY(SaveVaultBytes(FVaultPath, Passphrase, stored, error));
+    arguments.replaceInStrings(QStringLiteral("VAULT"), FVaultPath)
+        .replaceInStrings(QStringLiteral("FOLDER"), FFolder->path());
+
+    if (!onTerminal) {
+        const ProcessRun run = RunProcess(Program, arguments, FFolder->path(), PassphraseLine);
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY2(run.out.startsWith(shown), run.out.constData());
+        QCOMPARE(run.err, QByteArray());
+        return;
+    }
+    const TerminalRun run = RunOnTerminal(arguments, {Passphrase.toUtf8()});
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.screen.contains(shown), run.screen.constData());
+    QCOMPARE(TerminalControlAt(run.screen), -1);
 }
 
 void tst_KeyhavenVaultCli::nonRegularVaultIsRefused_data() {

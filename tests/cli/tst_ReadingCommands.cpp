@@ -1,6 +1,7 @@
 // verify, export, list and show run in-process: what each prints for a script, which
 // vaults they refuse and with which message, and that they never write.
 #include "CliFixtures.h"
+#include "EntryDocument.h"
 #include "MemoryConsole.h"
 #include "VaultCommands.h"
 #include "uVaultStore.h"
@@ -69,6 +70,12 @@ private slots:
     void showPrintsFirstMatchingPassword();
     void fullOutputFails_data();
     void fullOutputFails();
+    void hostileNamesShowAsEscapes_data();
+    void hostileNamesShowAsEscapes();
+    void showToTerminalRefusesControlCharacters_data();
+    void showToTerminalRefusesControlCharacters();
+    void exportToTerminalRefusesControlCharacters_data();
+    void exportToTerminalRefusesControlCharacters();
 
 private:
     std::unique_ptr<QTemporaryDir> FFolder;
@@ -253,7 +260,9 @@ void tst_ReadingCommands::showPrintsFirstMatchingPassword() {
     QCOMPARE(console.Output(), password);
     if (password.isEmpty()) {
         QCOMPARE(exitCode, ExitFailure);
-        QCOMPARE(QString::fromUtf8(console.Error()), QStringLiteral("No entry has the Site \"%1\".\n").arg(site));
+        // The message shows the Site as list does: a backslash doubled.
+        const QString shown = QString(site).replace(u'\\', QStringLiteral("\\\\"));
+        QCOMPARE(QString::fromUtf8(console.Error()), QStringLiteral("No entry has the Site \"%1\".\n").arg(shown));
     } else {
         QCOMPARE(exitCode, ExitSuccess);
         QCOMPARE(console.Error(), QByteArray());
@@ -274,6 +283,127 @@ void tst_ReadingCommands::fullOutputFails() {
     console.SetOutputFull();
     QCOMPARE(RunReading(command, console, FVaultPath), ExitFailure);
     QCOMPARE(console.Error(), QByteArray("Cannot write to standard output.\n"));
+}
+
+// A Site or Login (from a document made to attack its reader) and a file name that hold
+// what a terminal acts on show as escapes: in list's cells, in the message that names a
+// Site, in the message that names a file.
+void tst_ReadingCommands::hostileNamesShowAsEscapes_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("shown");
+
+    QTest::newRow("window title") << "\x1b]0;owned\x07" << QByteArray("\\u001B]0;owned\\u0007");
+    QTest::newRow("screen cleared") << "\x1b[2J\x1b[H" << QByteArray("\\u001B[2J\\u001B[H");
+    QTest::newRow("colours") << "\x1b[31mred\x1b[0m" << QByteArray("\\u001B[31mred\\u001B[0m");
+    QTest::newRow("right-to-left override") << "evil\u202Emoc.elpmaxe" << QByteArray("evil\\u202Emoc.elpmaxe");
+    QTest::newRow("C1 control sequence introducer") << QChar(0x9B) + QStringLiteral("2J") << QByteArray("\\u009B2J");
+    QTest::newRow("backspaces over a name") << "bank\b\b\b\bevil" << QByteArray("bank\\u0008\\u0008\\u0008\\u0008evil");
+}
+
+void tst_ReadingCommands::hostileNamesShowAsEscapes() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, shown);
+    QString error;
+    const QByteArray document = "[" + EntryToJson({name, name, QStringLiteral("pw"), QString()}) + "]";
+    QVERIFY(SaveVaultBytes(FVaultPath, Passphrase, document, error));
+
+    MemoryConsole listing(PassphraseLine);
+    QCOMPARE(RunList(listing, FVaultPath), ExitSuccess);
+    QCOMPARE(listing.Output(), shown + '\t' + shown + '\n');
+
+    MemoryConsole showing(PassphraseLine);
+    QCOMPARE(RunShow(showing, FVaultPath, name + 'x'), ExitFailure);
+    QCOMPARE(showing.Error(), "No entry has the Site \"" + shown + "x\".\n");
+
+    const QString folder = FFolder->path();
+    MemoryConsole verifying(PassphraseLine);
+    QCOMPARE(RunVerify(verifying, folder + '/' + name + ".dat"), ExitFailure);
+    QCOMPARE(verifying.Error(), "Vault file \"" + folder.toUtf8() + '/' + shown + ".dat\" does not exist.\n");
+}
+
+// show prints the password as stored (scripts rely on it), but not to a terminal, which
+// would act on a control character in it.
+void tst_ReadingCommands::showToTerminalRefusesControlCharacters_data() {
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("terminal");
+    QTest::addColumn<bool>("printed");
+
+    const QList<std::pair<const char *, QString>> hostile{{"window title", "p\x1b]0;owned\x07"},
+                                                          {"screen cleared", "\x1b[2J"},
+                                                          {"colours", "\x1b[31mred\x1b[0m"},
+                                                          {"right-to-left override", "abc\u202Efed"},
+                                                          {"C1 control", QChar(0x9B) + QStringLiteral("2J")},
+                                                          {"tab", "tab\tpass"},
+                                                          {"line feed", "two\nlines"},
+                                                          {"DEL", "del\x7f"}};
+    for (const auto &[name, password] : hostile) {
+        QTest::addRow("%s to a terminal", name) << password << true << false;
+        QTest::addRow("%s through a pipe", name) << password << false << true;
+    }
+    QTest::newRow("letters, an astral character and spaces to a terminal") << " ü 🔑 " << true << true;
+    QTest::newRow("backslashes to a terminal") << "\\u001B\\" << true << true;
+}
+
+void tst_ReadingCommands::showToTerminalRefusesControlCharacters() {
+    QFETCH(QString, password);
+    QFETCH(bool, terminal);
+    QFETCH(bool, printed);
+    QString error;
+    const QByteArray document = "[" + EntryToJson({QStringLiteral("site"), QString(), password, QString()}) + "]";
+    QVERIFY(SaveVaultBytes(FVaultPath, Passphrase, document, error));
+
+    MemoryConsole console(PassphraseLine);
+    if (terminal)
+        console.SetOutputTerminal();
+    const ExitCode exitCode = RunShow(console, FVaultPath, QStringLiteral("site"));
+    if (printed) {
+        QCOMPARE(exitCode, ExitSuccess);
+        QCOMPARE(console.Output(), password.toUtf8() + '\n');
+        QCOMPARE(console.Error(), QByteArray());
+        return;
+    }
+    QCOMPARE(exitCode, ExitFailure);
+    QCOMPARE(console.Output(), QByteArray());
+    QCOMPARE(console.Error(), QByteArray("The password holds a control character, which a terminal would act on rather "
+                                         "than show: to print it as stored, send it through a pipe (keyhaven-vault "
+                                         "show ... | cat).\n"));
+}
+
+// A document another tool wrote may hold raw control characters; on a terminal only its
+// layout (tabs, line breaks) may.
+void tst_ReadingCommands::exportToTerminalRefusesControlCharacters_data() {
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<bool>("printed");
+
+    const auto withName = [](const QByteArray &name) {
+        return "[{\"Name\":\"" + name + "\",\"Login\":\"\",\"Password\":\"\",\"UpdatedAt\":\"\"}]";
+    };
+    QTest::newRow("the program's form") << NumberedDocument(3) << true;
+    QTest::newRow("laid out with tabs and line breaks")
+        << QByteArray("[\r\n\t{\"Name\": \"a\", \"Login\": \"\", \"Password\": \"\", \"UpdatedAt\": \"\"}\n]\n")
+        << true;
+    QTest::newRow("escape in a string") << withName("\x1b[2J") << false;
+    QTest::newRow("bell in a string") << withName("\x07") << false;
+    QTest::newRow("right-to-left override as UTF-8") << withName("evil\xE2\x80\xAEmoc") << false;
+    QTest::newRow("C1 control as UTF-8") << withName("\xC2\x9B"
+                                                     "2J")
+                                         << false;
+}
+
+void tst_ReadingCommands::exportToTerminalRefusesControlCharacters() {
+    QFETCH(QByteArray, stored);
+    QFETCH(bool, printed);
+    QString error;
+    QVERIFY(SaveVaultBytes(FVaultPath, Passphrase, stored, error));
+
+    MemoryConsole console(PassphraseLine);
+    console.SetOutputTerminal();
+    QCOMPARE(RunExport(console, FVaultPath), printed ? ExitSuccess : ExitFailure);
+    QCOMPARE(console.Output(), printed ? stored : QByteArray());
+    QCOMPARE(console.Error(), printed ? QByteArray()
+                                      : QByteArray("The document holds a control character, which a terminal would act "
+                                                   "on rather than show: to print it as stored, send it through a "
+                                                   "pipe (keyhaven-vault export ... | cat).\n"));
 }
 
 QTEST_GUILESS_MAIN(tst_ReadingCommands)

@@ -48,6 +48,7 @@ private slots:
     void importReadsDocumentFromPipe();
     void importReplacesHeldEntriesOnlyWhenAsked_data();
     void importReplacesHeldEntriesOnlyWhenAsked();
+    void importedLoneSurrogateCanBeNamed();
     void passwdChangesPassphraseByTheRules_data();
     void passwdChangesPassphraseByTheRules();
     void passwdKeepsStoredBytes();
@@ -99,6 +100,15 @@ void tst_WritingCommands::importStoresTheProgramsForm_data() {
                       "{\"Name\":\"a\",\"Login\":\"\",\"Password\":\"\",\"UpdatedAt\":\"\"}]")
         << QByteArray("[{\"Name\":\"a\",\"Login\":\"\",\"Password\":\"\",\"UpdatedAt\":\"\"}]");
     QTest::newRow("25 entries kept whole") << NumberedDocument(25) << NumberedDocument(25);
+    // Once stored as they were, and listed as "a?b", which no command could name.
+    QTest::newRow("lone surrogates stored as U+FFFD")
+        << QByteArray("[{\"Name\":\"a\\ud800b\",\"Login\":\"\\udc00\",\"Password\":\"\\ude00\\ud83d\","
+                      "\"UpdatedAt\":\"\\ud83d\\ude00\"}]")
+        << QByteArray("[{\"Name\":\"a\\uFFFDb\",\"Login\":\"\\uFFFD\",\"Password\":\"\\uFFFD\\uFFFD\","
+                      "\"UpdatedAt\":\"\\uD83D\\uDE00\"}]");
+    QTest::newRow("escaped control characters kept")
+        << QByteArray("[{\"Name\":\"\\u001b[2J\",\"Login\":\"\",\"Password\":\"\\u0000\",\"UpdatedAt\":\"\"}]")
+        << QByteArray("[{\"Name\":\"\\u001B[2J\",\"Login\":\"\",\"Password\":\"\\u0000\",\"UpdatedAt\":\"\"}]");
 }
 
 void tst_WritingCommands::importStoresTheProgramsForm() {
@@ -274,6 +284,20 @@ void tst_WritingCommands::importRefusesBadDocument_data() {
                                    << QByteArray("[{\"Name\":\"a\",\"Login\":\"\",\"Password\":42,\"UpdatedAt\":\"\"}]")
                                    << "Document \"%DOC%\" is not an entry document: entry 1: member \"Password\" "
                                       "is not a string.\n";
+    // JSON requires control characters in a string to be escaped. Each was once stored as
+    // a six-byte escape: 1 MiB of them became 6 MiB, beyond what the document limit allows.
+    const auto withPassword = [](const QByteArray &password) {
+        return "[{\"Name\":\"a\",\"Login\":\"\",\"Password\":\"" + password + "\",\"UpdatedAt\":\"\"}]";
+    };
+    const QString notEscaped = QStringLiteral("Document \"%DOC%\" is not an entry document: not valid JSON (control "
+                                              "character U+%1 not escaped in a string at offset %2).\n");
+    QTest::newRow("raw screen clearing in a password")
+        << false << "file" << withPassword("p\x1b[2J") << notEscaped.arg("001B").arg(37);
+    QTest::newRow("1 MiB of raw 0x01") << true << "file" << withPassword(QByteArray(1024 * 1024, '\x01'))
+                                       << notEscaped.arg("0001").arg(36);
+    QTest::newRow("raw NUL") << true << "file" << withPassword(QByteArray("a\0b", 3)) << notEscaped.arg("0000").arg(37);
+    QTest::newRow("raw line feed in a laid-out document")
+        << true << "file" << QByteArray("[\n {\"Name\": \"two\nlines\"}\n]\n") << notEscaped.arg("000A").arg(16);
     QTest::newRow("read-only vault") << true << "read-only vault" << QByteArray("[]")
                                      << "Cannot write file \"%VAULT%\": the file is read-only.\n";
 }
@@ -390,6 +414,28 @@ void tst_WritingCommands::importReplacesHeldEntriesOnlyWhenAsked() {
     QCOMPARE(exitCode, ExitSuccess);
     QCOMPARE(StoredDocument(FVaultPath), NumberedDocument(2));
     QCOMPARE(ReadAll(FVaultPath + ".previous"), before);
+}
+
+// A lone surrogate escape once became a Site that list showed as "a?b" and that show,
+// edit and rm could not name; as U+FFFD it is typed as any other character.
+void tst_WritingCommands::importedLoneSurrogateCanBeNamed() {
+    QVERIFY(
+        WriteAll(FDocumentPath, "[{\"Name\":\"a\\udfffb\",\"Login\":\"\",\"Password\":\"pw\",\"UpdatedAt\":\"\"}]"));
+    MemoryConsole importing(PassphraseLine + PassphraseLine);
+    QCOMPARE(RunImport(importing, FVaultPath, FDocumentPath, HeldEntries::Refuse), ExitSuccess);
+
+    const QString site = QStringLiteral("a\uFFFDb");
+    MemoryConsole listing(PassphraseLine);
+    QCOMPARE(RunList(listing, FVaultPath), ExitSuccess);
+    QCOMPARE(listing.Output(), site.toUtf8() + "\t\n");
+    MemoryConsole showing(PassphraseLine);
+    QCOMPARE(RunShow(showing, FVaultPath, site), ExitSuccess);
+    QCOMPARE(showing.Output(), QByteArray("pw\n"));
+    MemoryConsole editing(PassphraseLine);
+    QCOMPARE(RunEdit(editing, FVaultPath, site, EntryChanges{std::nullopt, QStringLiteral("ann"), {}}), ExitSuccess);
+    MemoryConsole removing(PassphraseLine);
+    QCOMPARE(RunRemove(removing, FVaultPath, site), ExitSuccess);
+    QCOMPARE(StoredDocument(FVaultPath), QByteArray("[]"));
 }
 
 void tst_WritingCommands::passwdChangesPassphraseByTheRules_data() {

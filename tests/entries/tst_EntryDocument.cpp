@@ -41,6 +41,8 @@ private slots:
     void acceptsExtraMembersAndAnyMemberOrder();
     void readsBytesAsDecodedTextDid_data();
     void readsBytesAsDecodedTextDid();
+    void importedDocumentIsHeldToJson_data();
+    void importedDocumentIsHeldToJson();
     void writtenFormGrowsAtMostThreefold_data();
     void writtenFormGrowsAtMostThreefold();
 };
@@ -267,12 +269,72 @@ void tst_EntryDocument::readsBytesAsDecodedTextDid() {
     QCOMPARE(EntryAt(table, 1), (QStringList{name, "l", "p", "u"}));
 }
 
-// The written form of valid UTF-8 JSON (what `import` accepts) is at most three times as
+// What `import` reads is held to JSON and to text, where a stored document is read as it
+// always was: a raw control character inside a string is refused with its offset, and a
+// lone surrogate escape, which no command line can name, reads as U+FFFD.
+void tst_EntryDocument::importedDocumentIsHeldToJson_data() {
+    QTest::addColumn<QByteArray>("name");  // as the document holds it
+    QTest::addColumn<QString>("imported"); // the Name import reads, or the reason it refuses
+    QTest::addColumn<QString>("stored");   // the Name the window reads, as before
+
+    const QString replacement(QChar(0xFFFD));
+    const auto units = [](std::initializer_list<char16_t> codes) {
+        QString text;
+        for (const char16_t code : codes)
+            text += QChar(code);
+        return text;
+    };
+    // The Name's first byte is at offset 10.
+    const QString refused =
+        QStringLiteral("not valid JSON (control character U+%1 not escaped in a string at offset %2)");
+    QTest::newRow("raw escape sequence") << QByteArray("a\x1b[2J") << refused.arg("001B").arg(11) << "a\x1b[2J";
+    QTest::newRow("raw NUL") << QByteArray("\0", 1) << refused.arg("0000").arg(10) << QString(QChar(0));
+    QTest::newRow("raw tab") << QByteArray("a\tb") << refused.arg("0009").arg(11) << "a\tb";
+    QTest::newRow("raw line feed") << QByteArray("a\n") << refused.arg("000A").arg(11) << "a\n";
+    QTest::newRow("raw unit separator after escapes")
+        << QByteArray("\\\"\x1f") << refused.arg("001F").arg(12) << "\"\x1f";
+    QTest::newRow("escaped control characters") << QByteArray("\\u001b\\t") << "\x1b\t"
+                                                << "\x1b\t";
+    QTest::newRow("raw DEL, which JSON allows") << QByteArray("a\x7f") << "a\x7f"
+                                                << "a\x7f";
+    QTest::newRow("lone high surrogate") << QByteArray("a\\ud800b") << "a" + replacement + "b"
+                                         << units({u'a', 0xD800, u'b'});
+    QTest::newRow("lone low surrogate at the end")
+        << QByteArray("a\\udc00") << "a" + replacement << units({u'a', 0xDC00});
+    QTest::newRow("pair reversed") << QByteArray("\\ude00\\ud83d") << replacement + replacement
+                                   << units({0xDE00, 0xD83D});
+    QTest::newRow("two high surrogates, then a pair")
+        << QByteArray("\\ud83d\\ud83d\\ude00") << replacement + QStringLiteral("\U0001F600")
+        << units({0xD83D, 0xD83D, 0xDE00});
+}
+
+void tst_EntryDocument::importedDocumentIsHeldToJson() {
+    QFETCH(QByteArray, name);
+    QFETCH(QString, imported);
+    QFETCH(QString, stored);
+    const QByteArray document = "[{\"Name\":\"" + name + "\",\"Login\":\"l\",\"Password\":\"p\",\"UpdatedAt\":\"u\"}]";
+    const bool refused = imported.startsWith(QStringLiteral("not valid JSON"));
+
+    TEntryTable importedTable(FixedStampSource());
+    QString problem;
+    QCOMPARE(LoadImportedEntriesFromJson(importedTable, document, &problem), !refused);
+    if (refused)
+        QCOMPARE(problem, imported);
+    else
+        QCOMPARE(EntryAt(importedTable, 1), (QStringList{imported, "l", "p", "u"}));
+
+    TEntryTable storedTable(FixedStampSource());
+    QVERIFY(LoadEntriesFromJson(storedTable, document));
+    QCOMPARE(EntryAt(storedTable, 1), (QStringList{stored, "l", "p", "u"}));
+}
+
+// The written form of what `import` accepts (valid UTF-8 JSON) is at most three times as
 // long as what was read: the figure behind VaultMaxDocumentBytes. Each row repeats one
-// character, as read, inside a password and checks what each repetition adds.
+// character, as read, inside a password and checks what each repetition adds; a control
+// character left raw, which would be written as a six-byte escape, is refused.
 void tst_EntryDocument::writtenFormGrowsAtMostThreefold_data() {
     QTest::addColumn<QByteArray>("read");
-    QTest::addColumn<int>("written");
+    QTest::addColumn<int>("written"); // -1: the document is refused
 
     QTest::newRow("ASCII letter") << QByteArray("a") << 1;
     QTest::newRow("delete") << QByteArray("\x7f") << 1;
@@ -290,6 +352,9 @@ void tst_EntryDocument::writtenFormGrowsAtMostThreefold_data() {
     QTest::newRow("U+FFFF, three bytes") << QByteArray("\xEF\xBF\xBF") << 6;
     QTest::newRow("U+10000, four bytes") << QByteArray("\xF0\x90\x80\x80") << 12;
     QTest::newRow("U+10FFFF, four bytes") << QByteArray("\xF4\x8F\xBF\xBF") << 12;
+    QTest::newRow("lone surrogate, read as U+FFFD") << QByteArray("\\udfff") << 6;
+    QTest::newRow("raw control character") << QByteArray("\x01") << -1;
+    QTest::newRow("raw tab") << QByteArray("\t") << -1;
 }
 
 void tst_EntryDocument::writtenFormGrowsAtMostThreefold() {
@@ -298,7 +363,7 @@ void tst_EntryDocument::writtenFormGrowsAtMostThreefold() {
     constexpr int WorstExpansion = 3;
     const auto writtenFor = [](const QByteArray &document) {
         TEntryTable table(FixedStampSource());
-        return LoadEntriesFromJson(table, document) ? EntriesToJson(table).size() : -1;
+        return LoadImportedEntriesFromJson(table, document) ? EntriesToJson(table).size() : -1;
     };
     const auto documentWith = [&read](int count) {
         return "[{\"Name\":\"n\",\"Login\":\"\",\"Password\":\"" + read.repeated(count) + "\",\"UpdatedAt\":\"\"}]";
@@ -309,6 +374,10 @@ void tst_EntryDocument::writtenFormGrowsAtMostThreefold() {
     QVERIFY(document.isValidUtf8());
     const qsizetype framing = writtenFor(documentWith(0));
     QVERIFY(framing > 0);
+    if (written < 0) {
+        QCOMPARE(writtenFor(document), -1);
+        return;
+    }
     QCOMPARE(writtenFor(document) - framing, qsizetype(count) * written);
     QVERIFY(written <= WorstExpansion * read.size());
     QVERIFY(writtenFor(document) <= WorstExpansion * document.size());
