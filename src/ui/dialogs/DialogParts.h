@@ -44,13 +44,6 @@ TPanel *CreateSeparator(QWidget *parent, const QRect &bounds, const QColor &colo
 // connects its pointer signals.
 TPaintBox *CreateClickableBox(QWidget *parent, const QRect &bounds);
 
-// Runs the receiver's enter and leave handlers as the pointer enters and leaves box.
-template <class TReceiver>
-void ConnectHover(TPaintBox *box, TReceiver *receiver, void (TReceiver::*enter)(), void (TReceiver::*leave)()) {
-    QObject::connect(box, &TPaintBox::mouseEntered, receiver, enter);
-    QObject::connect(box, &TPaintBox::mouseLeft, receiver, leave);
-}
-
 // The accent outline over the whole client area, behind every other control and
 // transparent for the mouse, so that presses reach the dialog underneath.
 TPaintBox *CreateDialogBorder(QWidget *parent);

@@ -16,15 +16,7 @@ TQuestionDialog::TQuestionDialog(const QString &caption, const QString &text, co
     const TFrameParts frame = BuildFrame(QSize(MessageClientWidth, clientHeight), caption, 24, 13, 50);
     TPaintBox *closeBox = frame.FCloseBox;
     closeBox->setObjectName(QStringLiteral("FBtnWinClose"));
-    closeBox->SetPaintHandler([this](TPaintBox &box, TCanvas &canvas) { DrawCloseBox(canvas, box.size(), FCloseHot); });
-    connect(closeBox, &TPaintBox::mouseEntered, this, [this, closeBox] {
-        FCloseHot = true;
-        closeBox->update();
-    });
-    connect(closeBox, &TPaintBox::mouseLeft, this, [this, closeBox] {
-        FCloseHot = false;
-        closeBox->update();
-    });
+    closeBox->SetPaintHandler([](TPaintBox &box, TCanvas &canvas) { DrawCloseBox(canvas, box.size(), box.Hot()); });
     connect(closeBox, &TPaintBox::clicked, this, [this] { Choose(FCancelAnswer); });
 
     CreateMessageText(this, text);
@@ -40,10 +32,8 @@ TQuestionDialog::TQuestionDialog(const QString &caption, const QString &text, co
         // A painted box: a screen reader has only this name for it.
         button->setAccessibleName(answers.at(index));
         button->SetPaintHandler([this, index](TPaintBox &box, TCanvas &canvas) {
-            DrawDialogButton(canvas, box.size(), FHot == index, FAnswers.at(index), FFocused == index);
+            DrawDialogButton(canvas, box.size(), box.Hot(), FAnswers.at(index), FFocused == index);
         });
-        connect(button, &TPaintBox::mouseEntered, this, [this, index] { SetHot(index, true); });
-        connect(button, &TPaintBox::mouseLeft, this, [this, index] { SetHot(index, false); });
         connect(button, &TPaintBox::clicked, this, [this, index] { Choose(index); });
         FButtons << button;
     }
@@ -84,11 +74,6 @@ void TQuestionDialog::MoveFocus(int step) {
     FFocused = (FFocused + step + count) % count;
     for (TPaintBox *button : FButtons)
         button->update();
-}
-
-void TQuestionDialog::SetHot(int button, bool hot) {
-    FHot = hot ? button : -1;
-    FButtons.at(button)->update();
 }
 
 int ShowQuestionDialog(const QString &caption, const QString &text, const QStringList &answers, int cancelAnswer) {

@@ -27,14 +27,11 @@ protected:
 private:
     void Choose(int answer);
     void MoveFocus(int step);
-    void SetHot(int button, bool hot);
 
     QStringList FAnswers;
     int FCancelAnswer;
     int FAnswer;
     int FFocused;
-    int FHot = -1;
-    bool FCloseHot = false;
     QList<TPaintBox *> FButtons;
 };
 

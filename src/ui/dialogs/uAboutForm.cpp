@@ -23,15 +23,12 @@ TAboutForm::TAboutForm(QWidget *owner, const QString &vaultPath) : TBorderlessDi
 }
 
 void TAboutForm::FormCreate(const QString &vaultPath) {
-    FBtnHot = false;
-    FBtnCloseHot = false;
     const TFrameParts frame =
         BuildFrame(QSize(ClientWidth, ClientHeight), Translate(QStringLiteral("aboutTitle")), 26, 14, 52);
     FBtnClose = frame.FCloseBox;
     FBorder = frame.FBorder;
     FBtnClose->SetPaintHandler(
-        [this](TPaintBox &box, TCanvas &canvas) { DrawCloseBox(canvas, box.size(), FBtnCloseHot); });
-    ConnectHover(FBtnClose, this, &TAboutForm::BtnCloseMouseEnter, &TAboutForm::BtnCloseMouseLeave);
+        [](TPaintBox &box, TCanvas &canvas) { DrawCloseBox(canvas, box.size(), box.Hot()); });
     connect(FBtnClose, &TPaintBox::clicked, this, &QDialog::close);
 
     FMemo = new QPlainTextEdit(this);
@@ -58,10 +55,9 @@ void TAboutForm::FormCreate(const QString &vaultPath) {
 
     FBtnOK = CreateClickableBox(
         this, QRect((ClientWidth - ButtonWidth) / 2, ClientHeight - ButtonHeight - 24, ButtonWidth, ButtonHeight));
-    FBtnOK->SetPaintHandler([this](TPaintBox &box, TCanvas &canvas) {
-        DrawDialogButton(canvas, box.size(), FBtnHot, Translate(QStringLiteral("ok")));
+    FBtnOK->SetPaintHandler([](TPaintBox &box, TCanvas &canvas) {
+        DrawDialogButton(canvas, box.size(), box.Hot(), Translate(QStringLiteral("ok")));
     });
-    ConnectHover(FBtnOK, this, &TAboutForm::BtnOKMouseEnter, &TAboutForm::BtnOKMouseLeave);
     FBtnOK->setAccessibleName(Translate(QStringLiteral("ok")));
     connect(FBtnOK, &TPaintBox::clicked, this, &QDialog::close);
 
@@ -78,26 +74,6 @@ bool TAboutForm::PreviewKey(QKeyEvent *event) {
         return false;
     close();
     return true;
-}
-
-void TAboutForm::BtnOKMouseEnter() {
-    FBtnHot = true;
-    FBtnOK->update();
-}
-
-void TAboutForm::BtnOKMouseLeave() {
-    FBtnHot = false;
-    FBtnOK->update();
-}
-
-void TAboutForm::BtnCloseMouseEnter() {
-    FBtnCloseHot = true;
-    FBtnClose->update();
-}
-
-void TAboutForm::BtnCloseMouseLeave() {
-    FBtnCloseHot = false;
-    FBtnClose->update();
 }
 
 void ShowAboutForm(QWidget *owner, const QString &vaultPath) {

@@ -18,16 +18,10 @@ protected:
 
 private:
     void FormCreate(const QString &vaultPath);
-    void BtnOKMouseEnter();
-    void BtnOKMouseLeave();
-    void BtnCloseMouseEnter();
-    void BtnCloseMouseLeave();
 
     QPlainTextEdit *FMemo = nullptr;
     TPaintBox *FBtnOK = nullptr;
-    bool FBtnHot = false;
     TPaintBox *FBtnClose = nullptr;
-    bool FBtnCloseHot = false;
     TPaintBox *FBorder = nullptr;
 };
 

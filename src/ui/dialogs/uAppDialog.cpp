@@ -21,17 +21,13 @@ TAppDialog::TAppDialog(TDialogMode mode, const QString &promptText, bool passwor
 
 void TAppDialog::BuildDialog(const QString &caption) {
     FAccepted = false;
-    FBtnOKHot = false;
-    FBtnCancelHot = false;
-    FBtnWinCloseHot = false;
     const bool message = FMode == dmMessage;
     const int clientHeight = message ? MessageClientHeight + MessageExtraHeight(FPromptText) : InputClientHeight;
     const TFrameParts frame = BuildFrame(QSize(MessageClientWidth, clientHeight), caption, 24, 13, 50);
     FBtnWinClose = frame.FCloseBox;
     FBorder = frame.FBorder;
     FBtnWinClose->SetPaintHandler(
-        [this](TPaintBox &box, TCanvas &canvas) { DrawCloseBox(canvas, box.size(), FBtnWinCloseHot); });
-    ConnectHover(FBtnWinClose, this, &TAppDialog::BtnWinCloseMouseEnter, &TAppDialog::BtnWinCloseMouseLeave);
+        [](TPaintBox &box, TCanvas &canvas) { DrawCloseBox(canvas, box.size(), box.Hot()); });
     connect(FBtnWinClose, &TPaintBox::clicked, this, &TAppDialog::CancelDialog);
 
     if (message) {
@@ -78,10 +74,9 @@ void TAppDialog::BuildButtons(int clientHeight) {
     const int okLeft = message ? (MessageClientWidth - DialogButtonWidth) / 2
                                : (MessageClientWidth - 2 * DialogButtonWidth - DialogButtonGap) / 2;
     FBtnOK = CreateClickableBox(this, QRect(okLeft, top, DialogButtonWidth, DialogButtonHeight));
-    FBtnOK->SetPaintHandler([this](TPaintBox &box, TCanvas &canvas) {
-        DrawDialogButton(canvas, box.size(), FBtnOKHot, Translate(QStringLiteral("ok")));
+    FBtnOK->SetPaintHandler([](TPaintBox &box, TCanvas &canvas) {
+        DrawDialogButton(canvas, box.size(), box.Hot(), Translate(QStringLiteral("ok")));
     });
-    ConnectHover(FBtnOK, this, &TAppDialog::BtnOKMouseEnter, &TAppDialog::BtnOKMouseLeave);
     FBtnOK->setAccessibleName(Translate(QStringLiteral("ok")));
     connect(FBtnOK, &TPaintBox::clicked, this, &TAppDialog::AcceptDialog);
     if (message)
@@ -89,10 +84,9 @@ void TAppDialog::BuildButtons(int clientHeight) {
 
     FBtnCancel = CreateClickableBox(
         this, QRect(okLeft + DialogButtonWidth + DialogButtonGap, top, DialogButtonWidth, DialogButtonHeight));
-    FBtnCancel->SetPaintHandler([this](TPaintBox &box, TCanvas &canvas) {
-        DrawDialogButton(canvas, box.size(), FBtnCancelHot, Translate(QStringLiteral("cancel")));
+    FBtnCancel->SetPaintHandler([](TPaintBox &box, TCanvas &canvas) {
+        DrawDialogButton(canvas, box.size(), box.Hot(), Translate(QStringLiteral("cancel")));
     });
-    ConnectHover(FBtnCancel, this, &TAppDialog::BtnCancelMouseEnter, &TAppDialog::BtnCancelMouseLeave);
     FBtnCancel->setAccessibleName(Translate(QStringLiteral("cancel")));
     connect(FBtnCancel, &TPaintBox::clicked, this, &TAppDialog::CancelDialog);
 }
@@ -132,36 +126,6 @@ void TAppDialog::AcceptDialog() {
 void TAppDialog::CancelDialog() {
     FAccepted = false;
     done(QDialog::Rejected);
-}
-
-void TAppDialog::BtnOKMouseEnter() {
-    FBtnOKHot = true;
-    FBtnOK->update();
-}
-
-void TAppDialog::BtnOKMouseLeave() {
-    FBtnOKHot = false;
-    FBtnOK->update();
-}
-
-void TAppDialog::BtnCancelMouseEnter() {
-    FBtnCancelHot = true;
-    FBtnCancel->update();
-}
-
-void TAppDialog::BtnCancelMouseLeave() {
-    FBtnCancelHot = false;
-    FBtnCancel->update();
-}
-
-void TAppDialog::BtnWinCloseMouseEnter() {
-    FBtnWinCloseHot = true;
-    FBtnWinClose->update();
-}
-
-void TAppDialog::BtnWinCloseMouseLeave() {
-    FBtnWinCloseHot = false;
-    FBtnWinClose->update();
 }
 
 bool ShowInputDialog(const QString &caption, const QString &prompt, QString &value, bool password) {

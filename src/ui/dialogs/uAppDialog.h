@@ -39,12 +39,6 @@ private:
     void BuildButtons(int clientHeight);
     void AcceptDialog();
     void CancelDialog();
-    void BtnOKMouseEnter();
-    void BtnOKMouseLeave();
-    void BtnCancelMouseEnter();
-    void BtnCancelMouseLeave();
-    void BtnWinCloseMouseEnter();
-    void BtnWinCloseMouseLeave();
 
     TDialogMode FMode;
     QString FPromptText;
@@ -53,10 +47,7 @@ private:
     QLineEdit *FEdit = nullptr;
     TPaintBox *FBtnOK = nullptr;
     TPaintBox *FBtnCancel = nullptr;
-    bool FBtnOKHot = false;
-    bool FBtnCancelHot = false;
     TPaintBox *FBtnWinClose = nullptr;
-    bool FBtnWinCloseHot = false;
     TPaintBox *FBorder = nullptr;
 };
 

@@ -23,10 +23,14 @@ void TPaintBox::paintEvent(QPaintEvent *) {
 }
 
 void TPaintBox::enterEvent(QEnterEvent *) {
+    FHot = true;
+    update();
     emit mouseEntered();
 }
 
 void TPaintBox::leaveEvent(QEvent *) {
+    FHot = false;
+    update();
     emit mouseLeft();
 }
 

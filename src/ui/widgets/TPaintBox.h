@@ -1,6 +1,7 @@
 // A plain drawing surface: the owner paints it through a TCanvas and hears about the
-// pointer entering, leaving, pressing and clicking it. Used for every owner-drawn button,
-// close box and border.
+// pointer entering, leaving, pressing and clicking it. It knows whether the pointer is
+// over it (Hot) and repaints as that changes. Used for every owner-drawn button, close
+// box and border.
 #pragma once
 
 #include <QWidget>
@@ -20,6 +21,8 @@ public:
     // Clicks the box as a left press and release on it would: for the keyboard and
     // screen readers.
     void Click() { emit clicked(); }
+    // Whether the pointer is over the box: a painted button is lit then.
+    [[nodiscard]] bool Hot() const { return FHot; }
 
 signals:
     void mouseEntered();
@@ -38,4 +41,5 @@ protected:
 private:
     TPaintHandler FPaintHandler;
     bool FLeftPressed = false;
+    bool FHot = false;
 };

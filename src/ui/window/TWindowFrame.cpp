@@ -45,8 +45,6 @@ TPaintBox *TWindowFrame::NewCaptionButton(const QString &objectName) {
     button->setObjectName(objectName);
     button->setCursor(Qt::PointingHandCursor);
     button->SetPaintHandler([this](TPaintBox &box, TCanvas &canvas) { CaptionButtonPaint(box, canvas); });
-    connect(button, &TPaintBox::mouseEntered, this, [this, button] { SetCaptionButtonHot(button, true); });
-    connect(button, &TPaintBox::mouseLeft, this, [this, button] { SetCaptionButtonHot(button, false); });
     connect(button, &TPaintBox::clicked, this, [this, button] { CaptionButtonClick(button); });
     return button;
 }
@@ -81,7 +79,7 @@ void TWindowFrame::Layout() {
 
 void TWindowFrame::CaptionButtonPaint(TPaintBox &box, TCanvas &canvas) {
     const bool isClose = &box == FWinClose;
-    const bool hot = isClose ? FWinCloseHot : &box == FWinMax ? FWinMaxHot : FWinMinHot;
+    const bool hot = box.Hot();
     const QColor back = isClose && hot ? ThemeAccent : hot ? ThemeOutline : ThemeBackground;
     canvas.Brush.Color = back;
     canvas.Pen.Color = back;
@@ -106,11 +104,6 @@ void TWindowFrame::CaptionButtonPaint(TPaintBox &box, TCanvas &canvas) {
         canvas.Line(cx - g, cy, cx + g, cy);
     }
     canvas.Brush.Clear = false;
-}
-
-void TWindowFrame::SetCaptionButtonHot(TPaintBox *sender, bool hot) {
-    (sender == FWinClose ? FWinCloseHot : sender == FWinMax ? FWinMaxHot : FWinMinHot) = hot;
-    sender->update();
 }
 
 void TWindowFrame::CaptionButtonClick(TPaintBox *sender) {

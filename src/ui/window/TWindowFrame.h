@@ -50,7 +50,6 @@ signals:
 private:
     TPaintBox *NewCaptionButton(const QString &objectName);
     void CaptionButtonPaint(TPaintBox &box, TCanvas &canvas);
-    void SetCaptionButtonHot(TPaintBox *sender, bool hot);
     void CaptionButtonClick(TPaintBox *sender);
     void FormBorderPaint(TPaintBox &box, TCanvas &canvas);
     [[nodiscard]] QList<QRect> CaptionButtonBounds() const;
@@ -71,9 +70,6 @@ private:
     TPaintBox *FWinMin = nullptr;
     TPaintBox *FWinMax = nullptr;
     TPaintBox *FWinClose = nullptr;
-    bool FWinMinHot = false;
-    bool FWinMaxHot = false;
-    bool FWinCloseHot = false;
     QSet<QObject *> FMouseDownRoutes;
 
     // A move or resize done by hand, following the pointer.
