@@ -1,6 +1,7 @@
 // Asking for a new master passphrase with the window's rules.
 #include "NewPassphrase.h"
 
+#include "NewPassphraseRules.h"
 #include "WipeText.h"
 #include "uVaultStore.h"
 
@@ -8,7 +9,7 @@ bool ReadNewPassphrase(PassphraseReader &reader, QString &passphrase, QString &e
     QString first;
     if (!reader.Read(QStringLiteral("New master passphrase: "), first, errorText))
         return false;
-    if (first.size() < VaultMinPassphraseLength) {
+    if (JudgeNewPassphrase(first) == TNewPassphraseVerdict::TooShort) {
         WipeText(first);
         errorText =
             QStringLiteral("The master passphrase must be at least %1 characters long.").arg(VaultMinPassphraseLength);
@@ -16,7 +17,7 @@ bool ReadNewPassphrase(PassphraseReader &reader, QString &passphrase, QString &e
     }
     QString repeated;
     const bool answered = reader.Read(QStringLiteral("Repeat the new master passphrase: "), repeated, errorText);
-    const bool same = repeated == first;
+    const bool same = JudgeNewPassphrase(first, repeated) == TNewPassphraseVerdict::Accepted;
     WipeText(repeated);
     if (!answered || !same) {
         WipeText(first);

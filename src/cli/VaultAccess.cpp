@@ -38,19 +38,12 @@ bool OpenForReading(const QString &vaultPath, PassphraseReader &reader, QByteArr
     return opened;
 }
 
-QString NotEntryDocumentText(const QString &vaultPath, const QString &reason) {
-    return QStringLiteral("Vault file \"%1\" does not hold an entry document: %2.").arg(vaultPath, reason);
-}
-
 bool OpenEntries(const QString &vaultPath, PassphraseReader &reader, TEntryTable &table, QString &errorText) {
     VaultSession session(vaultPath);
     QString passphrase;
-    VaultOpenFailure failure = VaultOpenFailure::None;
-    const bool opened = AskPassphrase(session, reader, passphrase, errorText) &&
-                        session.OpenEntries(passphrase, table, errorText, &failure);
+    const bool opened =
+        AskPassphrase(session, reader, passphrase, errorText) && session.OpenEntries(passphrase, table, errorText);
     WipeText(passphrase);
-    if (failure == VaultOpenFailure::NotEntryDocument)
-        errorText = NotEntryDocumentText(vaultPath, errorText);
     return opened;
 }
 

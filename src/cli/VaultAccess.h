@@ -16,8 +16,6 @@ class TEntryTable;
 // refused before the passphrase is asked for.
 [[nodiscard]] bool OpenForReading(const QString &vaultPath, PassphraseReader &reader, QByteArray &document,
                                   QString &errorText);
-// "Vault file "<path>" does not hold an entry document: <reason>."
-[[nodiscard]] QString NotEntryDocumentText(const QString &vaultPath, const QString &reason);
 // The entries of an existing vault, read into the table as the window reads them; false
 // with the reader's reason when the vault does not hold an entry document.
 [[nodiscard]] bool OpenEntries(const QString &vaultPath, PassphraseReader &reader, TEntryTable &table,

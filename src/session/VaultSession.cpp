@@ -44,6 +44,10 @@ QString MissingVaultText(const QString &vaultPath) {
     return QStringLiteral("Vault file \"%1\" does not exist.").arg(vaultPath);
 }
 
+QString NotEntryDocumentText(const QString &vaultPath, const QString &reason) {
+    return QStringLiteral("Vault file \"%1\" does not hold an entry document: %2.").arg(vaultPath, reason);
+}
+
 VaultSession::VaultSession(const QString &vaultPath) : FVaultPath(vaultPath) {}
 
 bool VaultSession::VaultExists() const {
@@ -71,8 +75,10 @@ bool VaultSession::OpenEntries(const QString &passphrase, TEntryTable &table, QS
     VaultOpenFailure kind = Read(passphrase, document, errorText);
     // A vault that decrypts to something else is refused: opening it empty would let the
     // next save overwrite what it holds.
-    if (kind == VaultOpenFailure::None && !LoadEntriesFromJson(table, document, &errorText))
+    if (QString reason; kind == VaultOpenFailure::None && !LoadEntriesFromJson(table, document, &reason)) {
+        errorText = NotEntryDocumentText(FVaultPath, reason);
         kind = VaultOpenFailure::NotEntryDocument;
+    }
     // The rows are saved in the program's own form: compared in that form, a vault stored
     // in another one is not written again for nothing.
     if (kind == VaultOpenFailure::None)

@@ -16,11 +16,13 @@ enum class VaultOpenFailure {
     Missing,          // no vault file at the path; the text is MissingVaultText
     MacMismatch,      // the MAC check failed: a wrong passphrase or a changed file
     Unreadable,       // not a vault whatever the passphrase: layout, read error, decryption
-    NotEntryDocument, // decrypted, but not an entry document; the text is the reader's reason
+    NotEntryDocument, // decrypted, but not an entry document; the text is NotEntryDocumentText
 };
 
 // "Vault file "<path>" does not exist."
 [[nodiscard]] QString MissingVaultText(const QString &vaultPath);
+// "Vault file "<path>" does not hold an entry document: <reason>."
+[[nodiscard]] QString NotEntryDocumentText(const QString &vaultPath, const QString &reason);
 
 // What a save does besides replacing the vault.
 enum class VaultSaveKind {

@@ -126,9 +126,11 @@ void tst_VaultSession::openFailures_data() {
     QTest::newRow("cut short") << QByteArray("cut") << Passphrase << unreadable << "Vault file is too small."
                                << unreadable;
     QTest::newRow("not an entry document")
-        << QByteArray("document:{\"Name\":\"a\"}") << Passphrase << notEntries << "not a JSON array" << none;
+        << QByteArray("document:{\"Name\":\"a\"}") << Passphrase << notEntries
+        << "Vault file \"%VAULT%\" does not hold an entry document: not a JSON array." << none;
     QTest::newRow("entry without its members")
-        << QByteArray("document:[{}]") << Passphrase << notEntries << "entry 1: member \"Name\" is missing" << none;
+        << QByteArray("document:[{}]") << Passphrase << notEntries
+        << "Vault file \"%VAULT%\" does not hold an entry document: entry 1: member \"Name\" is missing." << none;
 }
 
 void tst_VaultSession::openFailures() {

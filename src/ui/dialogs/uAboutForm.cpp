@@ -27,8 +27,7 @@ void TAboutForm::FormCreate(const QString &vaultPath) {
         BuildFrame(QSize(ClientWidth, ClientHeight), Translate(QStringLiteral("aboutTitle")), 26, 14, 52);
     FBtnClose = frame.FCloseBox;
     FBorder = frame.FBorder;
-    FBtnClose->SetPaintHandler(
-        [](TPaintBox &box, TCanvas &canvas) { DrawCloseBox(canvas, box.size(), box.Hot()); });
+    FBtnClose->SetPaintHandler([](TPaintBox &box, TCanvas &canvas) { DrawCloseBox(canvas, box.size(), box.Hot()); });
     connect(FBtnClose, &TPaintBox::clicked, this, &QDialog::close);
 
     FMemo = new QPlainTextEdit(this);

@@ -26,8 +26,7 @@ void TAppDialog::BuildDialog(const QString &caption) {
     const TFrameParts frame = BuildFrame(QSize(MessageClientWidth, clientHeight), caption, 24, 13, 50);
     FBtnWinClose = frame.FCloseBox;
     FBorder = frame.FBorder;
-    FBtnWinClose->SetPaintHandler(
-        [](TPaintBox &box, TCanvas &canvas) { DrawCloseBox(canvas, box.size(), box.Hot()); });
+    FBtnWinClose->SetPaintHandler([](TPaintBox &box, TCanvas &canvas) { DrawCloseBox(canvas, box.size(), box.Hot()); });
     connect(FBtnWinClose, &TPaintBox::clicked, this, &TAppDialog::CancelDialog);
 
     if (message) {

@@ -108,6 +108,11 @@ bool TEntryGrid::FocusCell(int col, int row) {
     return true;
 }
 
+void TEntryGrid::FocusColumnThenRow(int col, int row) {
+    FocusCell(col, FRow);
+    FocusCell(FCol, row);
+}
+
 int TEntryGrid::AccessibleIndexOf(int col, int row) const {
     if (col < 0 || col >= TEntryTable::ColumnCount || row < 0 || row > FTable.LastEditableRow())
         return -1;

@@ -85,6 +85,9 @@ public:
     [[nodiscard]] int Row() const { return FRow; }
     // Moves the focus when the SelectCell handler allows it; false when refused.
     bool FocusCell(int col, int row);
+    // The column first, then the row, each passing the SelectCell veto, as a grid's two
+    // properties would be set one after the other.
+    void FocusColumnThenRow(int col, int row);
     // Asks for a repaint of one whole row.
     void InvalidateRow(int row);
 

@@ -53,8 +53,7 @@ void TMainForm::grdEntriesMouseDown(Qt::MouseButton button, QPoint point) {
     int row = 0;
     if (!grdEntries->CellAt(point, col, row) || !FEntries.IsEditableRow(row))
         return;
-    grdEntries->FocusCell(col, grdEntries->Row());
-    grdEntries->FocusCell(grdEntries->Col(), row);
+    grdEntries->FocusColumnThenRow(col, row);
     ShowCellMenu(FSurface->mapFromGlobal(grdEntries->mapToGlobal(point)));
 }
 

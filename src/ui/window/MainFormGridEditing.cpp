@@ -145,9 +145,7 @@ void TMainForm::MoveToPrevCell() {
 }
 
 void TMainForm::FocusGridCell(int col, int row) {
-    // Column first, then row, each passing the veto, as a grid's two properties would.
-    grdEntries->FocusCell(col, grdEntries->Row());
-    grdEntries->FocusCell(grdEntries->Col(), row);
+    grdEntries->FocusColumnThenRow(col, row);
     grdEntries->setFocus();
 }
 

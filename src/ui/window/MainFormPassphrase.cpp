@@ -3,11 +3,11 @@
 #include "uMainForm.h"
 
 #include "EntryDocument.h"
+#include "NewPassphraseRules.h"
 #include "TEntryGrid.h"
 #include "WipeText.h"
 #include "uAppDialog.h"
 #include "uLocale.h"
-#include "uVaultStore.h"
 
 namespace {
 
@@ -28,14 +28,14 @@ TPassphraseAnswer AskNewPassphrase(const QString &captionKey, QString &chosen) {
     QString first;
     if (!AskPassphrase(captionKey, QStringLiteral("enterNewMaster"), first))
         return TPassphraseAnswer::Cancelled;
-    if (first.size() < VaultMinPassphraseLength) {
+    if (JudgeNewPassphrase(first) == TNewPassphraseVerdict::TooShort) {
         WipeText(first);
         ShowKeyedMessage(captionKey, QStringLiteral("passphraseTooShort"));
         return TPassphraseAnswer::Refused;
     }
     QString repeated;
     const bool answered = AskPassphrase(captionKey, QStringLiteral("repeatNewMaster"), repeated);
-    const bool same = answered && repeated == first;
+    const bool same = answered && JudgeNewPassphrase(first, repeated) == TNewPassphraseVerdict::Accepted;
     WipeText(repeated);
     if (!same) {
         WipeText(first);
@@ -91,8 +91,6 @@ bool TMainForm::UnlockVault() {
         grdEntries->update();
         return true;
     }
-    if (failure == VaultOpenFailure::NotEntryDocument)
-        errorText = QStringLiteral("The vault holds no entry document: %1.").arg(errorText);
     // Only a failed MAC check can be a wrong passphrase; a damaged file says so, or its
     // owner would keep retyping a right passphrase.
     if (failure == VaultOpenFailure::MacMismatch)

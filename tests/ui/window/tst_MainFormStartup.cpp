@@ -149,7 +149,8 @@ void tst_MainFormStartup::existingVault_data() {
                                       << Outcome::Failed;
     QTest::newRow("decrypts to something other than entries")
         << vaultOf(QStringLiteral(R"({"Name":"x"})")) << QString() << rightThenOk
-        << QStringList{askCurrent, unreadable + "The vault holds no entry document: not a JSON array."}
+        << QStringList{askCurrent,
+                       unreadable + "Vault file \"{vault}\" does not hold an entry document: not a JSON array."}
         << Outcome::Failed;
 }
 
