@@ -80,7 +80,7 @@ int main(int argc, char *argv[]) {
         return StartupExitCode(mainForm.StartupOutcome());
     // The end-to-end tests wait seconds, not minutes, for the auto-lock; nothing can
     // lengthen it.
-    mainForm.ShortenAutoLock(qEnvironmentVariableIntValue("KEYHAVEN_TEST_AUTOLOCK_SECONDS"));
+    mainForm.AutoLock().Shorten(qEnvironmentVariableIntValue("KEYHAVEN_TEST_AUTOLOCK_SECONDS"));
     mainForm.show();
     // Under X11 without a window manager nobody else gives the new window the keyboard.
     mainForm.activateWindow();

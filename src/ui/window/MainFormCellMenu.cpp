@@ -46,7 +46,6 @@ void TMainForm::BuildCellMenu() {
 void TMainForm::grdEntriesMouseDown(Qt::MouseButton button, QPoint point) {
     if (button != Qt::RightButton)
         return;
-    NoteActivity();
     CommitPendingEdit();
     FLanguageSelector->CloseMenu();
     int col = 0;

@@ -26,7 +26,6 @@ void TMainForm::grdEntriesGetEditText(int col, int row, QString &text) {
 void TMainForm::grdEntriesSetEditText(int col, int row, const QString &text) {
     if (FEntries.InInternalGridUpdate() || !FEntries.IsDataRow(row))
         return;
-    NoteActivity();
     // The cell shows a typed password only while the editor covers it; the editor's final
     // report, once it has closed, puts the mask back.
     if (col == TEntryTable::PasswordColumn && grdEntries->EditorOpen())
@@ -44,7 +43,6 @@ void TMainForm::grdEntriesSetEditText(int col, int row, const QString &text) {
 }
 
 void TMainForm::grdEntriesDblClick() {
-    NoteActivity();
     if (grdEntries->Col() == TEntryTable::UpdatedColumn)
         return;
     FSkipMouseUpAfterDblClick = true;
@@ -56,7 +54,6 @@ void TMainForm::grdEntriesMouseUp(QPoint point) {
         FSkipMouseUpAfterDblClick = false;
         return;
     }
-    NoteActivity();
     int col = 0;
     int row = 0;
     if (!grdEntries->CellAt(point, col, row) || row != 0)
@@ -75,7 +72,6 @@ void TMainForm::SortEntries() {
 }
 
 bool TMainForm::grdEntriesKeyDown(const QKeyEvent &event) {
-    NoteActivity();
     if (event.key() == Qt::Key_C && (event.modifiers() & Qt::ControlModifier)) {
         CopyCurrentCell();
         return true;
@@ -106,7 +102,6 @@ void TMainForm::grdEntriesExit() {
 }
 
 bool TMainForm::CMDialogKey(bool backwards) {
-    NoteActivity();
     CommitPendingEdit();
     if (backwards)
         MoveToPrevCell();
@@ -157,7 +152,6 @@ void TMainForm::CommitPendingEdit() {
 void TMainForm::ApplyPendingEdit() {
     if (FEntries.InInternalGridUpdate() || !FPendingEditChange)
         return;
-    NoteActivity();
     if (FEntries.IsDataRow(FPendingEditRow)) {
         FEntries.SetRowPassword(FPendingEditRow, FEntries.PasswordForRow(FPendingEditRow));
         if (!FEntries.RowHasData(FPendingEditRow))

@@ -2,6 +2,7 @@
 // start-up fail, and what is written and wiped when the window goes.
 #include "uMainForm.h"
 
+#include "TAutoLock.h"
 #include "TClipboardGuard.h"
 #include "TEntryGrid.h"
 #include "TLanguageSelector.h"
@@ -24,9 +25,6 @@
 
 namespace {
 
-// How often the auto-lock looks at the time since the last activity.
-constexpr int AutoLockCheckMs = 10'000;
-
 // The platform's standard error box, for failures nobody planned for.
 void ShowUnexpectedFailure(const std::exception &failure) {
     QMessageBox::critical(nullptr, QStringLiteral("Keyhaven"), QString::fromUtf8(failure.what()));
@@ -34,8 +32,7 @@ void ShowUnexpectedFailure(const std::exception &failure) {
 
 } // namespace
 
-TMainForm::TMainForm(const QString &appDir, const QString &dataDir, TClock clock)
-    : FAppDir(appDir), FDataDir(dataDir), FClock(clock ? std::move(clock) : TClock(&QDateTime::currentDateTime)) {
+TMainForm::TMainForm(const QString &appDir, const QString &dataDir, TClock clock) : FAppDir(appDir), FDataDir(dataDir) {
     // The window paints its own frame, caption buttons and border.
     setWindowFlag(Qt::FramelessWindowHint);
     setMinimumSize(MinimumWidth, MinimumHeight);
@@ -43,10 +40,8 @@ TMainForm::TMainForm(const QString &appDir, const QString &dataDir, TClock clock
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
-    tmrAutoLock = new QTimer(this);
-    tmrAutoLock->setInterval(AutoLockCheckMs);
-    connect(tmrAutoLock, &QTimer::timeout, this, &TMainForm::tmrAutoLockTimer);
-    tmrAutoLock->start();
+    FAutoLock = new TAutoLock(this, std::move(clock));
+    connect(FAutoLock, &TAutoLock::idleLimitReached, this, &TMainForm::CloseForAutoLock);
 
     try {
         FormCreate();
@@ -111,7 +106,7 @@ void TMainForm::FormCreate() {
     LayoutToolbar();
     LayoutTable();
     LayoutGridColumns();
-    NoteActivity();
+    FAutoLock->Arm();
     ClearStatus();
     // The table has the keyboard first, not the toolbar ahead of it in the Tab order.
     grdEntries->setFocus();
@@ -121,7 +116,7 @@ void TMainForm::FormCreate() {
 
 void TMainForm::FormDestroy() {
     qApp->removeEventFilter(this);
-    tmrAutoLock->stop();
+    FAutoLock->Stop();
     // Wipe first: the settings write below may fail, and the passphrase must go anyway.
     WipeText(FMasterPassword);
     SaveSettingsAtEnd(false);
@@ -167,30 +162,10 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event) {
     // control does.
     if (FStartupOk && (FFrame->FilterPointerEvent(watched, event) || FFrame->FilterMouseDown(watched, event)))
         return true;
-    switch (event->type()) {
-    case QEvent::KeyPress: {
-        // Keys inside this window count as activity; those in dialogs do not.
-        auto *widget = qobject_cast<QWidget *>(watched);
-        if (FStartupOk && widget && widget->window() == this)
-            FormKeyDown();
-        break;
-    }
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick: {
-        auto *widget = qobject_cast<QWidget *>(watched);
-        if (FStartupOk && widget && widget->window() == this)
-            NoteActivity();
-        break;
-    }
-    default:
-        break;
-    }
     return QWidget::eventFilter(watched, event);
 }
 
 void TMainForm::WindowPressed(QPoint point, Qt::MouseButton button) {
-    NoteActivity();
     if (button != Qt::LeftButton || !FLanguageSelector->MenuOpen() || FLanguageSelector->Covers(point))
         return;
     FLanguageSelector->CloseMenu();
@@ -202,10 +177,6 @@ void TMainForm::WindowPointerMoved(QPoint point) {
     // toolbar: a pointer nudged over the table now and then must not keep the vault open.
     const QWidget *under = childAt(point);
     if (!under || under == FSurface || under == FFrame)
-        NoteActivity();
+        FAutoLock->Note();
     FCellMenu->PointerMovedTo(point);
-}
-
-void TMainForm::FormKeyDown() {
-    NoteActivity();
 }

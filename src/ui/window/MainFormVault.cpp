@@ -3,6 +3,7 @@
 #include "uMainForm.h"
 
 #include "EntryDocument.h"
+#include "TAutoLock.h"
 #include "TEntryGrid.h"
 #include "TQuestionDialog.h"
 #include "uAboutForm.h"
@@ -14,10 +15,8 @@
 #include <QLabel>
 #include <QTimer>
 
-#include <cstdlib>
-
 void TMainForm::NoteActivity() {
-    FLastActivity = FClock();
+    FAutoLock->Note();
 }
 
 void TMainForm::ClearStatus() {
@@ -108,21 +107,6 @@ void TMainForm::btnLockClick() {
 void TMainForm::btnAboutClick() {
     NoteActivity();
     ShowAboutForm(this, FVaultPath);
-}
-
-void TMainForm::tmrAutoLockTimer() {
-    // Nothing locks before the window has been opened: the idle period starts there.
-    if (!FStartupOk)
-        return;
-    if (std::llabs(FLastActivity.msecsTo(FClock())) >= FAutoLockMs)
-        CloseForAutoLock();
-}
-
-void TMainForm::ShortenAutoLock(int seconds) {
-    if (seconds <= 0 || seconds * 1000LL >= FAutoLockMs)
-        return;
-    FAutoLockMs = seconds * 1000LL;
-    tmrAutoLock->setInterval(1000);
 }
 
 void TMainForm::CloseForAutoLock() {

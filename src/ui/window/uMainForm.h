@@ -7,24 +7,22 @@
 // lifecycle, lock, passphrase, vault and settings.
 #pragma once
 
+#include "TAutoLock.h"
 #include "TEntryTable.h"
 #include "TMenuItem.h"
 #include "VaultSession.h"
 
-#include <QDateTime>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
 
 #include <array>
-#include <functional>
 #include <memory>
 #include <optional>
 
 class QCloseEvent;
 class QKeyEvent;
 class QLabel;
-class QTimer;
 class TCanvas;
 class TEntryGrid;
 class TLanguageSelector;
@@ -39,8 +37,7 @@ class VaultLock;
 class TMainForm : public QWidget {
     Q_OBJECT
 public:
-    // Local wall-clock time; replaceable so that the auto-lock can be tested.
-    using TClock = std::function<QDateTime()>;
+    using TClock = TAutoLock::TClock;
 
     static constexpr int DesignWidth = 1240;
     static constexpr int DesignHeight = 620;
@@ -64,17 +61,15 @@ public:
     [[nodiscard]] bool StartupOk() const { return FStartupOk; }
     [[nodiscard]] TStartupOutcome StartupOutcome() const { return FStartupOutcome; }
 
-    // For the end-to-end tests: a shorter idle time before the auto-lock, checked every
-    // second. It can only shorten: a longer time is ignored.
-    void ShortenAutoLock(int seconds);
+    // The auto-lock, for the end-to-end tests' shorter period and for tests that drive it.
+    [[nodiscard]] TAutoLock &AutoLock() { return *FAutoLock; }
 
-    // Toolbar commands and the auto-lock tick, also driven by the tests.
+    // Toolbar commands, also driven by the tests.
     void btnSaveClick();
     void btnDeleteClick();
     void btnChangeMasterClick();
     void btnLockClick();
     void btnAboutClick();
-    void tmrAutoLockTimer();
 
     // Leaves any cell editing and commits the edit's pending change.
     void CommitPendingEdit();
@@ -136,7 +131,6 @@ private:
     // misses; pointer moves may close the cell menu.
     void WindowPressed(QPoint point, Qt::MouseButton button);
     void WindowPointerMoved(QPoint point);
-    void FormKeyDown();
 
     // Keyboard beyond the grid.
     void AddKeyboardNavigation();
@@ -220,9 +214,6 @@ private:
     // State.
     const QString FAppDir;
     const QString FDataDir;
-    TClock FClock;
-    qint64 FAutoLockMs = 5 * 60'000;
-    QDateTime FLastActivity;
     QString FLanguage = QStringLiteral("en");
     bool FStartupOk = false;
     TStartupOutcome FStartupOutcome = TStartupOutcome::Failed;
@@ -253,7 +244,7 @@ private:
     TEntryGrid *grdEntries = nullptr;
     TPanel *pnlBottom = nullptr;
     QLabel *lblStatus = nullptr;
-    QTimer *tmrAutoLock = nullptr;
+    TAutoLock *FAutoLock = nullptr;
 
     // Controls built at start-up.
     TPanel *FSurface = nullptr;

@@ -2,6 +2,7 @@
 // Save, Delete, Lock and the auto-lock, with what each leaves in the vault file.
 #include "FileSizeLimit.h"
 #include "ModalAnswerer.h"
+#include "TAutoLock.h"
 #include "TEntryGrid.h"
 #include "TestFiles.h"
 #include "VaultFolder.h"
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTest>
+#include <QThread>
 #include <QWheelEvent>
 
 #include <memory>
@@ -59,6 +61,7 @@ private slots:
     void pointerOverControlsIsNoActivity();
     void autoLockCancelsOpenPrompt();
     void autoLockEndsCloseQuestion();
+    void busyWindowIsNoIdleTime();
 
 private:
     // Opens the window on a vault holding TwoEntries, with the clock at FNow.
@@ -434,7 +437,7 @@ void tst_MainFormCommands::autoLock() {
     auto form = OpenVault();
     form->Entries().SetCell(0, 3, QStringLiteral("unsaved"));
     FNow = FNow.addSecs(idleSeconds);
-    form->tmrAutoLockTimer();
+    form->AutoLock().tmrAutoLockTimer();
     QCOMPARE(form->isVisible(), !closes);
     QCOMPARE(FFolder->ReadVault(Passphrase), TwoEntries); // nothing is saved
 }
@@ -445,10 +448,10 @@ void tst_MainFormCommands::activityRestartsIdlePeriod() {
     FNow = FNow.addSecs(299);
     QTest::keyClick(grid, Qt::Key_Down);
     FNow = FNow.addSecs(299);
-    form->tmrAutoLockTimer();
+    form->AutoLock().tmrAutoLockTimer();
     QVERIFY(form->isVisible());
     FNow = FNow.addSecs(1);
-    form->tmrAutoLockTimer();
+    form->AutoLock().tmrAutoLockTimer();
     QVERIFY(!form->isVisible());
 }
 
@@ -475,7 +478,7 @@ void tst_MainFormCommands::pointerOverControlsIsNoActivity() {
         QWheelEvent wheel(QPointF(inside), target->mapToGlobal(QPointF(inside)), {}, QPoint(0, -120), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(target, &wheel);
-        form->tmrAutoLockTimer();
+        form->AutoLock().tmrAutoLockTimer();
     }
     QCOMPARE(form->isVisible(), !locks);
 }
@@ -485,7 +488,7 @@ void tst_MainFormCommands::autoLockCancelsOpenPrompt() {
     TMainForm *window = form.get();
     FAnswerer.SetSteps({A::Run([&](QDialog *) {
         FNow = FNow.addSecs(300);
-        window->tmrAutoLockTimer();
+        window->AutoLock().tmrAutoLockTimer();
     })});
     form->btnChangeMasterClick();
     QCOMPARE(FAnswerer.Seen(), QStringList{"changeMaster: enterCurrentMaster"});
@@ -501,12 +504,30 @@ void tst_MainFormCommands::autoLockEndsCloseQuestion() {
     // The idle limit passes while the question about the unsaved change is open.
     FAnswerer.SetSteps({A::Run([&](QDialog *) {
         FNow = FNow.addSecs(300);
-        window->tmrAutoLockTimer();
+        window->AutoLock().tmrAutoLockTimer();
     })});
     form->close();
     QCOMPARE(FAnswerer.Seen(), QStringList{"appTitle: unsavedChanges"});
     QVERIFY2(!form->isVisible(), "the auto-lock ends the program at its first tick, whatever dialog is open");
     QCOMPARE(FFolder->ReadVault(Passphrase), TwoEntries);
+}
+
+void tst_MainFormCommands::busyWindowIsNoIdleTime() {
+    auto form = OpenVault();
+    form->AutoLock().Shorten(1);
+    TEntryGrid *grid = form->findChild<TEntryGrid *>(QStringLiteral("grdEntries"));
+    QVERIFY(grid->FocusCell(0, 3));
+    QTest::keyClicks(grid, QStringLiteral("shop"));
+    // A long operation holds the window's thread past the idle period, as a sort of a
+    // very large table would; the tick that waited meanwhile comes late.
+    FNow = FNow.addSecs(10);
+    QThread::msleep(3500);
+    QTest::qWait(1500);
+    QVERIFY2(form->isVisible(), "the time the window was busy counted as idle");
+    QCOMPARE(form->Entries().Cell(0, 3), QStringLiteral("shop"));
+    // Idle for real afterwards, it locks as ever.
+    FNow = FNow.addSecs(2);
+    QTRY_VERIFY_WITH_TIMEOUT(!form->isVisible(), 5000);
 }
 
 QTEST_MAIN(tst_MainFormCommands)

@@ -348,7 +348,7 @@ void tst_MainFormStartup::settingsWriteFailureWhenTheWindowGoes() {
         form.btnLockClick();
     } else {
         now = now.addSecs(300);
-        form.tmrAutoLockTimer();
+        form.AutoLock().tmrAutoLockTimer();
     }
     QVERIFY(!form.isVisible());
     if (inDialog) {
