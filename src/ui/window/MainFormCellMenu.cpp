@@ -1,12 +1,11 @@
-// The cell menu: a right press on a data cell focuses it and opens a drop-down with the
-// commands for that cell (copy its value, edit it, clear it and, for a password, make a
-// new one), filled from the items miCopyCell, miEditCell, miDeleteCell and
-// miGeneratePassword. The Menu key and Shift+F10 open it under the focused cell.
+// The cell menu's side in the window: a right press on a data cell focuses it and opens
+// the menu (TCellMenu), and the window runs the command chosen in it.
 #include "uMainForm.h"
 
 #include "BlankText.h"
 #include "PasswordGenerator.h"
 #include "ScopedWipe.h"
+#include "TCellMenu.h"
 #include "TEntryGrid.h"
 #include "TLanguageSelector.h"
 #include "TOwnerDrawList.h"
@@ -17,27 +16,14 @@
 #include "uAppDialog.h"
 #include "uLocale.h"
 
-namespace {
-
-constexpr int CellMenuWidth = 184;
-constexpr int CellMenuCorner = 24;
-constexpr int CellMenuPoints = 10;
-// The menu stays open while the pointer wanders this far beyond its edge.
-constexpr int CellMenuReach = 18;
-
-} // namespace
-
 void TMainForm::BuildCellMenu() {
-    miCopyCell.OnClick = [this] { miCopyCellClick(); };
-    miEditCell.OnClick = [this] { miEditCellClick(); };
-    miDeleteCell.OnClick = [this] { miDeleteCellClick(); };
-    miGeneratePassword.OnClick = [this] { miGeneratePasswordClick(); };
-
-    FCellMenu = new TPopupList(FSurface, QStringLiteral("FCellMenuBack"), QStringLiteral("FCellMenuList"),
-                               CellMenuCorner, CellMenuPoints);
-    FCellMenu->SetCloseReach(CellMenuReach);
-    FFrame->RouteMouseDown(FCellMenu);
-    FFrame->RouteMouseDown(FCellMenu->List());
+    FCellMenu = new TCellMenu(FSurface, grdEntries, FEntries);
+    connect(FCellMenu, &TCellMenu::copyChosen, this, &TMainForm::miCopyCellClick);
+    connect(FCellMenu, &TCellMenu::editChosen, this, &TMainForm::miEditCellClick);
+    connect(FCellMenu, &TCellMenu::deleteChosen, this, &TMainForm::miDeleteCellClick);
+    connect(FCellMenu, &TCellMenu::generatePasswordChosen, this, &TMainForm::miGeneratePasswordClick);
+    FFrame->RouteMouseDown(FCellMenu->PopupList());
+    FFrame->RouteMouseDown(FCellMenu->PopupList()->List());
 
     grdEntries->SetMouseDownHandler(
         [this](Qt::MouseButton button, QPoint point) { grdEntriesMouseDown(button, point); });
@@ -53,52 +39,7 @@ void TMainForm::grdEntriesMouseDown(Qt::MouseButton button, QPoint point) {
     if (!grdEntries->CellAt(point, col, row) || !FEntries.IsEditableRow(row))
         return;
     grdEntries->FocusColumnThenRow(col, row);
-    ShowCellMenu(FSurface->mapFromGlobal(grdEntries->mapToGlobal(point)));
-}
-
-void TMainForm::UpdateCellMenuItems() {
-    const int col = grdEntries->Col();
-    const int row = grdEntries->Row();
-    const bool hasValue = !IsBlankText(FEntries.CellValue(col, row));
-    const bool updatedColumn = col == TEntryTable::UpdatedColumn;
-    QString copyKey = QStringLiteral("copy");
-    if (col == TEntryTable::PasswordColumn)
-        copyKey = QStringLiteral("copyPassword");
-    else if (col == TEntryTable::LoginColumn)
-        copyKey = QStringLiteral("copyLogin");
-    miCopyCell.Caption = Translate(copyKey);
-    miCopyCell.Enabled = hasValue;
-    miEditCell.Caption = Translate(QStringLiteral("edit"));
-    miEditCell.Enabled = FEntries.IsDataRow(row) && !updatedColumn;
-    miDeleteCell.Caption = Translate(QStringLiteral("delete"));
-    miDeleteCell.Enabled = hasValue && !updatedColumn;
-    miGeneratePassword.Caption = Translate(QStringLiteral("generatePassword"));
-    miGeneratePassword.Enabled = FEntries.IsEditableRow(row);
-}
-
-void TMainForm::ShowCellMenuForFocusedCell() {
-    const int row = grdEntries->Row();
-    if (!FEntries.IsEditableRow(row))
-        return;
-    FLanguageSelector->CloseMenu();
-    const QRect cell = grdEntries->CellRect(grdEntries->Col(), row);
-    ShowCellMenu(FSurface->mapFromGlobal(grdEntries->mapToGlobal(cell.bottomLeft())), 0);
-}
-
-void TMainForm::ShowCellMenu(QPoint point, int highlighted) {
-    UpdateCellMenuItems();
-    QList<TMenuItem> items{miCopyCell, miEditCell, miDeleteCell};
-    // Beyond the three cell commands: making strong passwords is what a vault is for.
-    if (grdEntries->Col() == TEntryTable::PasswordColumn)
-        items << miGeneratePassword;
-    FCellMenu->SetItems(items);
-    // Not moved to stay inside the window: near an edge the surface cuts it off.
-    FCellMenu->Place(point, CellMenuWidth);
-    FCellMenu->Open(highlighted);
-}
-
-void TMainForm::HideCellMenu() {
-    FCellMenu->Close();
+    FCellMenu->OpenAt(FSurface->mapFromGlobal(grdEntries->mapToGlobal(point)));
 }
 
 void TMainForm::miCopyCellClick() {

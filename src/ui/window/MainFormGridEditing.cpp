@@ -4,7 +4,9 @@
 // that need a refresh, and a release over the header that sorts.
 #include "uMainForm.h"
 
+#include "TCellMenu.h"
 #include "TEntryGrid.h"
+#include "TLanguageSelector.h"
 
 #include <QKeyEvent>
 
@@ -79,7 +81,8 @@ bool TMainForm::grdEntriesKeyDown(const QKeyEvent &event) {
     const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
     if ((event.key() == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
         (event.key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
-        ShowCellMenuForFocusedCell();
+        FLanguageSelector->CloseMenu();
+        FCellMenu->OpenForFocusedCell();
         return true;
     }
     switch (event.key()) {

@@ -3,6 +3,7 @@
 // buttons, then the selector, then into the table, which keeps Tab for its own cells.
 #include "uMainForm.h"
 
+#include "TCellMenu.h"
 #include "TEntryGrid.h"
 #include "TLanguageSelector.h"
 #include "TPopupList.h"
@@ -31,7 +32,7 @@ int TMainForm::FocusedRegion() const {
     const QWidget *focus = QApplication::focusWidget();
     if (!focus)
         return -1;
-    if (focus == grdEntries || focus->parentWidget() == grdEntries || focus == FCellMenu)
+    if (focus == grdEntries || focus->parentWidget() == grdEntries || focus == FCellMenu->PopupList())
         return 0;
     if (FToolbar->HasFocus())
         return 1;
@@ -46,7 +47,7 @@ void TMainForm::CycleFocusRegion(bool backwards) {
     const int current = FocusedRegion();
     // Starting outside every region, F6 goes to the table.
     const int target = current < 0 ? 0 : (current + (backwards ? count - 1 : 1)) % count;
-    HideCellMenu();
+    FCellMenu->Close();
     FLanguageSelector->CloseMenu();
     if (QWidget *entry = entries.at(target))
         entry->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);

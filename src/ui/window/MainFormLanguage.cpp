@@ -4,6 +4,7 @@
 
 #include "AppException.h"
 #include "LanguageChoice.h"
+#include "TCellMenu.h"
 #include "TEntryGrid.h"
 #include "TLanguageSelector.h"
 #include "TPopupList.h"
@@ -46,8 +47,7 @@ void TMainForm::ApplyLanguage() {
     }
     grdEntries->setAccessibleName(Translate(QStringLiteral("entries")));
     grdEntries->update();
-    UpdateCellMenuItems();
-    FCellMenu->setAccessibleName(Translate(QStringLiteral("cellActions")));
+    FCellMenu->ApplyLanguage();
     FFrame->ApplyLanguage();
 
     LayoutToolbar();

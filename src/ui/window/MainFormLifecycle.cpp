@@ -3,6 +3,7 @@
 #include "uMainForm.h"
 
 #include "TAutoLock.h"
+#include "TCellMenu.h"
 #include "TClipboardGuard.h"
 #include "TEntryGrid.h"
 #include "TLanguageSelector.h"
@@ -169,7 +170,7 @@ void TMainForm::WindowPressed(QPoint point, Qt::MouseButton button) {
     if (button != Qt::LeftButton || !FLanguageSelector->MenuOpen() || FLanguageSelector->Covers(point))
         return;
     FLanguageSelector->CloseMenu();
-    HideCellMenu();
+    FCellMenu->Close();
 }
 
 void TMainForm::WindowPointerMoved(QPoint point) {

@@ -9,7 +9,6 @@
 
 #include "TAutoLock.h"
 #include "TEntryTable.h"
-#include "TMenuItem.h"
 #include "VaultSession.h"
 
 #include <QPixmap>
@@ -24,6 +23,7 @@ class QCloseEvent;
 class QKeyEvent;
 class QLabel;
 class TCanvas;
+class TCellMenu;
 class TEntryGrid;
 class TLanguageSelector;
 class TClipboardGuard;
@@ -193,13 +193,6 @@ private:
     // Cell menu.
     void BuildCellMenu();
     void grdEntriesMouseDown(Qt::MouseButton button, QPoint point);
-    void UpdateCellMenuItems();
-    // Opens the menu with its top-left corner at point (surface coordinates), the item at
-    // highlighted lit (-1 for none).
-    void ShowCellMenu(QPoint point, int highlighted = -1);
-    // The Menu key or Shift+F10: the menu under the focused cell, its first item lit.
-    void ShowCellMenuForFocusedCell();
-    void HideCellMenu();
     void miCopyCellClick();
     void miEditCellClick();
     void miDeleteCellClick();
@@ -255,12 +248,7 @@ private:
     std::array<QLabel *, 4> FLogoImages{};
     QPixmap FLogoPicture;
     TLanguageSelector *FLanguageSelector = nullptr;
-    TPopupList *FCellMenu = nullptr;
-    // The cell menu's commands; never shown themselves, the cell menu is filled from them.
-    TMenuItem miCopyCell;
-    TMenuItem miEditCell;
-    TMenuItem miDeleteCell;
-    TMenuItem miGeneratePassword;
+    TCellMenu *FCellMenu = nullptr;
     TWindowFrame *FFrame = nullptr;
     TToolbar *FToolbar = nullptr;
     TClipboardGuard *FClipboard = nullptr;
