@@ -27,6 +27,29 @@ const QByteArray TwoEntries = "[{\"Name\":\"mail\",\"Login\":\"ann\",\"Password\
                               "\"UpdatedAt\":\"2024-05-01 13:05:09\"},{\"Name\":\"bank\",\"Login\":\"\","
                               "\"Password\":\"pw2\",\"UpdatedAt\":\"\"}]";
 
+struct stat StatOf(const QString &path) {
+    struct stat node {};
+    if (stat(QFile::encodeName(path).constData(), &node) != 0)
+        qFatal("cannot stat %s", qPrintable(path));
+    return node;
+}
+
+// Writes content over the file's own bytes (same inode, no truncation) and sets its
+// modification time back to what it was, to the nanosecond, as a careless sync tool or
+// a hostile program can.
+bool OverwriteKeepingModificationTime(const QString &path, const QByteArray &content) {
+    const int descriptor = open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    struct stat before {};
+    bool written = fstat(descriptor, &before) == 0 &&
+                   pwrite(descriptor, content.constData(), size_t(content.size()), 0) == content.size();
+    const timespec times[2] = {{0, UTIME_OMIT}, before.st_mtim};
+    written = written && futimens(descriptor, times) == 0;
+    close(descriptor);
+    return written;
+}
+
 } // namespace
 
 class tst_VaultSession : public QObject {
@@ -262,6 +285,8 @@ void tst_VaultSession::changeOnDiskIsNeverOverwritten_data() {
                                            << "touched" << false;
     QTest::newRow("other bytes") << "vault"
                                  << "other vault" << true;
+    QTest::newRow("other bytes of the same size, time set back") << "vault"
+                                                                 << "same size in place" << true;
     QTest::newRow("removed") << "vault"
                              << "removed" << true;
     QTest::newRow("still none") << "none"
@@ -292,6 +317,19 @@ void tst_VaultSession::changeOnDiskIsNeverOverwritten() {
         QCOMPARE(utimensat(AT_FDCWD, QFile::encodeName(FVaultPath).constData(), nullptr, 0), 0);
     } else if (change == "other vault") {
         QVERIFY(SaveVaultBytes(FVaultPath, Passphrase, "[]", error));
+    } else if (change == "same size in place") {
+        // The same entries under a fresh salt and IV: other bytes, the same length.
+        const QString other = FFolder->filePath(QStringLiteral("other"));
+        QVERIFY(SaveVaultBytes(other, Passphrase, TwoEntries, error));
+        const QByteArray otherBytes = ReadAll(other);
+        QCOMPARE(otherBytes.size(), bytes.size());
+        QVERIFY(QFile::remove(other));
+        const struct stat before = StatOf(FVaultPath);
+        QVERIFY(OverwriteKeepingModificationTime(FVaultPath, otherBytes));
+        const struct stat after = StatOf(FVaultPath);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        QCOMPARE(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
     } else if (change == "removed") {
         QVERIFY(QFile::remove(FVaultPath));
     }
