@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -69,8 +71,15 @@ private slots:
     void changeOnDiskIsNeverOverwritten_data();
     void changeOnDiskIsNeverOverwritten();
     void previousVaultIsOneStepBack();
+    void passphraseChangeLeavesNothingUnderTheOldOne_data();
+    void passphraseChangeLeavesNothingUnderTheOldOne();
 
 private:
+    [[nodiscard]] QStringList Listing() const;
+    // Runs the saving child on the vault, under strace when an injection is given: "saved",
+    // "refused", "killed", or "not run" (strace missing, or no end within a minute).
+    [[nodiscard]] QString RunSaveChild(const QString &injection, const QStringList &passphrases) const;
+
     std::unique_ptr<QTemporaryDir> FFolder;
     QString FVaultPath;
 };
@@ -84,6 +93,29 @@ void tst_VaultSession::init() {
 void tst_VaultSession::cleanup() {
     if (QFile::exists(FVaultPath))
         QFile::setPermissions(FVaultPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+QStringList tst_VaultSession::Listing() const {
+    return QDir(FFolder->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+QString tst_VaultSession::RunSaveChild(const QString &injection, const QStringList &passphrases) const {
+    QProcess child;
+    const QStringList saving = QStringList{SESSION_SAVE_CHILD, FVaultPath} + passphrases;
+    if (injection.isEmpty()) {
+        child.start(saving.first(), saving.mid(1));
+    } else {
+        const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+        if (strace.isEmpty())
+            return QStringLiteral("not run");
+        child.start(strace, QStringList{"-f", "-qq", "-o", "/dev/null", "-e", "inject=" + injection} + saving);
+    }
+    if (!child.waitForFinished(60'000))
+        return QStringLiteral("not run");
+    // strace ends as its child did, by the same signal.
+    if (child.exitStatus() == QProcess::CrashExit)
+        return QStringLiteral("killed");
+    return child.exitCode() == 0 ? QStringLiteral("saved") : QStringLiteral("refused");
 }
 
 void tst_VaultSession::rowsRoundTrip() {
@@ -378,6 +410,55 @@ void tst_VaultSession::previousVaultIsOneStepBack() {
     QVERIFY(!QFile::exists(previous));
     QCOMPARE(QDir(FFolder->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              QStringList{"vault.dat"});
+}
+
+void tst_VaultSession::passphraseChangeLeavesNothingUnderTheOldOne_data() {
+    QTest::addColumn<int>("killedAtSync"); // the change's fsync call that kills it; 0: none
+    QTest::addColumn<bool>("changed");     // whether the vault is under the new passphrase afterwards
+    QTest::newRow("change runs to the end") << 0 << true;
+    // Its first sync is the folder's, after the removals.
+    QTest::newRow("change killed at its first sync") << 1 << false;
+    QTest::newRow("change killed once its temporary file is written") << 2 << false;
+    QTest::newRow("change killed between its rename and the clean-up") << 3 << true;
+}
+
+void tst_VaultSession::passphraseChangeLeavesNothingUnderTheOldOne() {
+    QFETCH(int, killedAtSync);
+    QFETCH(bool, changed);
+    if (QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty())
+        QSKIP("needs strace to kill a save at a chosen system call");
+    const QString newPassphrase = QStringLiteral("another passphrase");
+    QString error;
+    VaultSession session(FVaultPath);
+    QVERIFY(session.SaveDocument(Passphrase, "[]", error));
+    QVERIFY(session.SaveDocument(Passphrase, TwoEntries, error));
+    // A save killed at its first sync, once its temporary file is written: a whole vault
+    // under the old passphrase stays beside the vault, and so does the step back's link.
+    const auto opensWith = [](const QString &path, const QString &passphrase) {
+        QByteArray document;
+        QString reason;
+        return LoadVaultBytes(path, passphrase, document, reason);
+    };
+    QCOMPARE(RunSaveChild(QStringLiteral("fsync:signal=KILL:when=1"), {Passphrase}), QStringLiteral("killed"));
+    QStringList leftovers = Listing().filter(QStringLiteral(".keyhaven-save-"));
+    QCOMPARE(leftovers.size(), 2);
+    for (const QString &leftover : leftovers)
+        QVERIFY2(opensWith(FFolder->filePath(leftover), Passphrase), qPrintable(leftover));
+    QVERIFY(Listing().contains(QStringLiteral("vault.dat.previous")));
+
+    const QString injection =
+        killedAtSync > 0 ? QStringLiteral("fsync:signal=KILL:when=%1").arg(killedAtSync) : QString();
+    QCOMPARE(RunSaveChild(injection, {Passphrase, newPassphrase}),
+             killedAtSync > 0 ? QStringLiteral("killed") : QStringLiteral("saved"));
+    for (const QString &name : Listing()) {
+        const QString path = FFolder->filePath(name);
+        if (name == QStringLiteral("vault.dat"))
+            QVERIFY(opensWith(path, changed ? newPassphrase : Passphrase));
+        else
+            QVERIFY2(!opensWith(path, Passphrase), qPrintable(name + QStringLiteral(" opens with the old passphrase")));
+    }
+    if (killedAtSync == 0)
+        QCOMPARE(Listing(), QStringList{"vault.dat"});
 }
 
 QTEST_GUILESS_MAIN(tst_VaultSession)
