@@ -73,12 +73,14 @@ private slots:
     void previousVaultIsOneStepBack();
     void passphraseChangeLeavesNothingUnderTheOldOne_data();
     void passphraseChangeLeavesNothingUnderTheOldOne();
+    void leftoverThatStaysStopsTheChange();
 
 private:
     [[nodiscard]] QStringList Listing() const;
-    // Runs the saving child on the vault, under strace when an injection is given: "saved",
-    // "refused", "killed", or "not run" (strace missing, or no end within a minute).
-    [[nodiscard]] QString RunSaveChild(const QString &injection, const QStringList &passphrases) const;
+    // Runs the saving child on the vault, through the runner command when one is given
+    // (strace, setpriv): "saved", "refused: <its message>", "killed", or "not run" (no end
+    // within a minute).
+    [[nodiscard]] QString RunSaveChild(const QStringList &runner, const QStringList &passphrases) const;
 
     std::unique_ptr<QTemporaryDir> FFolder;
     QString FVaultPath;
@@ -99,23 +101,29 @@ QStringList tst_VaultSession::Listing() const {
     return QDir(FFolder->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
-QString tst_VaultSession::RunSaveChild(const QString &injection, const QStringList &passphrases) const {
+QString tst_VaultSession::RunSaveChild(const QStringList &runner, const QStringList &passphrases) const {
+    const QStringList command = runner + QStringList{SESSION_SAVE_CHILD, FVaultPath} + passphrases;
     QProcess child;
-    const QStringList saving = QStringList{SESSION_SAVE_CHILD, FVaultPath} + passphrases;
-    if (injection.isEmpty()) {
-        child.start(saving.first(), saving.mid(1));
-    } else {
-        const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
-        if (strace.isEmpty())
-            return QStringLiteral("not run");
-        child.start(strace, QStringList{"-f", "-qq", "-o", "/dev/null", "-e", "inject=" + injection} + saving);
-    }
+    child.start(command.first(), command.mid(1));
     if (!child.waitForFinished(60'000))
         return QStringLiteral("not run");
     // strace ends as its child did, by the same signal.
     if (child.exitStatus() == QProcess::CrashExit)
         return QStringLiteral("killed");
-    return child.exitCode() == 0 ? QStringLiteral("saved") : QStringLiteral("refused");
+    if (child.exitCode() == 0)
+        return QStringLiteral("saved");
+    return QStringLiteral("refused: ") + QString::fromUtf8(child.readAllStandardError()).trimmed();
+}
+
+// strace killing the process it runs at the given call of fsync.
+QStringList KilledAtSync(int call) {
+    return {QStringLiteral("strace"),
+            "-f",
+            "-qq",
+            "-o",
+            "/dev/null",
+            "-e",
+            QStringLiteral("inject=fsync:signal=KILL:when=%1").arg(call)};
 }
 
 void tst_VaultSession::rowsRoundTrip() {
@@ -439,16 +447,14 @@ void tst_VaultSession::passphraseChangeLeavesNothingUnderTheOldOne() {
         QString reason;
         return LoadVaultBytes(path, passphrase, document, reason);
     };
-    QCOMPARE(RunSaveChild(QStringLiteral("fsync:signal=KILL:when=1"), {Passphrase}), QStringLiteral("killed"));
+    QCOMPARE(RunSaveChild(KilledAtSync(1), {Passphrase}), QStringLiteral("killed"));
     QStringList leftovers = Listing().filter(QStringLiteral(".keyhaven-save-"));
     QCOMPARE(leftovers.size(), 2);
     for (const QString &leftover : leftovers)
         QVERIFY2(opensWith(FFolder->filePath(leftover), Passphrase), qPrintable(leftover));
     QVERIFY(Listing().contains(QStringLiteral("vault.dat.previous")));
 
-    const QString injection =
-        killedAtSync > 0 ? QStringLiteral("fsync:signal=KILL:when=%1").arg(killedAtSync) : QString();
-    QCOMPARE(RunSaveChild(injection, {Passphrase, newPassphrase}),
+    QCOMPARE(RunSaveChild(killedAtSync > 0 ? KilledAtSync(killedAtSync) : QStringList(), {Passphrase, newPassphrase}),
              killedAtSync > 0 ? QStringLiteral("killed") : QStringLiteral("saved"));
     for (const QString &name : Listing()) {
         const QString path = FFolder->filePath(name);
@@ -459,6 +465,31 @@ void tst_VaultSession::passphraseChangeLeavesNothingUnderTheOldOne() {
     }
     if (killedAtSync == 0)
         QCOMPARE(Listing(), QStringList{"vault.dat"});
+}
+
+void tst_VaultSession::leftoverThatStaysStopsTheChange() {
+    if (geteuid() != 0)
+        QSKIP("needs root to run the change as another user");
+    // In a sticky folder only a file's owner removes it: an ordinary user owns the vault
+    // and may replace it, but cannot remove root's leftover.
+    QString error;
+    VaultSession session(FVaultPath);
+    QVERIFY(session.SaveDocument(Passphrase, TwoEntries, error));
+    const QByteArray vault = QFile::encodeName(FVaultPath);
+    QCOMPARE(chown(vault.constData(), 65534, 65534), 0);
+    QCOMPARE(chmod(QFile::encodeName(FFolder->path()).constData(), 01777), 0);
+    const QString leftover = FFolder->filePath(QStringLiteral(".vault.dat.keyhaven-save-Ab3dE9"));
+    const QByteArray before = ReadAll(FVaultPath);
+    QVERIFY(WriteAll(leftover, before));
+
+    const QStringList asNobody{QStringLiteral("setpriv"), "--reuid=65534", "--regid=65534", "--clear-groups"};
+    QCOMPARE(RunSaveChild(asNobody, {Passphrase, QStringLiteral("another passphrase")}),
+             QStringLiteral("refused: Cannot remove \"%1\", left by an interrupted save: Operation not permitted")
+                 .arg(leftover));
+    QCOMPARE(ReadAll(FVaultPath), before);
+    QCOMPARE(ReadAll(leftover), before);
+    // The same user saves there without a change of passphrase: a leftover may stay then.
+    QCOMPARE(RunSaveChild(asNobody, {Passphrase}), QStringLiteral("saved"));
 }
 
 QTEST_GUILESS_MAIN(tst_VaultSession)
