@@ -86,7 +86,8 @@ private:
     // Lifecycle, passphrase, vault and settings.
     void FormCreate();
     void FormDestroy();
-    // False when another program has the vault open; that was shown to the user.
+    // False when another program has the vault open, or something other than a regular
+    // file has the lock file's name; that was shown to the user.
     [[nodiscard]] bool TakeVaultLock();
     [[nodiscard]] bool PromptMasterPassword();
     [[nodiscard]] bool UnlockVault();
