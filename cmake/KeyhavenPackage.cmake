@@ -53,7 +53,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # without the X11 one the window cannot open.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
 # The theme's typefaces; without them the texts fall back to other fonts.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-core, fonts-noto-cjk")
+# bash-completion loads the completion installed for keyhaven-vault.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-core, fonts-noto-cjk, bash-completion")
 # Below the synopsis, which CPack takes from CPACK_PACKAGE_DESCRIPTION_SUMMARY.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Keyhaven keeps a list of entries (site, login, password and the time of
 the last change) in one encrypted file, opened with a master passphrase,

@@ -14,6 +14,7 @@ _keyhaven_vault() {
 
     local options=""
     case ${COMP_WORDS[1]} in
+    import) options="--replace" ;;
     generate) options=$generator ;;
     add) options="--generate $generator" ;;
     edit) options="--site --login --password --generate $generator" ;;

@@ -7,7 +7,7 @@ set -l no_command "not __fish_seen_subcommand_from $commands"
 complete -c keyhaven-vault -f
 complete -c keyhaven-vault -n $no_command -a verify -d 'check the vault and its entry document; print OK'
 complete -c keyhaven-vault -n $no_command -a export -d 'print the stored entry document'
-complete -c keyhaven-vault -n $no_command -a import -d 'store the entries of DOCUMENT in VAULT'
+complete -c keyhaven-vault -n $no_command -a import -d 'store the entries of DOCUMENT in a new or empty VAULT'
 complete -c keyhaven-vault -n $no_command -a passwd -d 'change the master passphrase'
 complete -c keyhaven-vault -n $no_command -a list -d 'print Site and Login of every entry'
 complete -c keyhaven-vault -n $no_command -a show -d 'print the password of an entry'
@@ -22,6 +22,7 @@ complete -c keyhaven-vault -s h -l help -d 'print the usage'
 complete -c keyhaven-vault -n "__fish_seen_subcommand_from verify export import passwd list show add edit rm" -F
 complete -c keyhaven-vault -n "__fish_seen_subcommand_from help" -a "$commands"
 
+complete -c keyhaven-vault -n "__fish_seen_subcommand_from import" -l replace -d "let the document's entries replace those the vault holds"
 complete -c keyhaven-vault -n "__fish_seen_subcommand_from edit" -l site -x -d "the entry's new Site"
 complete -c keyhaven-vault -n "__fish_seen_subcommand_from edit" -l login -x -d "the entry's new Login"
 complete -c keyhaven-vault -n "__fish_seen_subcommand_from edit" -l password -d 'a new password, read as add reads it'

@@ -4,12 +4,14 @@
 # entries (one of them too long for its column), the focus on row 3, then with the focus
 # on the toolbar's Delete button and on the language selector (their focus rings); and the
 # passphrase prompt of each language.
-# Usage: scripts/screenshots.sh [build-dir] [out-dir]   (needs Xvfb, xdotool, xwd and
-# ImageMagick's convert; writes <out-dir>/<language>-<width>x<height>.png, the same with
-# -toolbar-focus and -language-focus, and <out-dir>/<language>-prompt.png)
+# Usage: scripts/screenshots.sh [build-dir] [out-dir] [display-number]   (needs Xvfb,
+# xdotool, xwd and ImageMagick's convert; writes <out-dir>/<language>-<width>x<height>.png,
+# the same with -toolbar-focus and -language-focus, and <out-dir>/<language>-prompt.png).
+# Without a display number the X server takes the first free one.
 set -eu
 build=$(realpath "${1:-build}")
 out=$(realpath -m "${2:-screenshots}")
+display=${3:-}
 passphrase='screenshot passphrase'
 mkdir -p "$out"
 work=$(mktemp -d)
@@ -30,10 +32,23 @@ cp "$build/bin/keyhaven" "$build/bin/languages.json" "$work/"
 printf '%s\n%s\n' "$passphrase" "$passphrase" |
   "$build/bin/keyhaven-vault" import "$work/vault.dat" "$work/entries.json" >/dev/null
 
-Xvfb :77 -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=:77 QT_QPA_PLATFORM=xcb
-sleep 1
+if [ -n "$display" ]; then
+  Xvfb ":$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  sleep 1
+else
+  # The server writes the number it took once it is ready.
+  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+  xvfb=$!
+  tries=0
+  while [ ! -s "$work/display" ] && [ "$tries" -lt 100 ]; do
+    sleep 0.1
+    tries=$((tries + 1))
+  done
+  display=$(tr -d '\n' <"$work/display")
+  [ -n "$display" ] || { echo "screenshots: Xvfb did not start" >&2; exit 1; }
+fi
+export DISPLAY=":$display" QT_QPA_PLATFORM=xcb
 
 languages=$(grep -o '"[a-z]*"[[:space:]]*:[[:space:]]*{' "$build/bin/languages.json" | grep -o '[a-z]\+')
 for language in $languages; do

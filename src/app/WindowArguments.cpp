@@ -34,7 +34,10 @@ QByteArray WindowUsage() {
            "                  else in the program's folder when that holds vault.dat or is writable\n"
            "                  and not installed, else in ~/.local/share/keyhaven\n"
            "  -h, --help      print this usage\n"
-           "  --version       print the version\n";
+           "  --version       print the version\n"
+           "Exit status: 0 when the window ends (close, Lock, auto-lock); 1 after a wrong passphrase,\n"
+           "a vault that cannot be read or a data folder that cannot be used; 2 on bad arguments;\n"
+           "3 when the passphrase prompt is cancelled; 4 when another program has the vault open.\n";
 }
 
 QByteArray WindowVersion() {

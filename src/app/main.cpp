@@ -15,7 +15,25 @@
 
 namespace {
 
+// The exit statuses that keyhaven --help and keyhaven(1) list.
+constexpr int ExitFailed = 1;           // a wrong passphrase, a vault that cannot be read, an unusable data folder
 constexpr int ExitRefusedArguments = 2; // as keyhaven-vault's usage errors
+constexpr int ExitCancelled = 3;        // the passphrase prompt was cancelled
+constexpr int ExitVaultInUse = 4;       // another program has the vault open
+
+int StartupExitCode(TMainForm::TStartupOutcome outcome) {
+    switch (outcome) {
+    case TMainForm::TStartupOutcome::Opened:
+        break;
+    case TMainForm::TStartupOutcome::Cancelled:
+        return ExitCancelled;
+    case TMainForm::TStartupOutcome::VaultInUse:
+        return ExitVaultInUse;
+    case TMainForm::TStartupOutcome::Failed:
+        return ExitFailed;
+    }
+    return 0;
+}
 
 QStringList ArgumentList(int argc, char *argv[]) {
     QStringList arguments;
@@ -53,14 +71,16 @@ int main(int argc, char *argv[]) {
     const DataFolder dataFolder = DecideDataFolder(ProcessDataFolderSources(arguments.DataDir, appDir));
     if (!dataFolder.Ok()) {
         ReportDataFolderFailure(appDir, dataFolder);
-        return 1;
+        return ExitFailed;
     }
     TMainForm mainForm(appDir, dataFolder.FPath);
     if (!mainForm.StartupOk())
-        return 0;
+        return StartupExitCode(mainForm.StartupOutcome());
     // The end-to-end tests wait seconds, not minutes, for the auto-lock; nothing can
     // lengthen it.
     mainForm.ShortenAutoLock(qEnvironmentVariableIntValue("KEYHAVEN_TEST_AUTOLOCK_SECONDS"));
     mainForm.show();
+    // Under X11 without a window manager nobody else gives the new window the keyboard.
+    mainForm.activateWindow();
     return QApplication::exec();
 }

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QMap>
+#include <QString>
 
 struct ParsedArguments {
     const CommandForm *Form = nullptr;
@@ -20,6 +21,11 @@ struct ParsedArguments {
 };
 
 // False when the arguments fit no command: an unknown command or option, an option
-// given twice or without its value, or too few or too many operands. "--" ends the
-// options, so that an operand may begin with a dash; a lone "-" is an operand.
-[[nodiscard]] bool ParseArguments(const QList<QByteArray> &arguments, ParsedArguments &parsed);
+// given twice, without its value or with one it does not take, or too few or too many
+// operands. problem then says which, in one sentence; Form stays set when the command
+// was known, so that its usage can follow. "--" ends the options, so that an operand
+// may begin with a dash; a lone "-" is an operand.
+[[nodiscard]] bool ParseArguments(const QList<QByteArray> &arguments, ParsedArguments &parsed, QString &problem);
+
+// "Unknown command "<name>".", for the parser and for `help NAME` alike.
+[[nodiscard]] QString UnknownCommandText(const QByteArray &name);

@@ -3,10 +3,6 @@
 
 #include <QFile>
 
-namespace {
-
-// The bytes with every one outside printable ASCII written as \xHH, so a message can
-// name an argument whatever it holds.
 QString PrintableBytes(const QByteArray &bytes) {
     QString printable;
     for (const char byte : bytes) {
@@ -18,8 +14,6 @@ QString PrintableBytes(const QByteArray &bytes) {
     }
     return printable;
 }
-
-} // namespace
 
 bool DecodePath(const QByteArray &bytes, QString &path, QString &errorText) {
     path = QFile::decodeName(bytes);

@@ -10,3 +10,6 @@
 [[nodiscard]] bool DecodePath(const QByteArray &bytes, QString &path, QString &errorText);
 // Any other argument: a Site, a Login.
 [[nodiscard]] bool DecodeText(const QByteArray &bytes, QString &text, QString &errorText);
+// The bytes with every one outside printable ASCII written as \xHH, so that a message
+// can name an argument whatever it holds.
+[[nodiscard]] QString PrintableBytes(const QByteArray &bytes);

@@ -9,25 +9,36 @@
 
 namespace {
 
+constexpr char MasterPassphrase[] = "the master passphrase";
+
 constexpr CommandForm Commands[] = {
-    {"verify", Command::Verify, "VAULT", "check the vault and that it holds an entry document; print OK"},
-    {"export", Command::Export, "VAULT", "print the stored entry document, byte for byte"},
-    {"import", Command::Import, "VAULT DOCUMENT", "store the entries of DOCUMENT in VAULT (created if missing)"},
-    {"passwd", Command::Passwd, "VAULT", "change the master passphrase"},
-    {"list", Command::List, "VAULT", "print Site and Login of every entry, separated by a tab"},
-    {"show", Command::Show, "VAULT SITE", "print the password of the first entry whose Site is SITE"},
-    {"generate", Command::Generate, "", "print a random password holding each class of characters"},
-    {"add", Command::Add, "VAULT SITE [LOGIN]", "add an entry; its password from standard input or --generate"},
-    {"edit", Command::Edit, "VAULT SITE", "change the first entry whose Site is SITE"},
-    {"rm", Command::Remove, "VAULT SITE", "remove the first entry whose Site is SITE"},
-    {"help", Command::Help, "[COMMAND]", "print the usage of COMMAND, or this usage"},
+    {"verify", Command::Verify, "VAULT", "check the vault and that it holds an entry document; print OK",
+     MasterPassphrase},
+    {"export", Command::Export, "VAULT", "print the stored entry document, byte for byte", MasterPassphrase},
+    {"import", Command::Import, "VAULT DOCUMENT",
+     "store the entries of DOCUMENT in a new or empty VAULT; see --replace",
+     "the master passphrase; for a missing vault instead the new master passphrase, then the same again"},
+    {"passwd", Command::Passwd, "VAULT", "change the master passphrase",
+     "the master passphrase, the new master passphrase, then the new one again"},
+    {"list", Command::List, "VAULT", "print Site and Login of every entry, separated by a tab", MasterPassphrase},
+    {"show", Command::Show, "VAULT SITE", "print the password of the first entry whose Site is SITE", MasterPassphrase},
+    {"generate", Command::Generate, "", "print a random password holding each class of characters", ""},
+    {"add", Command::Add, "VAULT SITE [LOGIN]", "add an entry; its password from standard input or --generate",
+     "the master passphrase (for a missing vault instead the new master passphrase, then the same again), "
+     "then the entry's password (asked twice on a terminal) unless --generate"},
+    {"edit", Command::Edit, "VAULT SITE", "change the first entry whose Site is SITE",
+     "the master passphrase, then with --password the entry's new password (asked twice on a terminal)"},
+    {"rm", Command::Remove, "VAULT SITE", "remove the first entry whose Site is SITE", MasterPassphrase},
+    {"help", Command::Help, "[COMMAND]", "print the usage of COMMAND, or this usage", ""},
 };
 
+constexpr unsigned Importing = static_cast<unsigned>(Command::Import);
 constexpr unsigned Editing = static_cast<unsigned>(Command::Edit);
 constexpr unsigned Writing = Editing | static_cast<unsigned>(Command::Add);
 constexpr unsigned Generating = Writing | static_cast<unsigned>(Command::Generate);
 
 constexpr std::array Options{
+    OptionForm{"--replace", nullptr, Importing, "let the document's entries replace those VAULT holds"},
     OptionForm{"--site", "NEW", Editing, "the entry's new Site"},
     OptionForm{"--login", "NEW", Editing, "the entry's new Login"},
     OptionForm{"--password", nullptr, Editing, "a new password, read as add reads it"},

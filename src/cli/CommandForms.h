@@ -35,6 +35,8 @@ struct CommandForm {
     // Operand names separated by spaces; a bracketed one ("[LOGIN]") may be left out.
     const char *Operands;
     const char *Description; // for the usage
+    // The lines read from standard input, in order; empty for a command that reads none.
+    const char *Input;
 
     [[nodiscard]] qsizetype MinOperands() const;
     [[nodiscard]] qsizetype MaxOperands() const;

@@ -32,8 +32,11 @@ bool DecodeOperands(Console &console, const ParsedArguments &parsed, QStringList
     return true;
 }
 
-ExitCode FailUsage(Console &console) {
-    console.WriteError(GeneralUsage());
+// The mistake first, in one line, then the usage it concerns: the command's, or the
+// list of commands when no command was recognised.
+ExitCode RefuseArguments(Console &console, const QString &problem, const CommandForm *command) {
+    console.PrintError(problem);
+    console.WriteError(command ? CommandUsage(*command) : CommandList());
     return ExitUsage;
 }
 
@@ -73,7 +76,9 @@ ExitCode RunHelp(Console &console, const ParsedArguments &parsed) {
     if (parsed.Operands.isEmpty())
         return Succeed(console, GeneralUsage());
     const CommandForm *command = FindCommand(parsed.Operands[0]);
-    return command ? Succeed(console, CommandUsage(*command)) : FailUsage(console);
+    if (!command)
+        return RefuseArguments(console, UnknownCommandText(parsed.Operands[0]), nullptr);
+    return Succeed(console, CommandUsage(*command));
 }
 
 } // namespace
@@ -84,8 +89,9 @@ ExitCode RunCommandLine(const QList<QByteArray> &arguments, Console &console) {
     if (arguments.size() == 1 && arguments[0] == "--version")
         return Succeed(console, QByteArray("keyhaven-vault ") + ProgramVersion + '\n');
     ParsedArguments parsed;
-    if (!ParseArguments(arguments, parsed))
-        return FailUsage(console);
+    QString problem;
+    if (!ParseArguments(arguments, parsed, problem))
+        return RefuseArguments(console, problem, parsed.Form);
     if (parsed.Help)
         return Succeed(console, CommandUsage(*parsed.Form));
     if (parsed.Form->Id == Command::Help)
@@ -100,7 +106,8 @@ ExitCode RunCommandLine(const QList<QByteArray> &arguments, Console &console) {
     case Command::Export:
         return RunExport(console, operands[0]);
     case Command::Import:
-        return RunImport(console, operands[0], operands[1]);
+        return RunImport(console, operands[0], operands[1],
+                         parsed.Has("--replace") ? HeldEntries::Replace : HeldEntries::Refuse);
     case Command::Passwd:
         return RunPasswd(console, operands[0]);
     case Command::List:

@@ -9,9 +9,30 @@ namespace {
 
 constexpr qsizetype FormWidth = 24;   // "  verify VAULT" padded to this, then the description
 constexpr qsizetype OptionWidth = 20; // "  --length N" padded to this, then the description
+constexpr qsizetype LineWidth = 80;   // for the text that is wrapped
 
+const QByteArray UsageHead = "usage: keyhaven-vault COMMAND ARGUMENTS\n";
 const QByteArray ExitStatusText = "Exit status: 0 done; 1 the vault operation failed, the reason on standard error;\n"
-                                  "2 bad arguments or a refused request, the reason or the usage on standard error.\n";
+                                  "2 bad arguments or a refused request, what is wrong on standard error (for bad\n"
+                                  "arguments followed by the usage).\n";
+
+// The words of text in lines of less than LineWidth characters.
+QByteArray Wrapped(const QByteArray &text) {
+    QByteArray wrapped;
+    qsizetype lineLength = 0;
+    for (const QByteArray &word : text.split(' ')) {
+        if (lineLength > 0 && lineLength + 1 + word.size() >= LineWidth) {
+            wrapped += '\n';
+            lineLength = 0;
+        } else if (lineLength > 0) {
+            wrapped += ' ';
+            ++lineLength;
+        }
+        wrapped += word;
+        lineLength += word.size();
+    }
+    return wrapped + '\n';
+}
 
 QByteArray Padded(const QByteArray &text, qsizetype width) {
     return text.size() < width ? text.leftJustified(width) : text + ' ';
@@ -41,19 +62,25 @@ QByteArray TakenBy(const OptionForm &option) {
     return names.join(", ") + ": ";
 }
 
+QByteArray CommandLines() {
+    QByteArray lines;
+    for (const CommandForm &command : CommandForms())
+        lines += "  " + Padded(Form(command, false), FormWidth) + command.Description + '\n';
+    return lines;
+}
+
 } // namespace
 
 QByteArray GeneralUsage() {
-    QByteArray usage = "usage: keyhaven-vault COMMAND ARGUMENTS\n";
-    for (const CommandForm &command : CommandForms())
-        usage += "  " + Padded(Form(command, false), FormWidth) + command.Description + '\n';
+    QByteArray usage = UsageHead + CommandLines();
     usage += "Options, anywhere after the command; -- ends them, for an operand that begins with -:\n";
     for (const OptionForm &option : OptionForms())
         usage += "  " + Padded(OptionName(option), OptionWidth - 2) + TakenBy(option) + option.Description + '\n';
     usage += "  -h, --help after any command prints its usage; --version alone prints the version.\n";
     usage += ExitStatusText;
     const QString dataFolder = ChooseDataFolder(ProcessDataFolderSources(QString(), ExecutableFolder()));
-    usage += "Passphrases are asked for on the terminal, or read one line each from standard input.\n"
+    usage += "Passphrases are asked for on the terminal, or read one line each from standard input;\n"
+             "a new one is given twice. help COMMAND names the lines that COMMAND reads.\n"
              "The window (keyhaven) keeps vault.dat in this folder unless --data-dir DIR or\n"
              "KEYHAVEN_DATA_DIR names another:\n" +
              QFile::encodeName(dataFolder) + '\n';
@@ -63,6 +90,8 @@ QByteArray GeneralUsage() {
 QByteArray CommandUsage(const CommandForm &command) {
     QByteArray usage = "usage: keyhaven-vault " + Form(command, true) + '\n';
     usage += QByteArray(command.Description) + '\n';
+    if (*command.Input)
+        usage += Wrapped(QByteArray("Lines read from standard input, in order: ") + command.Input + '.');
     usage += "Options:\n";
     for (const OptionForm &option : OptionForms()) {
         if (command.Takes(option))
@@ -70,4 +99,8 @@ QByteArray CommandUsage(const CommandForm &command) {
     }
     usage += "  " + Padded("-h, --help", OptionWidth - 2) + "print this usage\n";
     return usage + ExitStatusText;
+}
+
+QByteArray CommandList() {
+    return UsageHead + CommandLines() + "help COMMAND prints the usage of COMMAND; --help prints the whole usage.\n";
 }

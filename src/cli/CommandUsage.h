@@ -9,5 +9,9 @@
 // a line of its own, so that a script finds the window's vault. Nothing is created to
 // find it.
 [[nodiscard]] QByteArray GeneralUsage();
-// One command: its form, what it does, its options and the exit statuses.
+// One command: its form, what it does, the lines it reads, its options and the exit
+// statuses.
 [[nodiscard]] QByteArray CommandUsage(const CommandForm &command);
+// The commands with their operands, as the general usage lists them, and how to ask for
+// more: what follows a mistake that names no command.
+[[nodiscard]] QByteArray CommandList();

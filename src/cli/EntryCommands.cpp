@@ -94,10 +94,8 @@ ExitCode RunAdd(Console &console, const QString &vaultPath, const QString &site,
 
     QString newPassphrase;
     TRowData entry{site, login, QString(), CurrentUpdatedStamp()};
-    // A new vault's passphrase is typed twice on a terminal; a script gives it once.
-    const bool ready =
-        (vault.Exists() || ReadNewPassphrase(reader, console.InputIsTerminal(), newPassphrase, errorText)) &&
-        NewEntryPassword(console, reader, password, entry.Password, errorText);
+    const bool ready = (vault.Exists() || ReadNewPassphrase(reader, newPassphrase, errorText)) &&
+                       NewEntryPassword(console, reader, password, entry.Password, errorText);
     QByteArray document = ready ? entries.Appended(entry) : QByteArray();
     ScopedWipe wipeDocument(document);
     WipeText(entry.Password);
@@ -121,16 +119,21 @@ ExitCode RunEdit(Console &console, const QString &vaultPath, const QString &site
             return Fail(console, SiteTakenText(*changes.Site));
     }
 
-    TRowData entry = entries.Entry(index);
+    const TRowData &stored = entries.Entry(index);
+    TRowData entry = stored;
     entry.Name = changes.Site.value_or(entry.Name);
     entry.Login = changes.Login.value_or(entry.Login);
-    entry.Updated = CurrentUpdatedStamp();
     const bool ready = changes.Password.From == PasswordSource::Kind::Keep ||
                        NewEntryPassword(console, reader, changes.Password, entry.Password, errorText);
-    QByteArray document = ready ? entries.Replaced(index, entry) : QByteArray();
+    // Values already there change nothing, not even the stamp: the stored document goes
+    // back as it was, which the vault session does not write again.
+    const bool changed = entry.Name != stored.Name || entry.Login != stored.Login || entry.Password != stored.Password;
+    entry.Updated = CurrentUpdatedStamp();
+    QByteArray document = ready && changed ? entries.Replaced(index, entry) : QByteArray();
     ScopedWipe wipeDocument(document);
     WipeText(entry.Password);
-    const bool written = ready && vault.WriteDocument(vault.Passphrase(), document, errorText);
+    const bool written =
+        ready && vault.WriteDocument(vault.Passphrase(), changed ? document : vault.StoredDocument(), errorText);
     return written ? ExitSuccess : Fail(console, errorText);
 }
 

@@ -4,7 +4,7 @@
 #include "WipeText.h"
 #include "uVaultStore.h"
 
-bool ReadNewPassphrase(PassphraseReader &reader, bool askTwice, QString &passphrase, QString &errorText) {
+bool ReadNewPassphrase(PassphraseReader &reader, QString &passphrase, QString &errorText) {
     QString first;
     if (!reader.Read(QStringLiteral("New master passphrase: "), first, errorText))
         return false;
@@ -14,17 +14,15 @@ bool ReadNewPassphrase(PassphraseReader &reader, bool askTwice, QString &passphr
             QStringLiteral("The master passphrase must be at least %1 characters long.").arg(VaultMinPassphraseLength);
         return false;
     }
-    if (askTwice) {
-        QString repeated;
-        const bool answered = reader.Read(QStringLiteral("Repeat the new master passphrase: "), repeated, errorText);
-        const bool same = repeated == first;
-        WipeText(repeated);
-        if (!answered || !same) {
-            WipeText(first);
-            if (answered)
-                errorText = QStringLiteral("The passphrases do not match.");
-            return false;
-        }
+    QString repeated;
+    const bool answered = reader.Read(QStringLiteral("Repeat the new master passphrase: "), repeated, errorText);
+    const bool same = repeated == first;
+    WipeText(repeated);
+    if (!answered || !same) {
+        WipeText(first);
+        if (answered)
+            errorText = QStringLiteral("The passphrases do not match.");
+        return false;
     }
     passphrase = std::move(first);
     return true;

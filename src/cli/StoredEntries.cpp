@@ -98,6 +98,10 @@ qsizetype StoredEntries::Find(const QString &site) const {
     return found == FElements.end() ? -1 : found - FElements.begin();
 }
 
+qsizetype StoredEntries::EntryCount() const {
+    return std::count_if(FElements.begin(), FElements.end(), [](const Element &element) { return element.HasData; });
+}
+
 QByteArray StoredEntries::Appended(const TRowData &entry) const {
     QByteArray object = EntryToJson(entry);
     ScopedWipe wipeObject(object);

@@ -25,6 +25,8 @@ public:
     // (entries without data are passed over, as the window drops them); -1 when none does.
     [[nodiscard]] qsizetype Find(const QString &site) const;
     [[nodiscard]] const TRowData &Entry(qsizetype index) const { return FElements[index].Entry; }
+    // The entries that hold data, which the window shows (it drops the others).
+    [[nodiscard]] qsizetype EntryCount() const;
 
     // The document with the entry written after the last one; wipe it once it is saved.
     [[nodiscard]] QByteArray Appended(const TRowData &entry) const;

@@ -23,10 +23,17 @@
 
 // --- Writing commands ---
 
+// What import does with a vault that already holds entries.
+enum class HeldEntries {
+    Refuse, // leave them, and the vault, as they are
+    Replace // let the document's entries take their place
+};
+
 // Writes the entries of the document file into the vault, in the form the program
 // writes; anything but an entry document is refused. An existing vault keeps its
-// passphrase, which must open it first; a new one gets a new passphrase.
-[[nodiscard]] ExitCode RunImport(Console &console, const QString &vaultPath, const QString &documentPath);
+// passphrase, which must open it first; a new one gets a new passphrase, read twice.
+[[nodiscard]] ExitCode RunImport(Console &console, const QString &vaultPath, const QString &documentPath,
+                                 HeldEntries heldEntries);
 // Rewrites an existing vault's stored document under a new passphrase.
 [[nodiscard]] ExitCode RunPasswd(Console &console, const QString &vaultPath);
 

@@ -4,6 +4,7 @@
 #include "NewPassphrase.h"
 #include "PassphraseReader.h"
 #include "ReadImportDocument.h"
+#include "StoredEntries.h"
 #include "TEntryTable.h"
 #include "VaultAccess.h"
 #include "VaultCommands.h"
@@ -23,9 +24,29 @@ bool RefuseDocumentOnInput(Console &console, const QString &documentPath, QStrin
     return true;
 }
 
+// import replaces a vault as a whole: into a vault that holds entries (or anything but
+// an entry document) only when asked to, so that a slip does not lose them all.
+bool RefuseHeldEntries(const WritableVault &vault, const QString &vaultPath, QString &errorText) {
+    StoredEntries held(vault.StoredDocument());
+    QString problem;
+    if (!held.Load(problem)) {
+        errorText = QStringLiteral("Vault file \"%1\" does not hold an entry document (%2), which import would "
+                                   "replace: give --replace to replace it.")
+                        .arg(vaultPath, problem);
+        return true;
+    }
+    const qsizetype count = held.EntryCount();
+    if (count == 0)
+        return false;
+    errorText = QStringLiteral("Vault file \"%1\" holds %2, which import would replace: give --replace to replace %3.")
+                    .arg(vaultPath, count == 1 ? QStringLiteral("1 entry") : QStringLiteral("%1 entries").arg(count),
+                         count == 1 ? QStringLiteral("it") : QStringLiteral("them"));
+    return true;
+}
+
 } // namespace
 
-ExitCode RunImport(Console &console, const QString &vaultPath, const QString &documentPath) {
+ExitCode RunImport(Console &console, const QString &vaultPath, const QString &documentPath, HeldEntries heldEntries) {
     QString errorText;
     if (RefuseDocumentOnInput(console, documentPath, errorText))
         return Fail(console, errorText);
@@ -38,11 +59,11 @@ ExitCode RunImport(Console &console, const QString &vaultPath, const QString &do
     WritableVault vault(vaultPath);
     if (!vault.OpenForWriting(reader, errorText))
         return Fail(console, errorText);
+    if (vault.Exists() && heldEntries == HeldEntries::Refuse && RefuseHeldEntries(vault, vaultPath, errorText))
+        return Fail(console, errorText);
     QString newPassphrase;
-    // A new vault's passphrase is typed twice on a terminal; a script gives it once.
-    const bool written =
-        (vault.Exists() || ReadNewPassphrase(reader, console.InputIsTerminal(), newPassphrase, errorText)) &&
-        vault.WriteEntries(vault.Exists() ? vault.Passphrase() : newPassphrase, entries, errorText);
+    const bool written = (vault.Exists() || ReadNewPassphrase(reader, newPassphrase, errorText)) &&
+                         vault.WriteEntries(vault.Exists() ? vault.Passphrase() : newPassphrase, entries, errorText);
     WipeText(newPassphrase);
     return written ? ExitSuccess : Fail(console, errorText);
 }
@@ -58,7 +79,7 @@ ExitCode RunPasswd(Console &console, const QString &vaultPath) {
     QString passphrase;
     // The stored bytes are written back as they are: a change of passphrase changes nothing else.
     const bool written =
-        ReadNewPassphrase(reader, true, passphrase, errorText) &&
+        ReadNewPassphrase(reader, passphrase, errorText) &&
         vault.WriteDocument(passphrase, vault.StoredDocument(), errorText, VaultSaveKind::NewPassphrase);
     WipeText(passphrase);
     return written ? ExitSuccess : Fail(console, errorText);

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include <cerrno>
 #include <cstring>
@@ -24,6 +23,16 @@ bool MayCreateFilesIn(const QString &folder) {
 
 QString Absolute(const QString &path) {
     return path.isEmpty() ? path : QDir::cleanPath(QDir::current().absoluteFilePath(path));
+}
+
+// The user's data location as the XDG rules give it: $XDG_DATA_HOME when it holds an
+// absolute path; a relative or empty value is invalid and ignored, as if it were unset,
+// leaving ~/.local/share.
+QString UserDataHome() {
+    const QString configured = qEnvironmentVariable("XDG_DATA_HOME");
+    if (QDir::isAbsolutePath(configured))
+        return QDir::cleanPath(configured);
+    return QDir::cleanPath(QDir::homePath() + QStringLiteral("/.local/share"));
 }
 
 QString SystemReason(int errorNumber) {
@@ -74,12 +83,11 @@ DataFolder DecideDataFolder(const DataFolderSources &sources) {
 }
 
 DataFolderSources ProcessDataFolderSources(const QString &option, const QString &programFolder) {
-    const QString generic = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     return DataFolderSources{
         Absolute(option),
         Absolute(qEnvironmentVariable(DataFolderVariable)),
         programFolder,
-        generic.isEmpty() ? QString() : QDir(generic).filePath(QStringLiteral("keyhaven")),
+        QDir(UserDataHome()).filePath(QStringLiteral("keyhaven")),
         QFileInfo::exists(QDir(programFolder).filePath(QLatin1String(InstalledMarkerFileName))),
     };
 }

@@ -38,8 +38,8 @@ struct DataFolder {
 
 // This process's sources: option as given on the command line and the variable from the
 // environment, both taken from the working directory when relative, the user's data
-// location ($XDG_DATA_HOME/keyhaven, usually ~/.local/share/keyhaven), and whether the
-// program folder holds the installed marker.
+// location ($XDG_DATA_HOME/keyhaven when that variable holds an absolute path, else
+// ~/.local/share/keyhaven), and whether the program folder holds the installed marker.
 [[nodiscard]] DataFolderSources ProcessDataFolderSources(const QString &option, const QString &programFolder);
 
 // The folder of the running executable, its links followed.

@@ -3,6 +3,7 @@
 
 #include "JsonFirstNameReader.h"
 #include "LanguageCode.h"
+#include "ProgramInfo.h"
 #include "ReadWholeFile.h"
 
 #include <QDir>
@@ -52,23 +53,23 @@ struct AboutLines {
 constexpr std::array<AboutLines, 7> AboutTexts{{
     {u"ru", u"Автор: Larkmoor Works", u"Донат по желанию: USDT (TRC20)",
      u"Программа распространяется бесплатно и как есть, без гарантий.", u"Автоблокировка: 5 минут.",
-     u"Файл хранилища: vault.dat"},
+     u"Файл хранилища:"},
     {u"de", u"Autor: Larkmoor Works", u"Freiwillige Spende: USDT (TRC20)",
      u"Das Programm wird kostenlos und wie besehen, ohne Gewährleistung bereitgestellt.", u"Auto-Sperre: 5 Minuten.",
-     u"Tresordatei: vault.dat"},
+     u"Tresordatei:"},
     {u"cn", u"作者: Larkmoor Works", u"自愿捐赠: USDT (TRC20)", u"本程序免费按原样提供，不提供任何保证。",
-     u"自动锁定: 5 分钟。", u"保险库文件: vault.dat"},
+     u"自动锁定: 5 分钟。", u"保险库文件:"},
     {u"it", u"Autore: Larkmoor Works", u"Donazione facoltativa: USDT (TRC20)",
      u"Il programma e' distribuito gratuitamente e cosi' com'e', senza garanzie.", u"Blocco automatico: 5 minuti.",
-     u"File del vault: vault.dat"},
+     u"File del vault:"},
     {u"esp", u"Autor: Larkmoor Works", u"Donacion opcional: USDT (TRC20)",
      u"El programa se distribuye de forma gratuita y tal cual, sin garantias.", u"Bloqueo automatico: 5 minutos.",
-     u"Archivo del vault: vault.dat"},
+     u"Archivo del vault:"},
     {u"jp", u"作者: Larkmoor Works", u"任意の寄付: USDT (TRC20)",
-     u"本プログラムは無料で現状のまま、保証なしで配布されます。", u"自動ロック: 5 分。", u"Vault: vault.dat"},
+     u"本プログラムは無料で現状のまま、保証なしで配布されます。", u"自動ロック: 5 分。", u"Vault:"},
     {nullptr, u"Author: Larkmoor Works", u"Optional donation: USDT (TRC20)",
      u"The program is distributed free of charge and as is, without warranties.", u"Auto-lock: 5 minutes.",
-     u"Vault file: vault.dat"},
+     u"Vault file:"},
 }};
 
 // True when the file, with its links followed, lies inside the folder or below it.
@@ -181,13 +182,20 @@ QString CurrentLanguage() {
     return State().FCurrentCode;
 }
 
-QString AboutText() {
+QString AboutText(const QString &vaultPath) {
     const AboutLines &lines = AboutLinesFor(State().FCurrentCode);
     const QStringList text{
-        QStringLiteral("Keyhaven"),           QString(),         QString::fromUtf16(lines.FAuthor),
-        QString::fromUtf16(lines.FDonation),  DonationAddress(), QString(),
-        QString::fromUtf16(lines.FTerms),     QString(),         QString::fromUtf16(lines.FAutoLock),
-        QString::fromUtf16(lines.FVaultFile),
+        QStringLiteral("Keyhaven ") + QLatin1StringView(ProgramVersion),
+        QString(),
+        QString::fromUtf16(lines.FAuthor),
+        QString::fromUtf16(lines.FDonation),
+        DonationAddress(),
+        QString(),
+        QString::fromUtf16(lines.FTerms),
+        QString(),
+        QString::fromUtf16(lines.FAutoLock),
+        // The whole path, so that a user can find the file.
+        QString::fromUtf16(lines.FVaultFile) + u' ' + vaultPath,
     };
     return text.join(QStringLiteral("\r\n"));
 }

@@ -42,8 +42,9 @@ void SetCurrentLanguage(const QString &code);
 [[nodiscard]] QString CurrentLanguage();
 
 // The built-in about text of the current language (English for unknown codes): ten
-// lines joined by CR LF. The catalog is not consulted.
-[[nodiscard]] QString AboutText();
+// lines joined by CR LF, the first with the program's version, the last naming the vault
+// file at vaultPath. The catalog is not consulted.
+[[nodiscard]] QString AboutText(const QString &vaultPath);
 
-// The donation address shown in the about text; set at build time.
+// The donation address shown in the about text; set at build time, empty when none is.
 [[nodiscard]] QString DonationAddress();

@@ -8,6 +8,8 @@
 #include "TEntryTable.h"
 #include "uVaultStore.h"
 
+#include <QCryptographicHash>
+
 #include <optional>
 
 namespace {
@@ -23,6 +25,10 @@ VaultOpenFailure FromCodec(VaultLoadFailure failure) {
         break;
     }
     return VaultOpenFailure::Unreadable;
+}
+
+QByteArray DocumentDigest(const QByteArray &document) {
+    return QCryptographicHash::hash(document, QCryptographicHash::Sha256);
 }
 
 // Hands the kind to a caller that asked for it; true when the vault opened.
@@ -55,6 +61,7 @@ bool VaultSession::ChangedOnDisk() const {
 
 void VaultSession::AdoptDiskState() {
     FKnown = VaultFingerprint::Take(FVaultPath);
+    FKnownDigest.clear(); // another program's document: a save must write
 }
 
 bool VaultSession::OpenEntries(const QString &passphrase, TEntryTable &table, QString &errorText,
@@ -66,6 +73,10 @@ bool VaultSession::OpenEntries(const QString &passphrase, TEntryTable &table, QS
     // next save overwrite what it holds.
     if (kind == VaultOpenFailure::None && !LoadEntriesFromJson(table, document, &errorText))
         kind = VaultOpenFailure::NotEntryDocument;
+    // The rows are saved in the program's own form: compared in that form, a vault stored
+    // in another one is not written again for nothing.
+    if (kind == VaultOpenFailure::None)
+        FKnownDigest = EntriesDigest(table);
     return Report(kind, failure);
 }
 
@@ -102,6 +113,7 @@ VaultOpenFailure VaultSession::Read(const QString &passphrase, QByteArray &docum
     if (!LoadVaultBytes(FVaultPath, passphrase, document, errorText, &failure))
         return FromCodec(failure);
     FKnown = VaultFingerprint::Take(FVaultPath);
+    FKnownDigest = DocumentDigest(document);
     return VaultOpenFailure::None;
 }
 
@@ -116,6 +128,9 @@ bool VaultSession::Write(const QString &passphrase, const QByteArray &document, 
                         .arg(FVaultPath);
         return false;
     }
+    const QByteArray digest = DocumentDigest(document);
+    if (kind == VaultSaveKind::Update && !FKnownDigest.isEmpty() && digest == FKnownDigest)
+        return true;
     if (kind == VaultSaveKind::NewPassphrase && !PreviousVault::Remove(FVaultPath, errorText))
         return false;
     std::optional<PreviousVault> previous;
@@ -126,5 +141,6 @@ bool VaultSession::Write(const QString &passphrase, const QByteArray &document, 
     if (previous)
         previous->Commit();
     FKnown = VaultFingerprint::Take(FVaultPath);
+    FKnownDigest = digest;
     return true;
 }

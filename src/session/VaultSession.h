@@ -60,6 +60,10 @@ public:
     // Replaces the vault as a whole with the table's entries under the passphrase. On
     // failure (the file changed on disk, among others) the old vault stays as it was and
     // errorText says why.
+    // An Update whose document is the one this session last read or wrote, over a file
+    // that is still exactly that vault, writes nothing and succeeds: rewriting it would
+    // only spend the step back. Update means the passphrase is the one the vault was
+    // opened or last saved with.
     [[nodiscard]] bool SaveEntries(const QString &passphrase, const TEntryTable &table, QString &errorText,
                                    VaultSaveKind kind = VaultSaveKind::Update);
     // Replaces the vault as a whole with the document, byte for byte, under the passphrase.
@@ -76,4 +80,7 @@ private:
     QString FVaultPath;
     // The vault as this session last read or wrote it; no vault until then.
     VaultFingerprint FKnown;
+    // The SHA-256 of the document in FKnown (in the program's own form when it was opened
+    // into rows); empty when its document is not known.
+    QByteArray FKnownDigest;
 };

@@ -53,6 +53,7 @@ TMainForm::TMainForm(const QString &appDir, const QString &dataDir, TClock clock
         FormCreate();
     } catch (const std::exception &failure) {
         FStartupOk = false;
+        FStartupOutcome = TStartupOutcome::Failed;
         ShowUnexpectedFailure(failure);
     }
 }
@@ -117,6 +118,7 @@ void TMainForm::FormCreate() {
     // The table has the keyboard first, not the toolbar ahead of it in the Tab order.
     grdEntries->setFocus();
     FStartupOk = true;
+    FStartupOutcome = TStartupOutcome::Opened;
 }
 
 void TMainForm::FormDestroy() {
@@ -124,9 +126,7 @@ void TMainForm::FormDestroy() {
     tmrAutoLock->stop();
     // Wipe first: the settings write below may fail, and the passphrase must go anyway.
     WipeText(FMasterPassword);
-    // The program that has the vault open owns settings.ini too.
-    if (!FVaultInUse)
-        SaveSettings();
+    SaveSettingsAtEnd(false);
 }
 
 void TMainForm::resizeEvent(QResizeEvent *event) {
@@ -152,11 +152,15 @@ void TMainForm::showEvent(QShowEvent *event) {
 }
 
 void TMainForm::closeEvent(QCloseEvent *event) {
-    if (FStartupOk && !FClosingForAutoLock && !ConfirmCloseWithChanges()) {
+    // The auto-lock may come while the question is open: it cancels the question, and its
+    // own close, asked for from inside this one, is this close.
+    if (FStartupOk && !FClosingForAutoLock && !ConfirmCloseWithChanges() && !FClosingForAutoLock) {
         event->ignore();
         return;
     }
     FClipboard->ClearCopiedPassword();
+    // The auto-lock shows nothing, not even a failed write.
+    SaveSettingsAtEnd(FStartupOk && !FClosingForAutoLock);
     QWidget::closeEvent(event);
 }
 

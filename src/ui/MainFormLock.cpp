@@ -27,13 +27,15 @@ bool TMainForm::TakeVaultLock() {
     FVaultLock = std::make_unique<VaultLock>(FVaultPath);
     const VaultLock::Outcome outcome = FVaultLock->Acquire();
     if (outcome == VaultLock::Outcome::Refused) {
+        FVaultRefused = true;
         ShowMessageDialog(Translate(QStringLiteral("appTitle")), FVaultLock->RefusalText());
         return false;
     }
     // Without a lock (a read-only folder) the vault still opens: no save can succeed there.
     if (outcome != VaultLock::Outcome::Busy)
         return true;
-    FVaultInUse = true;
+    FVaultRefused = true;
+    FStartupOutcome = TStartupOutcome::VaultInUse;
     ShowMessageDialog(Translate(QStringLiteral("appTitle")), VaultInUseText(*FVaultLock));
     return false;
 }

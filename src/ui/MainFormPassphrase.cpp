@@ -20,16 +20,18 @@ void ShowKeyedMessage(const QString &captionKey, const QString &messageKey) {
     ShowMessageDialog(Translate(captionKey), Translate(messageKey));
 }
 
-// Asks for a new passphrase twice under the caption; true with the passphrase in
-// chosen when it is long enough and repeated exactly. Rule failures show their message.
-bool AskNewPassphrase(const QString &captionKey, QString &chosen) {
+enum class TPassphraseAnswer { Given, Cancelled, Refused };
+
+// Asks for a new passphrase twice under the caption; Given with the passphrase in chosen
+// when it is long enough and repeated exactly. Rule failures show their message.
+TPassphraseAnswer AskNewPassphrase(const QString &captionKey, QString &chosen) {
     QString first;
     if (!AskPassphrase(captionKey, QStringLiteral("enterNewMaster"), first))
-        return false;
+        return TPassphraseAnswer::Cancelled;
     if (first.size() < VaultMinPassphraseLength) {
         WipeText(first);
         ShowKeyedMessage(captionKey, QStringLiteral("passphraseTooShort"));
-        return false;
+        return TPassphraseAnswer::Refused;
     }
     QString repeated;
     const bool answered = AskPassphrase(captionKey, QStringLiteral("repeatNewMaster"), repeated);
@@ -37,13 +39,14 @@ bool AskNewPassphrase(const QString &captionKey, QString &chosen) {
     WipeText(repeated);
     if (!same) {
         WipeText(first);
-        if (answered)
-            ShowKeyedMessage(captionKey, QStringLiteral("passphrasesMismatch"));
-        return false;
+        if (!answered)
+            return TPassphraseAnswer::Cancelled;
+        ShowKeyedMessage(captionKey, QStringLiteral("passphrasesMismatch"));
+        return TPassphraseAnswer::Refused;
     }
     chosen = first;
     WipeText(first);
-    return true;
+    return TPassphraseAnswer::Given;
 }
 
 } // namespace
@@ -58,14 +61,19 @@ bool TMainForm::PromptMasterPassword() {
     const QString caption = QStringLiteral("appTitle");
     // A folder, FIFO or device in the vault's place is no vault, old or new.
     if (const QString unusable = FVaultSession->UnusablePathText(); !unusable.isEmpty()) {
+        FVaultRefused = true;
         ShowMessageDialog(Translate(caption), Translate(QStringLiteral("vaultUnreadable")) + u'\n' + unusable);
         return false;
     }
     QString passphrase;
-    if (FVaultSession->VaultExists()) {
-        if (!AskPassphrase(caption, QStringLiteral("enterCurrentMaster"), passphrase))
-            return false;
-    } else if (!AskNewPassphrase(caption, passphrase)) {
+    TPassphraseAnswer answer = TPassphraseAnswer::Given;
+    if (!FVaultSession->VaultExists())
+        answer = AskNewPassphrase(caption, passphrase);
+    else if (!AskPassphrase(caption, QStringLiteral("enterCurrentMaster"), passphrase))
+        answer = TPassphraseAnswer::Cancelled;
+    if (answer != TPassphraseAnswer::Given) {
+        if (answer == TPassphraseAnswer::Cancelled)
+            FStartupOutcome = TStartupOutcome::Cancelled;
         return false;
     }
     SetMasterPassword(passphrase);
@@ -112,7 +120,7 @@ bool TMainForm::ChangeMasterPassword() {
         return false;
     }
     QString newPassphrase;
-    if (!AskNewPassphrase(caption, newPassphrase))
+    if (AskNewPassphrase(caption, newPassphrase) != TPassphraseAnswer::Given)
         return false;
 
     if (!ConfirmReplaceChangedVault()) {

@@ -2,9 +2,12 @@
 // start-up, and both written back.
 #include "uMainForm.h"
 
+#include "AppException.h"
 #include "SettingsFile.h"
 #include "TClipboardGuard.h"
 #include "WindowPlacement.h"
+#include "uAppDialog.h"
+#include "uLocale.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -39,6 +42,21 @@ void TMainForm::LoadSettings() {
     setGeometry(placement.FBounds);
     if (placement.FMaximize)
         setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TMainForm::SaveSettingsAtEnd(bool windowShows) {
+    // The program that has the vault open owns settings.ini too; one refused it owns nothing.
+    if (FSettingsSaved || FVaultRefused)
+        return;
+    FSettingsSaved = true;
+    try {
+        SaveSettings();
+    } catch (const AppException &failure) {
+        if (windowShows)
+            ShowMessageDialog(Translate(QStringLiteral("appTitle")), failure.Message());
+        else
+            qWarning("keyhaven: %s", qUtf8Printable(failure.Message()));
+    }
 }
 
 void TMainForm::SaveSettings() {

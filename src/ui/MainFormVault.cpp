@@ -107,7 +107,7 @@ void TMainForm::btnLockClick() {
 
 void TMainForm::btnAboutClick() {
     NoteActivity();
-    ShowAboutForm(this);
+    ShowAboutForm(this, FVaultPath);
 }
 
 void TMainForm::tmrAutoLockTimer() {

@@ -43,6 +43,19 @@ TBorderlessDialog::TFrameParts TBorderlessDialog::BuildFrame(QSize clientSize, c
     return parts;
 }
 
+void TBorderlessDialog::showEvent(QShowEvent *event) {
+    QDialog::showEvent(event);
+    FReturnWindow = MainWindow();
+    activateWindow();
+}
+
+void TBorderlessDialog::hideEvent(QHideEvent *event) {
+    QDialog::hideEvent(event);
+    // The window keeps its own focused control, so the focus returns where it was.
+    if (FReturnWindow && FReturnWindow->isVisible())
+        FReturnWindow->activateWindow();
+}
+
 QWidget *TBorderlessDialog::MainWindow() const {
     if (parentWidget())
         return parentWidget()->window();

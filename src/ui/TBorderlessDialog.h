@@ -46,6 +46,10 @@ protected:
     virtual bool PreviewKey(QKeyEvent *event) = 0;
 
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Under X11 without a window manager nobody else moves the keyboard: the dialog takes
+    // it when it shows and gives it back to the window it came from when it goes.
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -55,6 +59,7 @@ private:
     [[nodiscard]] QWidget *MainWindow() const;
 
     QPointer<QWidget> FCloseBox;
+    QPointer<QWidget> FReturnWindow; // active when the dialog showed
     bool FManualDrag = false;
     QPoint FDragOffset;
 };

@@ -158,8 +158,20 @@ void TPopupList::keyPressEvent(QKeyEvent *event) {
 
 void TPopupList::focusOutEvent(QFocusEvent *event) {
     TPaintBox::focusOutEvent(event);
-    // A click elsewhere or another window taking over ends the drop-down, as any menu's.
+    // A press inside the window is the window's to judge: its pointer rules close the
+    // drop-down or leave it open, and an open one takes the keyboard back once the press
+    // is handled. Another window taking over ends it, as any menu's.
+    const QWidget *taker = QApplication::focusWidget();
+    if (event->reason() == Qt::MouseFocusReason && taker && taker->window() == window()) {
+        QMetaObject::invokeMethod(this, &TPopupList::TakeKeyboardBack, Qt::QueuedConnection);
+        return;
+    }
     Close();
+}
+
+void TPopupList::TakeKeyboardBack() {
+    if (IsOpen() && !hasFocus())
+        setFocus(Qt::PopupFocusReason);
 }
 
 bool TPopupList::Covers(QPoint point) const {

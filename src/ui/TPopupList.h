@@ -1,8 +1,8 @@
 // A drop-down of owner-drawn items over the window: an outlined back with a list of items
 // inside it, the item under the pointer or the keyboard lit, disabled items greyed. A
 // click on an enabled item runs it; any click on the list, and the pointer leaving it,
-// close the drop-down. While open it holds the keyboard focus, so no key reaches the
-// controls behind it: Up, Down, Home and End move, Enter or Space runs the lit item,
+// close the drop-down; presses elsewhere in the window close it as the window decides. While open it holds the keyboard
+// focus, so no key reaches the controls behind it: Up, Down, Home and End move, Enter or Space runs the lit item,
 // Escape closes; closing gives the focus back. The widget itself is the back and what a
 // screen reader reads as the menu; its list is a sibling that only draws, so both share
 // the parent's coordinates. The cell menu and the language list are two uses of it.
@@ -70,6 +70,8 @@ private:
     void DrawItem(TCanvas &canvas, int index, const QRect &rect) const;
     void Highlight(int index);
     void Announce(QAccessible::Event what);
+    // After a press in the window that left the drop-down open.
+    void TakeKeyboardBack();
 
     TOwnerDrawList *FList = nullptr;
     QList<TMenuItem> FItems;

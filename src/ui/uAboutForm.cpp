@@ -7,6 +7,7 @@
 #include "uLocale.h"
 #include "uTheme.h"
 
+#include <QDir>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 
@@ -17,11 +18,11 @@ constexpr int ButtonWidth = 120;
 constexpr int ButtonHeight = 43;
 } // namespace
 
-TAboutForm::TAboutForm(QWidget *owner) : TBorderlessDialog(owner) {
-    FormCreate();
+TAboutForm::TAboutForm(QWidget *owner, const QString &vaultPath) : TBorderlessDialog(owner) {
+    FormCreate(vaultPath);
 }
 
-void TAboutForm::FormCreate() {
+void TAboutForm::FormCreate(const QString &vaultPath) {
     FBtnHot = false;
     FBtnCloseHot = false;
     const TFrameParts frame =
@@ -44,13 +45,16 @@ void TAboutForm::FormCreate() {
     FMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FMemo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // A long path has no spaces to wrap at.
+    FMemo->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     // The text wraps at the memo's own width, with no inner margin taken from it.
     FMemo->document()->setDocumentMargin(0);
     FMemo->setFont(ThemeFont(ThemeFace, 10));
     SetFontColor(FMemo, ThemeText);
     SetEditColor(FMemo, ThemePanel);
     // The built-in text separates its lines with CR LF; the memo wants bare line feeds.
-    FMemo->setPlainText(AboutText().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    FMemo->setPlainText(
+        AboutText(QDir::toNativeSeparators(vaultPath)).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 
     FBtnOK = CreateClickableBox(
         this, QRect((ClientWidth - ButtonWidth) / 2, ClientHeight - ButtonHeight - 24, ButtonWidth, ButtonHeight));
@@ -96,7 +100,7 @@ void TAboutForm::BtnCloseMouseLeave() {
     FBtnClose->update();
 }
 
-void ShowAboutForm(QWidget *owner) {
-    TAboutForm form(owner);
+void ShowAboutForm(QWidget *owner, const QString &vaultPath) {
+    TAboutForm form(owner, vaultPath);
     form.exec();
 }

@@ -10,14 +10,14 @@ class TPaintBox;
 class TAboutForm : public TBorderlessDialog {
     Q_OBJECT
 public:
-    // Owned by owner (the main window) and centred on it.
-    explicit TAboutForm(QWidget *owner);
+    // Owned by owner (the main window) and centred on it; names the vault at vaultPath.
+    TAboutForm(QWidget *owner, const QString &vaultPath);
 
 protected:
     bool PreviewKey(QKeyEvent *event) override;
 
 private:
-    void FormCreate();
+    void FormCreate(const QString &vaultPath);
     void BtnOKMouseEnter();
     void BtnOKMouseLeave();
     void BtnCloseMouseEnter();
@@ -33,4 +33,4 @@ private:
 
 // Shows the about window modally over owner and destroys it when it has closed; the main
 // window's About button runs this.
-void ShowAboutForm(QWidget *owner);
+void ShowAboutForm(QWidget *owner, const QString &vaultPath);

@@ -53,7 +53,16 @@ public:
     TMainForm(const QString &appDir, const QString &dataDir, TClock clock = {});
     ~TMainForm() override;
 
+    // How the start-up ended, for the program's exit status.
+    enum class TStartupOutcome {
+        Opened,     // the window may be shown
+        Cancelled,  // the user cancelled the passphrase prompt
+        VaultInUse, // another program has the vault open
+        Failed,     // a wrong passphrase, an unusable vault or passphrase, an unexpected failure
+    };
+
     [[nodiscard]] bool StartupOk() const { return FStartupOk; }
+    [[nodiscard]] TStartupOutcome StartupOutcome() const { return FStartupOutcome; }
 
     // For the end-to-end tests: a shorter idle time before the auto-lock, checked every
     // second. It can only shorten: a longer time is ignored.
@@ -109,6 +118,9 @@ private:
     void CloseForAutoLock();
     void LoadSettings();
     void SaveSettings();
+    // The last write of settings.ini: a failure is told in the program's own dialog while
+    // the window shows, on standard error once it has gone (or never showed).
+    void SaveSettingsAtEnd(bool windowShows);
     void SetMasterPassword(const QString &passphrase);
 
     // Surface and look.
@@ -214,6 +226,7 @@ private:
     QDateTime FLastActivity;
     QString FLanguage = QStringLiteral("en");
     bool FStartupOk = false;
+    TStartupOutcome FStartupOutcome = TStartupOutcome::Failed;
     QString FVaultPath;
     std::optional<VaultSession> FVaultSession; // made with FVaultPath
     QString FSettingsPath;
@@ -221,7 +234,11 @@ private:
     std::optional<QPoint> FStoredPosition;
     QString FMasterPassword;
     std::unique_ptr<VaultLock> FVaultLock;
-    bool FVaultInUse = false; // another program has the vault: this one touches no file
+    // The vault was refused before any prompt (another program has it, no program takes it
+    // for a vault, or something other than a lock file has its lock's name): this program
+    // touches no file.
+    bool FVaultRefused = false;
+    bool FSettingsSaved = false; // settings.ini is written once, as the window goes
     // The digest of the document the vault file holds, as this window last read or wrote it.
     QByteArray FSavedDigest;
     // The auto-lock closes without a question, as it saves nothing by design.

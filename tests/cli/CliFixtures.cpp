@@ -4,6 +4,9 @@
 #include "uVaultStore.h"
 
 #include <QByteArrayList>
+#include <QFile>
+
+#include <sys/stat.h>
 
 QByteArray NumberedDocument(int count) {
     QByteArrayList entries;
@@ -19,4 +22,14 @@ QByteArray StoredDocument(const QString &path, const QString &passphrase) {
     QByteArray document;
     QString error;
     return LoadVaultBytes(path, passphrase, document, error) ? document : QByteArray();
+}
+
+QString FileIdentity(const QString &path) {
+    struct stat status {};
+    if (stat(QFile::encodeName(path).constData(), &status) != 0)
+        return QStringLiteral("missing");
+    return QStringLiteral("inode %1, modified %2.%3")
+        .arg(status.st_ino)
+        .arg(status.st_mtim.tv_sec)
+        .arg(status.st_mtim.tv_nsec, 9, 10, QLatin1Char('0'));
 }

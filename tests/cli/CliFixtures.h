@@ -13,3 +13,6 @@ inline const QByteArray PassphraseLine = Passphrase.toUtf8() + '\n';
 // The stored document of the vault at path, opened with the passphrase; empty when it
 // does not open.
 [[nodiscard]] QByteArray StoredDocument(const QString &path, const QString &passphrase = Passphrase);
+// The file's inode and modification time, "missing" when there is none: a file written
+// again, even with the same bytes, differs in one of them.
+[[nodiscard]] QString FileIdentity(const QString &path);

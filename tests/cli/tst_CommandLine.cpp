@@ -109,7 +109,7 @@ void tst_CommandLine::commandHelpPrintsItsUsage_data() {
     QTest::newRow("show VAULT --help") << QList<QByteArray>{"show", "a.dat", "--help"}
                                        << QByteArray("usage: keyhaven-vault show VAULT SITE\n");
     QTest::newRow("import -h before operands") << QList<QByteArray>{"import", "-h", "a.dat", "b", "c"}
-                                               << QByteArray("usage: keyhaven-vault import VAULT DOCUMENT\n");
+                                               << QByteArray("usage: keyhaven-vault import VAULT DOCUMENT [OPTIONS]\n");
     QTest::newRow("help help") << QList<QByteArray>{"help", "help"}
                                << QByteArray("usage: keyhaven-vault help [COMMAND]\n");
 }
@@ -121,7 +121,7 @@ void tst_CommandLine::commandHelpPrintsItsUsage() {
     QCOMPARE(RunCommandLine(arguments, console), ExitSuccess);
     QVERIFY2(console.Output().startsWith(form), console.Output().constData());
     QVERIFY(console.Output().contains("\n  -h, --help        print this usage\n"));
-    QVERIFY(console.Output().endsWith("the reason or the usage on standard error.\n"));
+    QVERIFY(console.Output().endsWith("arguments followed by the usage).\n"));
     QCOMPARE(console.Error(), QByteArray());
     QCOMPARE(console.InputConsumed(), 0);
 
@@ -132,39 +132,76 @@ void tst_CommandLine::commandHelpPrintsItsUsage() {
 
 void tst_CommandLine::badArgumentsPrintUsage_data() {
     QTest::addColumn<QList<QByteArray>>("arguments");
+    QTest::addColumn<QByteArray>("problem"); // the first line
+    QTest::addColumn<QByteArray>("usageOf"); // the command whose usage follows; empty: the list of commands
 
-    QTest::newRow("nothing") << QList<QByteArray>();
-    QTest::newRow("unknown command") << QList<QByteArray>{"decrypt", "vault.dat"};
-    QTest::newRow("command in upper case") << QList<QByteArray>{"VERIFY", "a.dat"};
-    QTest::newRow("verify without vault") << QList<QByteArray>{"verify"};
-    QTest::newRow("verify with two vaults") << QList<QByteArray>{"verify", "a.dat", "b.dat"};
-    QTest::newRow("export with a document") << QList<QByteArray>{"export", "a.dat", "b.json"};
-    QTest::newRow("import without document") << QList<QByteArray>{"import", "a.dat"};
-    QTest::newRow("import with three operands") << QList<QByteArray>{"import", "a.dat", "b.json", "c"};
-    QTest::newRow("passwd with a passphrase") << QList<QByteArray>{"passwd", "a.dat", "secret"};
-    QTest::newRow("list without vault") << QList<QByteArray>{"list"};
-    QTest::newRow("show without site") << QList<QByteArray>{"show", "a.dat"};
-    QTest::newRow("show with two sites") << QList<QByteArray>{"show", "a.dat", "mail", "bank"};
-    QTest::newRow("help with an operand") << QList<QByteArray>{"--help", "verify"};
-    QTest::newRow("version with an operand") << QList<QByteArray>{"--version", "verify"};
-    QTest::newRow("version after a command") << QList<QByteArray>{"list", "a.dat", "--version"};
-    QTest::newRow("help for an unknown command") << QList<QByteArray>{"help", "decrypt"};
-    QTest::newRow("help for two commands") << QList<QByteArray>{"help", "list", "show"};
-    QTest::newRow("unknown option") << QList<QByteArray>{"list", "a.dat", "--all"};
-    QTest::newRow("unknown short option") << QList<QByteArray>{"verify", "-q", "a.dat"};
-    QTest::newRow("help option after --") << QList<QByteArray>{"list", "a.dat", "--", "--help"};
-    QTest::newRow("generate with an operand") << QList<QByteArray>{"generate", "20"};
-    QTest::newRow("--length without its value") << QList<QByteArray>{"generate", "--length"};
-    QTest::newRow("--length twice") << QList<QByteArray>{"generate", "--length", "8", "--length", "9"};
-    QTest::newRow("value for an option that takes none") << QList<QByteArray>{"generate", "--no-upper=1"};
-    QTest::newRow("generator option for list") << QList<QByteArray>{"list", "a.dat", "--length", "8"};
+    const QByteArray dash = "; an operand that begins with - goes after --.";
+    const auto row = [](const char *name, const QList<QByteArray> &arguments, const QByteArray &problem,
+                        const QByteArray &usageOf) { QTest::newRow(name) << arguments << problem << usageOf; };
+    row("nothing", {}, "No command given.", {});
+    row("unknown command", {"decrypt", "vault.dat"}, "Unknown command \"decrypt\".", {});
+    row("command in upper case", {"VERIFY", "a.dat"}, "Unknown command \"VERIFY\".", {});
+    row("command not UTF-8", {"l\xFFst"}, "Unknown command \"l\\xFFst\".", {});
+    row("verify without vault", {"verify"}, "Missing operand VAULT.", "verify");
+    row("show without operands", {"show"}, "Missing operands VAULT SITE.", "show");
+    row("verify with two vaults", {"verify", "a.dat", "b.dat"}, "Unexpected operand \"b.dat\": verify takes VAULT.",
+        "verify");
+    row("export with a document", {"export", "a.dat", "b.json"}, "Unexpected operand \"b.json\": export takes VAULT.",
+        "export");
+    row("import without document", {"import", "a.dat"}, "Missing operand DOCUMENT.", "import");
+    row("import with three operands", {"import", "a.dat", "b.json", "c"},
+        "Unexpected operand \"c\": import takes VAULT DOCUMENT.", "import");
+    row("passwd with a passphrase", {"passwd", "a.dat", "secret"}, "Unexpected operand \"secret\": passwd takes VAULT.",
+        "passwd");
+    row("list without vault", {"list"}, "Missing operand VAULT.", "list");
+    row("list with two operands", {"list", "a", "b"}, "Unexpected operand \"b\": list takes VAULT.", "list");
+    row("show without site", {"show", "a.dat"}, "Missing operand SITE.", "show");
+    row("show with two sites", {"show", "a.dat", "mail", "bank"}, "Unexpected operand \"bank\": show takes VAULT SITE.",
+        "show");
+    row("help with an operand", {"--help", "verify"}, "--help takes no arguments.", {});
+    row("version with an operand", {"--version", "verify"}, "--version takes no arguments.", {});
+    row("version after a command", {"list", "a.dat", "--version"}, "Unknown option \"--version\" for list" + dash,
+        "list");
+    row("help for an unknown command", {"help", "decrypt"}, "Unknown command \"decrypt\".", {});
+    row("help for two commands", {"help", "list", "show"}, "Unexpected operand \"show\": help takes [COMMAND].",
+        "help");
+    row("unknown option", {"list", "a.dat", "--all"}, "Unknown option \"--all\" for list" + dash, "list");
+    row("unknown short option", {"verify", "-q", "a.dat"}, "Unknown option \"-q\" for verify" + dash, "verify");
+    row("a Site that begins with a dash, without --", {"rm", "vault.dat", "-old"},
+        "Unknown option \"-old\" for rm" + dash, "rm");
+    row("option not UTF-8", {"list", "a.dat", "--\xFF=1"}, "Unknown option \"--\\xFF\" for list" + dash, "list");
+    row("help option after --", {"list", "a.dat", "--", "--help"}, "Unexpected operand \"--help\": list takes VAULT.",
+        "list");
+    row("generate with an operand", {"generate", "20"}, "Unexpected operand \"20\": generate takes none.", "generate");
+    row("unknown option of generate", {"generate", "--bogus"}, "Unknown option \"--bogus\" for generate.", "generate");
+    row("--length without its value", {"generate", "--length"}, "Option --length needs a value.", "generate");
+    row("--length twice", {"generate", "--length", "8", "--length", "9"}, "Option --length is given twice.",
+        "generate");
+    row("value for an option that takes none", {"generate", "--no-upper=1"}, "Option --no-upper takes no value.",
+        "generate");
+    row("generator option for list", {"list", "a.dat", "--length", "8"}, "Unknown option \"--length\" for list" + dash,
+        "list");
+    row("--replace for add", {"add", "a.dat", "shop", "--replace"}, "Unknown option \"--replace\" for add" + dash,
+        "add");
 }
 
 void tst_CommandLine::badArgumentsPrintUsage() {
     QFETCH(QList<QByteArray>, arguments);
+    QFETCH(QByteArray, problem);
+    QFETCH(QByteArray, usageOf);
+    // The list of commands: the general usage's first lines, without its options and the rest.
+    const QByteArray general = UsageText();
+    QByteArray usage = general.left(general.indexOf("Options, anywhere")) +
+                       "help COMMAND prints the usage of COMMAND; --help prints the whole usage.\n";
+    if (!usageOf.isEmpty()) {
+        MemoryConsole help;
+        QCOMPARE(RunCommandLine({"help", usageOf}, help), ExitSuccess);
+        usage = help.Output();
+    }
+
     MemoryConsole console(PassphraseLine);
     QCOMPARE(RunCommandLine(arguments, console), ExitUsage);
-    QCOMPARE(console.Error(), UsageText());
+    QCOMPARE(console.Error(), problem + '\n' + usage);
     QCOMPARE(console.Output(), QByteArray());
     QCOMPARE(console.InputConsumed(), 0);
 }
@@ -282,7 +319,7 @@ void tst_CommandLine::anyUtf8FileNameWorks() {
     const QByteArray document = QFile::encodeName(FFolder->path()) + '/' + name + ".json";
     QVERIFY(WriteAll(QFile::decodeName(document), NumberedDocument(2)));
 
-    MemoryConsole importConsole(PassphraseLine);
+    MemoryConsole importConsole(PassphraseLine + PassphraseLine);
     QCOMPARE(RunCommandLine({"import", vault, document}, importConsole), ExitSuccess);
     QCOMPARE(importConsole.Error(), QByteArray());
     QVERIFY(QFile::exists(QFile::decodeName(vault)));

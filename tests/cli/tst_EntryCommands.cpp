@@ -51,6 +51,8 @@ private slots:
     void init();
     void changesOnlyItsEntrysBytes_data();
     void changesOnlyItsEntrysBytes();
+    void editToValuesAlreadyThereWritesNothing_data();
+    void editToValuesAlreadyThereWritesNothing();
     void refusalsLeaveVaultAsItWas_data();
     void refusalsLeaveVaultAsItWas();
     void terminalAsksForPasswordTwice_data();
@@ -85,8 +87,9 @@ void tst_EntryCommands::changesOnlyItsEntrysBytes_data() {
     QTest::newRow("add escapes as the program does")
         << QByteArray("[]") << QList<QByteArray>{"add", "VAULT", "a/b", "\xC3\xA9"} << QByteArray("\"\\\n")
         << "[" + Canonical("a\\/b", "\\u00E9", "\\\"\\\\") + "]";
+    // The new passphrase twice, then the entry's password.
     QTest::newRow("add creates a missing vault") << QByteArray() << QList<QByteArray>{"add", "VAULT", "shop", "ann"}
-                                                 << pw << "[" + Canonical("shop", "ann", "pw") + "]";
+                                                 << PassphraseLine + pw << "[" + Canonical("shop", "ann", "pw") + "]";
     QTest::newRow("edit the login of the middle entry")
         << Foreign << QList<QByteArray>{"edit", "VAULT", "BANK", "--login", "new"} << QByteArray()
         << "[ " + Mail + " ,\n  " + Canonical("bank", "new", "pb") + ",\n  " + Cafe + "\n]\n";
@@ -148,6 +151,45 @@ void tst_EntryCommands::changesOnlyItsEntrysBytes() {
     QCOMPARE(ReadAll(FVaultPath + ".previous"), before);
 }
 
+void tst_EntryCommands::editToValuesAlreadyThereWritesNothing_data() {
+    QTest::addColumn<QList<QByteArray>>("arguments");
+    QTest::addColumn<QByteArray>("input"); // after the master passphrase
+
+    // Each once stamped the entry, rewrote the vault and used up the step back.
+    QTest::newRow("--login as it is, an empty one")
+        << QList<QByteArray>{"edit", "VAULT", "bank", "--login", ""} << QByteArray();
+    QTest::newRow("Site, Login and a password stored escaped, all as they are")
+        << QList<QByteArray>{"edit", "VAULT", "mail", "--site", "mail", "--login", "me", "--password"}
+        << QByteArray("p1\n");
+    QTest::newRow("entry found in other case, --site as stored")
+        << QList<QByteArray>{"edit", "VAULT", "MAIL", "--site", "mail"} << QByteArray();
+    QTest::newRow("an escaped Site as it reads")
+        << QList<QByteArray>{"edit", "VAULT", "caf\xC3\xA9 \"q\"", "--site", "Caf\xC3\xA9 \"q\""} << QByteArray();
+}
+
+void tst_EntryCommands::editToValuesAlreadyThereWritesNothing() {
+    QFETCH(QList<QByteArray>, arguments);
+    QFETCH(QByteArray, input);
+    const QString previousPath = FVaultPath + ".previous";
+    QString error;
+    QVERIFY(SaveVaultBytes(FVaultPath, Passphrase, Foreign, error));
+    QVERIFY(SaveVaultBytes(previousPath, Passphrase, NumberedDocument(1), error)); // the step back
+    const QByteArray vaultBefore = ReadAll(FVaultPath);
+    const QByteArray previousBefore = ReadAll(previousPath);
+    const QString vaultIdentity = FileIdentity(FVaultPath);
+    const QString previousIdentity = FileIdentity(previousPath);
+
+    MemoryConsole console(PassphraseLine + input);
+    QCOMPARE(RunCommandLine(WithVault(arguments, FVaultPath), console), ExitSuccess);
+    QCOMPARE(console.Error(), QByteArray());
+    QCOMPARE(ReadAll(FVaultPath), vaultBefore);
+    QCOMPARE(FileIdentity(FVaultPath), vaultIdentity);
+    QCOMPARE(ReadAll(previousPath), previousBefore);
+    QCOMPARE(FileIdentity(previousPath), previousIdentity);
+    QCOMPARE(QDir(FFolder->path()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{"vault.dat", "vault.dat.previous"}));
+}
+
 void tst_EntryCommands::refusalsLeaveVaultAsItWas_data() {
     QTest::addColumn<QByteArray>("stored"); // empty: no vault
     QTest::addColumn<QList<QByteArray>>("arguments");
@@ -176,6 +218,11 @@ void tst_EntryCommands::refusalsLeaveVaultAsItWas_data() {
            "The password length must be from 4 to 1024.\n");
     refuse("add to a new vault, passphrase too short", QByteArray(), {"add", "VAULT", "new"}, "short\npw\n", 1,
            "The master passphrase must be at least 10 characters long.\n");
+    // Once stored the passphrase and took the repetition for the entry's password.
+    refuse("add to a new vault, the passphrase given once", QByteArray(), {"add", "VAULT", "new"}, input, 1,
+           "The passphrases do not match.\n");
+    refuse("add to a new vault, the password missing", QByteArray(), {"add", "VAULT", "new"},
+           PassphraseLine + PassphraseLine, 1, "No password given.\n");
     refuse("add to a vault without an entry document", "{}", {"add", "VAULT", "new"}, input, 1,
            "Vault file \"%VAULT%\" does not hold an entry document: not a JSON array.\n");
     refuse("edit, no such site", doc, {"edit", "VAULT", "e0", "--login", "x"}, input, 1,

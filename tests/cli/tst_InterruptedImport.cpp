@@ -38,9 +38,10 @@ QByteArray NumberedDocument(int count) {
 }
 
 // Starts the import and hands it its passphrase at once, so that it runs on its own
-// while this process waits without an event loop.
+// while this process waits without an event loop. The vault holds entries, which the
+// import replaces.
 bool StartImport(QProcess &process, const QString &vault, const QString &document) {
-    process.start(QStringLiteral(KEYHAVEN_VAULT_EXE), {"import", vault, document});
+    process.start(QStringLiteral(KEYHAVEN_VAULT_EXE), {"import", "--replace", vault, document});
     if (!process.waitForStarted())
         return false;
     process.write(PassphraseInput);

@@ -57,6 +57,20 @@ ProcessRun RunProcess(const QString &program, const QStringList &arguments, cons
     return run;
 }
 
+// The usage of a command as `help COMMAND` prints it; the general usage for none.
+QByteArray UsageOf(const QString &command) {
+    const QStringList arguments = command.isEmpty() ? QStringList{"--help"} : QStringList{"help", command};
+    return RunProcess(Program, arguments, QDir::tempPath(), QByteArray()).out;
+}
+
+// The list of commands that follows a mistake that names no command: the general usage's
+// first lines, without its options and the rest.
+QByteArray CommandList() {
+    const QByteArray general = UsageOf(QString());
+    return general.left(general.indexOf("Options, anywhere")) +
+           "help COMMAND prints the usage of COMMAND; --help prints the whole usage.\n";
+}
+
 struct TerminalRun {
     int exitCode = -1;
     int signal = 0;
@@ -128,6 +142,8 @@ private slots:
     void init();
     void exitStatusesAndStreams_data();
     void exitStatusesAndStreams();
+    void slipsLoseNothing_data();
+    void slipsLoseNothing();
     void shellFormsFailSafe_data();
     void shellFormsFailSafe();
     void newVaultOnTerminal_data();
@@ -162,15 +178,16 @@ void tst_KeyhavenVaultCli::exitStatusesAndStreams_data() {
     QTest::addColumn<QStringList>("arguments"); // VAULT stands for the vault's path
     QTest::addColumn<QString>("redirect");      // "stdout to /dev/full" or nothing
     QTest::addColumn<int>("exitCode");
-    QTest::addColumn<QByteArray>("out"); // "USAGE" stands for the usage text
-    QTest::addColumn<QByteArray>("err"); // and %VAULT% for the vault's path
+    QTest::addColumn<QByteArray>("out"); // "USAGE" stands for the usage text, "USAGE list" for list's,
+    QTest::addColumn<QByteArray>("err"); // "COMMANDS" for the list of commands, %VAULT% for the vault's path
 
     const QByteArray none;
     QTest::newRow("help") << false << QStringList{"--help"} << QString() << 0 << QByteArray("USAGE") << none;
     QTest::newRow("version") << false << QStringList{"--version"} << QString() << 0
                              << QByteArray("keyhaven-vault ") + ProgramVersion + '\n'
                              << none;
-    QTest::newRow("no arguments") << false << QStringList() << QString() << 2 << none << QByteArray("USAGE");
+    QTest::newRow("no arguments") << false << QStringList() << QString() << 2 << none
+                                  << QByteArray("No command given.\nCOMMANDS");
     QTest::newRow("import into a new vault")
         << false << QStringList{"import", "VAULT", "entries.json"} << QString() << 0 << none << none;
     QTest::newRow("list") << true << QStringList{"list", "VAULT"} << QString() << 0
@@ -192,8 +209,9 @@ void tst_KeyhavenVaultCli::exitStatusesAndStreams_data() {
                                       << QByteArray("No entry has the Site \"e3\".\n");
     QTest::newRow("generate, refused") << false << QStringList{"generate", "--length", "3"} << QString() << 2 << none
                                        << QByteArray("The password length must be from 4 to 1024.\n");
-    QTest::newRow("unknown option") << true << QStringList{"list", "VAULT", "--all"} << QString() << 2 << none
-                                    << QByteArray("USAGE");
+    QTest::newRow("unknown option")
+        << true << QStringList{"list", "VAULT", "--all"} << QString() << 2 << none
+        << QByteArray("Unknown option \"--all\" for list; an operand that begins with - goes after --.\nUSAGE list");
     QTest::newRow("import from /dev/zero")
         << true << QStringList{"import", "VAULT", "/dev/zero"} << QString() << 1 << none
         << QByteArray("Cannot read document \"/dev/zero\": the file is larger than 64 MiB\n");
@@ -210,15 +228,16 @@ void tst_KeyhavenVaultCli::exitStatusesAndStreams() {
     if (vaultExists)
         QVERIFY(SaveVaultBytes(FVaultPath, Passphrase, NumberedDocument(2), error));
     arguments.replaceInStrings(QStringLiteral("VAULT"), FVaultPath);
-    const ProcessRun usage = RunProcess(Program, {"--help"}, FFolder->path(), QByteArray());
-    QVERIFY(usage.out.startsWith("usage: keyhaven-vault"));
     for (QByteArray *expected : {&out, &err}) {
-        if (*expected == "USAGE")
-            *expected = usage.out;
-        expected->replace("%VAULT%", QFile::encodeName(FVaultPath));
+        expected->replace("USAGE list", UsageOf(QStringLiteral("list")))
+            .replace("USAGE", UsageOf(QString()))
+            .replace("COMMANDS", CommandList())
+            .replace("%VAULT%", QFile::encodeName(FVaultPath));
     }
 
-    const ProcessRun run = RunProcess(Program, arguments, FFolder->path(), PassphraseLine, [&](QProcess &process) {
+    // A second line for the commands that read a new passphrase twice; the others leave it.
+    const QByteArray input = PassphraseLine + PassphraseLine;
+    const ProcessRun run = RunProcess(Program, arguments, FFolder->path(), input, [&](QProcess &process) {
         if (!redirect.isEmpty())
             process.setStandardOutputFile(QStringLiteral("/dev/full"));
     });
@@ -227,13 +246,107 @@ void tst_KeyhavenVaultCli::exitStatusesAndStreams() {
     QCOMPARE(run.err, err);
 }
 
+void tst_KeyhavenVaultCli::slipsLoseNothing_data() {
+    QTest::addColumn<QByteArray>("stored");     // the vault's document; empty: no vault
+    QTest::addColumn<QStringList>("arguments"); // VAULT and DOCUMENT stand for the paths
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("err");     // before any usage; %VAULT% stands for the vault's path
+    QTest::addColumn<QString>("usageOf");    // the command whose usage follows, "COMMANDS" for the list
+    QTest::addColumn<QByteArray>("written"); // in the document written; empty: the files stay as they were
+
+    const QByteArray p = PassphraseLine;
+    const QByteArray none;
+    // The document of entries.json, which a successful import stores.
+    const QByteArray imported = NumberedDocument(2);
+    const QByteArray mail =
+        "[ {\"Login\": \"me\", \"Name\": \"mail\", \"Password\": \"p1\", \"UpdatedAt\": \"then\"} ]\n";
+    const auto row = [](const char *name, const QByteArray &stored, const QStringList &arguments,
+                        const QByteArray &input, int exitCode, const QByteArray &err, const QString &usageOf,
+                        const QByteArray &written) {
+        QTest::newRow(name) << stored << arguments << input << exitCode << err << usageOf << written;
+    };
+    // An edit to the values already there: once stamped the entry and used up the step back.
+    row("edit: Site, Login and password as they are", mail,
+        {"edit", "VAULT", "mail", "--site", "mail", "--login", "me", "--password"}, p + "p1\n", 0, none, {}, none);
+    row("edit: --login as it is", mail, {"edit", "VAULT", "MAIL", "--login", "me"}, p, 0, none, {}, none);
+    // import into a vault that holds entries: once replaced them all without a word.
+    row("import into a vault holding entries", NumberedDocument(3), {"import", "VAULT", "DOCUMENT"}, p, 1,
+        "Vault file \"%VAULT%\" holds 3 entries, which import would replace: give --replace to replace them.\n", {},
+        none);
+    row("import --replace", NumberedDocument(3), {"import", "--replace", "VAULT", "DOCUMENT"}, p, 0, none, {},
+        imported);
+    row("import into an empty vault", "[]", {"import", "VAULT", "DOCUMENT"}, p, 0, none, {}, imported);
+    // A new passphrase is read twice from a pipe too: add once stored the passphrase as
+    // the entry's password, and import took the first of two different lines.
+    row("add into a missing vault: new passphrase, again, password", none, {"add", "VAULT", "shop", "ann"},
+        p + p + "pw\n", 0, none, {}, "\"Name\":\"shop\",\"Login\":\"ann\",\"Password\":\"pw\",");
+    row("add into a missing vault, the passphrase once", none, {"add", "VAULT", "shop", "ann"}, p + "pw\n", 1,
+        "The passphrases do not match.\n", {}, none);
+    row("import into a missing vault, two different lines", none, {"import", "VAULT", "DOCUMENT"},
+        p + "correct horse batterY\n", 1, "The passphrases do not match.\n", {}, none);
+    row("import into a missing vault, the passphrase twice", none, {"import", "VAULT", "DOCUMENT"}, p + p, 0, none, {},
+        imported);
+    // Usage errors: the mistake, then the usage of that command only.
+    row("generate --bogus", none, {"generate", "--bogus"}, p, 2, "Unknown option \"--bogus\" for generate.\n",
+        "generate", none);
+    row("generate --length", none, {"generate", "--length"}, p, 2, "Option --length needs a value.\n", "generate",
+        none);
+    row("list with two operands", imported, {"list", "VAULT", "b"}, p, 2,
+        "Unexpected operand \"b\": list takes VAULT.\n", "list", none);
+    row("rm a Site that begins with a dash",
+        "[{\"Name\":\"-old\",\"Login\":\"\",\"Password\":\"\",\"UpdatedAt\":\"\"}]", {"rm", "VAULT", "-old"}, p, 2,
+        "Unknown option \"-old\" for rm; an operand that begins with - goes after --.\n", "rm", none);
+    row("help bogus", none, {"help", "bogus"}, p, 2, "Unknown command \"bogus\".\n", "COMMANDS", none);
+}
+
+void tst_KeyhavenVaultCli::slipsLoseNothing() {
+    QFETCH(QByteArray, stored);
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, err);
+    QFETCH(QString, usageOf);
+    QFETCH(QByteArray, written);
+    const QString previousPath = FVaultPath + QStringLiteral(".previous");
+    QString error;
+    if (!stored.isEmpty()) {
+        QVERIFY(SaveVaultBytes(FVaultPath, Passphrase, stored, error));
+        QVERIFY(SaveVaultBytes(previousPath, Passphrase, NumberedDocument(5), error)); // the step back
+    }
+    const QByteArray vaultBefore = ReadAll(FVaultPath);
+    const QByteArray previousBefore = ReadAll(previousPath);
+    const QString vaultIdentity = FileIdentity(FVaultPath);
+    const QString previousIdentity = FileIdentity(previousPath);
+    arguments.replaceInStrings(QStringLiteral("VAULT"), FVaultPath)
+        .replaceInStrings(QStringLiteral("DOCUMENT"), FDocumentPath);
+    err.replace("%VAULT%", QFile::encodeName(FVaultPath));
+    if (!usageOf.isEmpty())
+        err += usageOf == QLatin1String("COMMANDS") ? CommandList() : UsageOf(usageOf);
+
+    const ProcessRun run = RunProcess(Program, arguments, FFolder->path(), input);
+    QCOMPARE(run.err, err);
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.out, QByteArray());
+    if (written.isEmpty()) {
+        QCOMPARE(ReadAll(FVaultPath), vaultBefore);
+        QCOMPARE(FileIdentity(FVaultPath), vaultIdentity);
+        QCOMPARE(ReadAll(previousPath), previousBefore);
+        QCOMPARE(FileIdentity(previousPath), previousIdentity);
+        return;
+    }
+    QVERIFY2(StoredDocument(FVaultPath).contains(written), StoredDocument(FVaultPath).constData());
+    QCOMPARE(ReadAll(previousPath), vaultBefore); // the step back holds the vault before
+}
+
 void tst_KeyhavenVaultCli::shellFormsFailSafe_data() {
     QTest::addColumn<QString>("script"); // $0 is the program, $1 the passphrase
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QStringList>("files"); // in the folder afterwards
 
     QTest::newRow("document through process substitution")
-        << R"("$0" import vault.dat <(cat entries.json) <<< "$1")" << 0 << QStringList{"entries.json", "vault.dat"};
+        << R"(printf '%s\n%s\n' "$1" "$1" | "$0" import vault.dat <(cat entries.json))" << 0
+        << QStringList{"entries.json", "vault.dat"};
     // Once keyed the vault with the document's own first line.
     QTest::newRow("document also on standard input")
         << R"("$0" import vault.dat entries.json < entries.json)" << 1 << QStringList{"entries.json"};
@@ -389,7 +502,7 @@ void tst_KeyhavenVaultCli::stepBackWithoutHardLinks() {
     const QByteArray before = ReadAll(FVaultPath);
     const ProcessRun run = RunProcess(strace,
                                       {"-f", "-qq", "-o", "/dev/null", "-e", "inject=link,linkat:error=EXDEV", Program,
-                                       "import", FVaultPath, FDocumentPath},
+                                       "import", "--replace", FVaultPath, FDocumentPath},
                                       FFolder->path(), PassphraseLine);
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(ReadAll(FVaultPath + QStringLiteral(".previous")), before);

@@ -46,6 +46,8 @@ private slots:
     void importRefusesBadDocument_data();
     void importRefusesBadDocument();
     void importReadsDocumentFromPipe();
+    void importReplacesHeldEntriesOnlyWhenAsked_data();
+    void importReplacesHeldEntriesOnlyWhenAsked();
     void passwdChangesPassphraseByTheRules_data();
     void passwdChangesPassphraseByTheRules();
     void passwdKeepsStoredBytes();
@@ -104,8 +106,8 @@ void tst_WritingCommands::importStoresTheProgramsForm() {
     QFETCH(QByteArray, stored);
     QVERIFY(WriteAll(FDocumentPath, document));
 
-    MemoryConsole console(PassphraseLine);
-    QCOMPARE(RunImport(console, FVaultPath, FDocumentPath), ExitSuccess);
+    MemoryConsole console(PassphraseLine + PassphraseLine);
+    QCOMPARE(RunImport(console, FVaultPath, FDocumentPath, HeldEntries::Refuse), ExitSuccess);
     QCOMPARE(console.Error(), QByteArray());
     QCOMPARE(console.Output(), QByteArray());
     QCOMPARE(StoredDocument(FVaultPath), stored);
@@ -114,8 +116,8 @@ void tst_WritingCommands::importStoresTheProgramsForm() {
 void tst_WritingCommands::importedVaultOpensWithEveryEntry() {
     const QByteArray document = NumberedDocument(25);
     QVERIFY(WriteAll(FDocumentPath, document));
-    MemoryConsole console(PassphraseLine);
-    QCOMPARE(RunImport(console, FVaultPath, FDocumentPath), ExitSuccess);
+    MemoryConsole console(PassphraseLine + PassphraseLine);
+    QCOMPARE(RunImport(console, FVaultPath, FDocumentPath, HeldEntries::Refuse), ExitSuccess);
 
     // The window's own path: decrypt, load into the table, write the document again.
     QByteArray json;
@@ -133,6 +135,7 @@ void tst_WritingCommands::newVaultTakesPassphraseByTheRules_data() {
     QTest::addColumn<bool>("terminal");
 
     const QString astral = QStringLiteral("🔑");
+    // Read twice from a pipe as on a terminal.
     QTest::newRow("10 characters") << "0123456789" << false;
     QTest::newRow("ten spaces") << QString(10, u' ') << false;
     QTest::newRow("5 astral characters count 10") << astral.repeated(5) << false;
@@ -145,8 +148,8 @@ void tst_WritingCommands::newVaultTakesPassphraseByTheRules() {
     QVERIFY(WriteAll(FDocumentPath, "[]"));
     const QByteArray line = passphrase.toUtf8() + '\n';
 
-    MemoryConsole console(terminal ? line + line : line, terminal);
-    QCOMPARE(RunImport(console, FVaultPath, FDocumentPath), ExitSuccess);
+    MemoryConsole console(line + line, terminal);
+    QCOMPARE(RunImport(console, FVaultPath, FDocumentPath, HeldEntries::Refuse), ExitSuccess);
     QCOMPARE(console.Error(), terminal ? NewPrompts : QByteArray());
     QCOMPARE(StoredDocument(FVaultPath, passphrase), QByteArray("[]"));
 }
@@ -164,7 +167,7 @@ void tst_WritingCommands::importKeepsExistingPassphrase() {
 
     // Lines after the passphrase are never taken for a new one.
     MemoryConsole console(PassphraseLine + NewLine + NewLine, terminal);
-    QCOMPARE(RunImport(console, FVaultPath, FDocumentPath), ExitSuccess);
+    QCOMPARE(RunImport(console, FVaultPath, FDocumentPath, HeldEntries::Replace), ExitSuccess);
     QCOMPARE(console.Error(), terminal ? QByteArray("Master passphrase: \n") : QByteArray());
     QCOMPARE(StoredDocument(FVaultPath), NumberedDocument(1));
     QCOMPARE(StoredDocument(FVaultPath, NewPassphrase), QByteArray());
@@ -187,6 +190,11 @@ void tst_WritingCommands::importRefusesBadPassphrase_data() {
                                                     << QByteArray("Passphrase too long.\n");
     QTest::newRow("new vault, passphrase not UTF-8")
         << false << false << QByteArray("0123456789\xFF\n") << QByteArray("The passphrase is not valid UTF-8.\n");
+    QTest::newRow("new vault from a pipe, repetition differs")
+        << false << false << QByteArray("abcdefghij\nabcdefghiJ\n") << Mismatch;
+    // Once accepted as the passphrase of the new vault.
+    QTest::newRow("new vault from a pipe, given once")
+        << false << false << QByteArray("abcdefghij\n") << QByteArray("No passphrase given.\n");
     QTest::newRow("new vault on a terminal, too short, not repeated")
         << false << true << QByteArray("123456789\n123456789\n") << "New master passphrase: \n" + TooShort;
     QTest::newRow("new vault on a terminal, repetition differs in case")
@@ -214,7 +222,7 @@ void tst_WritingCommands::importRefusesBadPassphrase() {
     QVERIFY(WriteAll(FDocumentPath, NumberedDocument(1)));
 
     MemoryConsole console(input, terminal);
-    QCOMPARE(RunImport(console, FVaultPath, FDocumentPath), ExitFailure);
+    QCOMPARE(RunImport(console, FVaultPath, FDocumentPath, HeldEntries::Replace), ExitFailure);
     QCOMPARE(console.Error(), error);
     QCOMPARE(console.Output(), QByteArray());
     QCOMPARE(QFile::exists(FVaultPath), vaultExists);
@@ -295,7 +303,7 @@ void tst_WritingCommands::importRefusesBadDocument() {
         QVERIFY(QFile::setPermissions(FVaultPath, QFileDevice::ReadOwner));
     error.replace("%VAULT%", FVaultPath).replace("%DOC%", FDocumentPath).replace("%FOLDER%", FFolder->path());
 
-    QCOMPARE(RunImport(console, FVaultPath, documentArgument), ExitFailure);
+    QCOMPARE(RunImport(console, FVaultPath, documentArgument, HeldEntries::Replace), ExitFailure);
     const QString message = QString::fromUtf8(console.Error());
     // One line: exact where the row gives the line break, else from its start.
     QVERIFY2(message.startsWith(error) && message.indexOf('\n') == message.size() - 1, qPrintable(message));
@@ -321,13 +329,67 @@ void tst_WritingCommands::importReadsDocumentFromPipe() {
         }
         close(ends[1]);
     });
-    MemoryConsole console(PassphraseLine);
-    const ExitCode exitCode = RunImport(console, FVaultPath, QStringLiteral("/dev/fd/%1").arg(ends[0]));
+    MemoryConsole console(PassphraseLine + PassphraseLine);
+    const ExitCode exitCode =
+        RunImport(console, FVaultPath, QStringLiteral("/dev/fd/%1").arg(ends[0]), HeldEntries::Refuse);
     writer.join();
     close(ends[0]);
     QCOMPARE(console.Error(), QByteArray());
     QCOMPARE(exitCode, ExitSuccess);
     QCOMPARE(StoredDocument(FVaultPath), NumberedDocument(2));
+}
+
+void tst_WritingCommands::importReplacesHeldEntriesOnlyWhenAsked_data() {
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<bool>("replace");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QByteArray>("error"); // empty: imported; %VAULT% stands for the vault's path
+
+    const QByteArray blank = "[{\"Name\":\" \",\"Login\":\"\",\"Password\":\"\",\"UpdatedAt\":\"x\"}]";
+    const QByteArray replaceThem = ", which import would replace: give --replace to replace them.\n";
+    // Each once replaced what the vault held, whatever it was.
+    QTest::newRow("3 entries") << StoredEntries << false << PassphraseLine
+                               << "Vault file \"%VAULT%\" holds 3 entries" + replaceThem;
+    QTest::newRow("1 entry") << NumberedDocument(1) << false << PassphraseLine
+                             << QByteArray("Vault file \"%VAULT%\" holds 1 entry, which import would replace: give "
+                                           "--replace to replace it.\n");
+    QTest::newRow("not an entry document")
+        << QByteArray("{}") << false << PassphraseLine
+        << QByteArray("Vault file \"%VAULT%\" does not hold an entry document (not a JSON array), which import "
+                      "would replace: give --replace to replace it.\n");
+    // The vault is opened first: a wrong passphrase learns nothing of what it holds.
+    QTest::newRow("3 entries, wrong passphrase") << StoredEntries << false << NewLine << WrongPassphrase;
+    QTest::newRow("empty list") << QByteArray("[ ]") << false << PassphraseLine << QByteArray();
+    QTest::newRow("only a blank entry, which the window drops") << blank << false << PassphraseLine << QByteArray();
+    QTest::newRow("3 entries, --replace") << StoredEntries << true << PassphraseLine << QByteArray();
+    QTest::newRow("not an entry document, --replace") << QByteArray("{}") << true << PassphraseLine << QByteArray();
+}
+
+void tst_WritingCommands::importReplacesHeldEntriesOnlyWhenAsked() {
+    QFETCH(QByteArray, stored);
+    QFETCH(bool, replace);
+    QFETCH(QByteArray, input);
+    QFETCH(QByteArray, error);
+    QString saveError;
+    QVERIFY(SaveVaultBytes(FVaultPath, Passphrase, stored, saveError));
+    const QByteArray before = ReadAll(FVaultPath);
+    QVERIFY(WriteAll(FDocumentPath, NumberedDocument(2)));
+
+    MemoryConsole console(input);
+    const ExitCode exitCode =
+        RunImport(console, FVaultPath, FDocumentPath, replace ? HeldEntries::Replace : HeldEntries::Refuse);
+    QCOMPARE(console.Error(), error.replace("%VAULT%", FVaultPath.toUtf8()));
+    QCOMPARE(console.Output(), QByteArray());
+    if (!error.isEmpty()) {
+        QCOMPARE(exitCode, ExitFailure);
+        QCOMPARE(ReadAll(FVaultPath), before);
+        QCOMPARE(QDir(FFolder->path()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{"entries.json", "vault.dat"}));
+        return;
+    }
+    QCOMPARE(exitCode, ExitSuccess);
+    QCOMPARE(StoredDocument(FVaultPath), NumberedDocument(2));
+    QCOMPARE(ReadAll(FVaultPath + ".previous"), before);
 }
 
 void tst_WritingCommands::passwdChangesPassphraseByTheRules_data() {

@@ -41,6 +41,8 @@ private slots:
     void decision_data();
     void decision();
     void processSourcesTakeRelativePathsFromWorkingFolder();
+    void processSourcesIgnoreRelativeDataHome_data();
+    void processSourcesIgnoreRelativeDataHome();
     void processSourcesSeeInstalledMarker_data();
     void processSourcesSeeInstalledMarker();
 };
@@ -169,6 +171,45 @@ void tst_DataFolder::processSourcesTakeRelativePathsFromWorkingFolder() {
     QCOMPARE(sources.FUserDataFolder, working.filePath(QStringLiteral("share/keyhaven")));
     QCOMPARE(withoutVariable.FVariable, QString());
     QCOMPARE(withoutVariable.FOption, QString());
+}
+
+void tst_DataFolder::processSourcesIgnoreRelativeDataHome_data() {
+    QTest::addColumn<QByteArray>("dataHome"); // XDG_DATA_HOME, "%CASE%" standing for the case's folder
+    QTest::addColumn<bool>("set");
+    QTest::addColumn<QString>("expected"); // relative to the case's folder
+
+    const QString homeDefault = QStringLiteral("home/.local/share/keyhaven");
+    QTest::newRow("absolute: used") << QByteArray("%CASE%/share") << true << QStringLiteral("share/keyhaven");
+    QTest::newRow("absolute, not clean: cleaned")
+        << QByteArray("%CASE%/x/../share/") << true << QStringLiteral("share/keyhaven");
+    // The XDG rules: a relative value is invalid and ignored, as if the variable were unset.
+    QTest::newRow("relative: ignored") << QByteArray("rel/x") << true << homeDefault;
+    QTest::newRow("relative to the working folder: ignored") << QByteArray("./share") << true << homeDefault;
+    QTest::newRow("empty: ignored") << QByteArray() << true << homeDefault;
+    QTest::newRow("unset") << QByteArray() << false << homeDefault;
+}
+
+void tst_DataFolder::processSourcesIgnoreRelativeDataHome() {
+    QFETCH(QByteArray, dataHome);
+    QFETCH(bool, set);
+    QFETCH(QString, expected);
+    QTemporaryDir caseDir;
+    QVERIFY(caseDir.isValid());
+    const QByteArray savedHome = qgetenv("HOME");
+    const QString previous = QDir::currentPath();
+    // Run from the case's folder, so that a relative value taken as a path would land there.
+    QVERIFY(QDir::setCurrent(caseDir.path()));
+    qputenv("HOME", QFile::encodeName(caseDir.filePath(QStringLiteral("home"))));
+    if (set)
+        qputenv("XDG_DATA_HOME", dataHome.replace("%CASE%", QFile::encodeName(caseDir.path())));
+    else
+        qunsetenv("XDG_DATA_HOME");
+    const DataFolderSources sources = ProcessDataFolderSources(QString(), QStringLiteral("/p"));
+    qunsetenv("XDG_DATA_HOME");
+    qputenv("HOME", savedHome);
+    QVERIFY(QDir::setCurrent(previous));
+
+    QCOMPARE(sources.FUserDataFolder, caseDir.filePath(expected));
 }
 
 void tst_DataFolder::processSourcesSeeInstalledMarker_data() {

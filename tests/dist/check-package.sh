@@ -55,6 +55,10 @@ done
 # The icon is drawn at build time: the programs need no SVG renderer.
 ! grep -q libqt6svg6 <<<"$depends" || fail "Depends names libqt6svg6, which the programs do not use"
 
+# Without bash-completion the installed completion of keyhaven-vault stays inactive.
+recommends=$(dpkg-deb -f "$deb" Recommends)
+grep -Eq "(^|, )bash-completion(,|$)" <<<"$recommends" || fail "Recommends names no bash-completion: $recommends"
+
 # Its infos are shown, and pass.
 lint=$(lintian --fail-on error,warning --display-info "$deb" 2>&1) || fail "lintian finds errors or warnings"
 grep -v 'running with root privileges' <<<"$lint" || true

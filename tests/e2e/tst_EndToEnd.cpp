@@ -11,6 +11,7 @@
 #include "../support/TestFiles.h"
 #include "DataFolder.h"
 #include "ScreenTargets.h"
+#include "VaultLock.h"
 #include "XdoDriver.h"
 #include "uLocale.h"
 #include "uTheme.h"
@@ -94,6 +95,10 @@ private slots:
     void firstRunChoosesPassphraseAndLocks();
     void existingVaultOpensAndLocks();
     void wrongPassphraseEndsWithoutWindow();
+    void refusedStartEndsWithItsStatus_data();
+    void refusedStartEndsWithItsStatus();
+    void shortcutsWorkWithoutAClick();
+    void desktopEntryNamesTheWindowClass();
     void installedCopyKeepsVaultInUsersFolder_data();
     void installedCopyKeepsVaultInUsersFolder();
     void dataFolderThatCannotBeMadeEndsBeforePrompt();
@@ -294,10 +299,81 @@ void tst_EndToEnd::wrongPassphraseEndsWithoutWindow() {
     StartProgram();
     Answer(QStringLiteral("wrong passphrase"));
     Answer(QString()); // the refusal message
-    ExpectProgramEnded();
+    ExpectProgramEnded(1);
     for (qulonglong window : XdoDriver::VisibleWindows(FTitle))
         QVERIFY2(FSeenWindows.contains(window), "a window was shown after a wrong passphrase");
     QCOMPARE(ReadAll(VaultPath()), before);
+}
+
+void tst_EndToEnd::refusedStartEndsWithItsStatus_data() {
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("prompt cancelled") << "cancel" << 3;
+    QTest::newRow("vault held by another program") << "in use" << 4;
+    QTest::newRow("damaged vault") << "damaged" << 1;
+}
+
+void tst_EndToEnd::refusedStartEndsWithItsStatus() {
+    QFETCH(QString, refusal);
+    QFETCH(int, exitCode);
+    QVERIFY(UseFixtureVault());
+    std::optional<VaultLock> otherProgram;
+    if (refusal == "in use") {
+        otherProgram.emplace(VaultPath());
+        QCOMPARE(otherProgram->Acquire(), VaultLock::Outcome::Held);
+    } else if (refusal == "damaged") {
+        QVERIFY(WriteAll(VaultPath(), ReadAll(VaultPath()).chopped(1)));
+    }
+    StartProgram();
+    if (refusal == "cancel") {
+        const qulonglong prompt = XdoDriver::WaitForNewWindow(FTitle, FSeenWindows, WindowTimeoutMs);
+        QVERIFY2(prompt != 0, "no prompt appeared");
+        XdoDriver::PressKeysIn(prompt, {QStringLiteral("Escape")});
+    } else if (refusal == "in use") {
+        Answer(QString()); // the message naming the lock
+    } else {
+        Answer(Passphrase);
+        Answer(QString()); // the message naming the damage
+    }
+    ExpectProgramEnded(exitCode);
+}
+
+void tst_EndToEnd::shortcutsWorkWithoutAClick() {
+    QVERIFY(UseFixtureVault());
+    StartProgram();
+    const qulonglong mainWindow = PassPassphrasePrompts(1);
+    QVERIFY2(mainWindow != 0, "the main window did not appear");
+    // Keys go wherever the display's keyboard focus is, which no click or tool moves here:
+    // the window has it after the prompt, About after F1, the window again after Escape.
+    XdoDriver::PressKey(QStringLiteral("F1"));
+    const QString aboutTitle = Translate(QStringLiteral("aboutTitle"));
+    const qulonglong about = XdoDriver::WaitForNewWindow(aboutTitle, {}, WindowTimeoutMs);
+    QVERIFY2(about != 0, "F1 did not reach the window after the passphrase prompt");
+    XdoDriver::PressKey(QStringLiteral("Escape"));
+    QTRY_VERIFY_WITH_TIMEOUT(XdoDriver::VisibleWindows(aboutTitle).isEmpty(), WindowTimeoutMs);
+    XdoDriver::PressKey(QStringLiteral("ctrl+l"));
+    ExpectProgramEnded();
+}
+
+void tst_EndToEnd::desktopEntryNamesTheWindowClass() {
+    const QByteArray entry = ReadAll(QStringLiteral(KEYHAVEN_DESKTOP_ENTRY));
+    const qsizetype key = entry.indexOf("\nStartupWMClass=");
+    QVERIFY2(key >= 0, "the desktop entry has no StartupWMClass");
+    const qsizetype start = key + qstrlen("\nStartupWMClass=");
+    const QString windowClass = QString::fromUtf8(entry.mid(start, entry.indexOf('\n', start) - start));
+    QVERIFY(UseFixtureVault());
+    StartProgram();
+    const qulonglong mainWindow = PassPassphrasePrompts(1);
+    QVERIFY2(mainWindow != 0, "the main window did not appear");
+    // Desktops group a window with the launcher whose StartupWMClass is the window's class.
+    QProcess search;
+    search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                             QStringLiteral("--class"), QLatin1Char('^') + windowClass + u'$'});
+    QVERIFY(search.waitForFinished(WindowTimeoutMs));
+    QVERIFY2(search.readAllStandardOutput().split('\n').contains(QByteArray::number(mainWindow)),
+             qPrintable(windowClass));
+    ClickLock(mainWindow);
+    ExpectProgramEnded();
 }
 
 void tst_EndToEnd::installedCopyKeepsVaultInUsersFolder_data() {
@@ -465,14 +541,15 @@ void tst_EndToEnd::entriesTypedAndSortedComeBackInOrder() {
     ClickLock(mainWindow);
     ExpectProgramEnded();
 
-    // The next start shows them in that order, and Lock writes them back as shown.
+    // The next start shows them in that order: Lock finds the table as the vault holds it
+    // and has nothing to write.
     const QByteArray saved = ReadAll(VaultPath());
     StartProgram();
     const qulonglong nextWindow = PassPassphrasePrompts(1);
     QVERIFY2(nextWindow != 0, "the main window did not appear");
     ClickLock(nextWindow);
     ExpectProgramEnded();
-    QVERIFY(ReadAll(VaultPath()) != saved);
+    QCOMPARE(ReadAll(VaultPath()), saved);
     QCOMPARE(SavedRows(), sorted);
 }
 

@@ -1,6 +1,7 @@
 // The language catalog: which candidate file is used, lookups and their fallbacks, the
 // current language code and the built-in about texts.
 #include "AppException.h"
+#include "ProgramInfo.h"
 #include "TestFiles.h"
 #include "uLocale.h"
 
@@ -319,7 +320,7 @@ void tst_uLocale::noCatalogShowsKeys() {
     SetCurrentLanguage("de");
     for (const char *key : {"appTitle", "save", "ok"})
         QCOMPARE(Translate(key), QString::fromLatin1(key));
-    QVERIFY(AboutText().contains("Autor: Larkmoor Works"));
+    QVERIFY(AboutText(QString()).contains("Autor: Larkmoor Works"));
 }
 
 void tst_uLocale::setCurrentLanguageNormalizes_data() {
@@ -361,55 +362,55 @@ void tst_uLocale::aboutText_data() {
                         << "Донат по желанию: USDT (TRC20)"
                         << "Программа распространяется бесплатно и как есть, без гарантий."
                         << "Автоблокировка: 5 минут."
-                        << "Файл хранилища: vault.dat";
+                        << "Файл хранилища:";
     QTest::newRow("en") << "en"
                         << "Author: Larkmoor Works"
                         << "Optional donation: USDT (TRC20)"
                         << "The program is distributed free of charge and as is, without warranties."
                         << "Auto-lock: 5 minutes."
-                        << "Vault file: vault.dat";
+                        << "Vault file:";
     QTest::newRow("de") << "de"
                         << "Autor: Larkmoor Works"
                         << "Freiwillige Spende: USDT (TRC20)"
                         << "Das Programm wird kostenlos und wie besehen, ohne Gewährleistung bereitgestellt."
                         << "Auto-Sperre: 5 Minuten."
-                        << "Tresordatei: vault.dat";
+                        << "Tresordatei:";
     QTest::newRow("cn") << "cn"
                         << "作者: Larkmoor Works"
                         << "自愿捐赠: USDT (TRC20)"
                         << "本程序免费按原样提供，不提供任何保证。"
                         << "自动锁定: 5 分钟。"
-                        << "保险库文件: vault.dat";
+                        << "保险库文件:";
     QTest::newRow("it") << "it"
                         << "Autore: Larkmoor Works"
                         << "Donazione facoltativa: USDT (TRC20)"
                         << "Il programma e' distribuito gratuitamente e cosi' com'e', senza garanzie."
                         << "Blocco automatico: 5 minuti."
-                        << "File del vault: vault.dat";
+                        << "File del vault:";
     QTest::newRow("esp") << "esp"
                          << "Autor: Larkmoor Works"
                          << "Donacion opcional: USDT (TRC20)"
                          << "El programa se distribuye de forma gratuita y tal cual, sin garantias."
                          << "Bloqueo automatico: 5 minutos."
-                         << "Archivo del vault: vault.dat";
+                         << "Archivo del vault:";
     QTest::newRow("jp") << "jp"
                         << "作者: Larkmoor Works"
                         << "任意の寄付: USDT (TRC20)"
                         << "本プログラムは無料で現状のまま、保証なしで配布されます。"
                         << "自動ロック: 5 分。"
-                        << "Vault: vault.dat";
+                        << "Vault:";
     QTest::newRow("es is not esp") << "es"
                                    << "Author: Larkmoor Works"
                                    << "Optional donation: USDT (TRC20)"
                                    << "The program is distributed free of charge and as is, without warranties."
                                    << "Auto-lock: 5 minutes."
-                                   << "Vault file: vault.dat";
+                                   << "Vault file:";
     QTest::newRow("unknown code") << "fr"
                                   << "Author: Larkmoor Works"
                                   << "Optional donation: USDT (TRC20)"
                                   << "The program is distributed free of charge and as is, without warranties."
                                   << "Auto-lock: 5 minutes."
-                                  << "Vault file: vault.dat";
+                                  << "Vault file:";
 }
 
 void tst_uLocale::aboutText() {
@@ -421,13 +422,14 @@ void tst_uLocale::aboutText() {
     QFETCH(QString, vaultFile);
 
     SetCurrentLanguage(language);
-    const QString text = AboutText();
+    const QString vaultPath = QStringLiteral("/home/ann/.local/share/keyhaven/vault.dat");
+    const QString text = AboutText(vaultPath);
     QVERIFY(!text.endsWith('\n'));
     const QStringList lines = text.split("\r\n");
     QCOMPARE(lines.size(), 10);
     const QString joined = lines.join(QString());
     QVERIFY(!joined.contains(u'\r') && !joined.contains(u'\n'));
-    QCOMPARE(lines[0], "Keyhaven");
+    QCOMPARE(lines[0], QStringLiteral("Keyhaven ") + QLatin1StringView(ProgramVersion));
     QCOMPARE(lines[1], "");
     QCOMPARE(lines[2], author);
     QCOMPARE(lines[3], donation);
@@ -436,7 +438,7 @@ void tst_uLocale::aboutText() {
     QCOMPARE(lines[6], terms);
     QCOMPARE(lines[7], "");
     QCOMPARE(lines[8], autoLock);
-    QCOMPARE(lines[9], vaultFile);
+    QCOMPARE(lines[9], vaultFile + u' ' + vaultPath);
 }
 
 QTEST_GUILESS_MAIN(tst_uLocale)

@@ -2,7 +2,8 @@
 // does nothing else, so that a test can kill it at a chosen system call from outside
 // (strace) without hitting anyone else's.
 // Usage: keyhaven-test-session-save VAULT PASSPHRASE [NEW_PASSPHRASE]
-//   without NEW_PASSPHRASE an ordinary save, with it a change of passphrase
+//   without NEW_PASSPHRASE an ordinary save of the document with one space more (a save
+//   with nothing to save writes nothing), with it a change of passphrase
 #include "VaultSession.h"
 
 #include <QFile>
@@ -21,12 +22,13 @@ int main(int argc, char *argv[]) {
         return 2;
     VaultSession session(QFile::decodeName(argv[1]));
     const QString passphrase = QString::fromUtf8(argv[2]);
-    const bool changing = argc == 4;
     QByteArray document;
     QString errorText;
-    if (!session.OpenDocument(passphrase, document, errorText) ||
-        !session.SaveDocument(changing ? QString::fromUtf8(argv[3]) : passphrase, document, errorText,
-                              changing ? VaultSaveKind::NewPassphrase : VaultSaveKind::Update)) {
+    const bool saved =
+        session.OpenDocument(passphrase, document, errorText) &&
+        (argc == 4 ? session.SaveDocument(QString::fromUtf8(argv[3]), document, errorText, VaultSaveKind::NewPassphrase)
+                   : session.SaveDocument(passphrase, document + ' ', errorText));
+    if (!saved) {
         std::fprintf(stderr, "%s\n", errorText.toUtf8().constData());
         return 1;
     }

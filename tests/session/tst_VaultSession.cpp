@@ -71,6 +71,8 @@ private slots:
     void changeOnDiskIsNeverOverwritten_data();
     void changeOnDiskIsNeverOverwritten();
     void previousVaultIsOneStepBack();
+    void nothingToSaveWritesNothing_data();
+    void nothingToSaveWritesNothing();
     void passphraseChangeLeavesNothingUnderTheOldOne_data();
     void passphraseChangeLeavesNothingUnderTheOldOne();
     void leftoverThatStaysStopsTheChange();
@@ -407,7 +409,7 @@ void tst_VaultSession::previousVaultIsOneStepBack() {
     {
         FileSizeLimit limit(VaultMinFileSize);
         QVERIFY(limit.IsApplied());
-        QVERIFY(!session.SaveDocument(Passphrase, TwoEntries, error));
+        QVERIFY(!session.SaveDocument(Passphrase, "[]", error));
     }
     QCOMPARE(ReadAll(FVaultPath), second);
     QCOMPARE(ReadAll(previous), first);
@@ -418,6 +420,85 @@ void tst_VaultSession::previousVaultIsOneStepBack() {
     QVERIFY(!QFile::exists(previous));
     QCOMPARE(QDir(FFolder->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              QStringList{"vault.dat"});
+}
+
+void tst_VaultSession::nothingToSaveWritesNothing_data() {
+    QTest::addColumn<QByteArray>("stored"); // "missing", or the document on disk
+    QTest::addColumn<bool>("rows");         // opened and saved as rows, or as a document
+    QTest::addColumn<QString>("save");      // what is saved, and how
+    QTest::addColumn<bool>("written");
+
+    const QByteArray otherForm = " [ " + TwoEntries.mid(1, TwoEntries.size() - 2) + " ]\n";
+    for (const bool rows : {true, false}) {
+        const char *how = rows ? "rows" : "document";
+        QTest::addRow("%s: unchanged", how) << TwoEntries << rows << "same" << false;
+        QTest::addRow("%s: another document", how) << TwoEntries << rows << "other" << true;
+        QTest::addRow("%s: a new passphrase", how) << TwoEntries << rows << "new passphrase" << true;
+        QTest::addRow("%s: after adopting another program's file", how) << TwoEntries << rows << "adopted" << true;
+        QTest::addRow("%s: a first save of an empty vault", how) << QByteArray("missing") << rows << "empty" << true;
+    }
+    // Rows compare in the program's own form: the same entries written otherwise are no change.
+    QTest::newRow("rows: stored in another form") << otherForm << true << "same" << false;
+    // A document is kept byte for byte: another form of it is a change.
+    QTest::newRow("document: another form") << TwoEntries << false << "other form" << true;
+}
+
+void tst_VaultSession::nothingToSaveWritesNothing() {
+    QFETCH(QByteArray, stored);
+    QFETCH(bool, rows);
+    QFETCH(QString, save);
+    QFETCH(bool, written);
+
+    QString error;
+    const QString previous = FVaultPath + QStringLiteral(".previous");
+    if (stored != "missing") {
+        // Two saves, so that a step back exists that a needless save would spend.
+        VaultSession writer(FVaultPath);
+        QVERIFY(writer.SaveDocument(Passphrase, "[]", error));
+        QVERIFY(writer.SaveDocument(Passphrase, stored, error));
+        QVERIFY(QFile::exists(previous));
+    }
+    VaultSession session(FVaultPath);
+    TEntryTable table;
+    QByteArray document;
+    if (stored != "missing")
+        QVERIFY2(rows ? session.OpenEntries(Passphrase, table, error)
+                      : session.OpenDocument(Passphrase, document, error),
+                 qPrintable(error));
+    if (save == "other")
+        document = "[]";
+    else if (save == "other form")
+        document = " " + stored;
+    else if (save == "empty")
+        document = "[]";
+    else if (rows)
+        document = EntriesToJson(table);
+    if (save == "adopted") {
+        // Another program wrote the same entries; the user chose to replace its file.
+        QVERIFY(SaveVaultBytes(FVaultPath, Passphrase, stored, error));
+        session.AdoptDiskState();
+    }
+    QVERIFY(LoadEntriesFromJson(table, document));
+
+    struct stat before {};
+    (void)stat(QFile::encodeName(FVaultPath).constData(), &before);
+    const QByteArray vaultBefore = ReadAll(FVaultPath);
+    const QByteArray previousBefore = ReadAll(previous);
+    const VaultSaveKind kind = save == "new passphrase" ? VaultSaveKind::NewPassphrase : VaultSaveKind::Update;
+    const bool saved = rows ? session.SaveEntries(Passphrase, table, error, kind)
+                            : session.SaveDocument(Passphrase, document, error, kind);
+    QVERIFY2(saved, qPrintable(error));
+
+    struct stat after {};
+    QCOMPARE(stat(QFile::encodeName(FVaultPath).constData(), &after), 0);
+    const bool replaced = before.st_ino != after.st_ino || ReadAll(FVaultPath) != vaultBefore;
+    QCOMPARE(replaced, written);
+    if (!written) {
+        QCOMPARE(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        QCOMPARE(ReadAll(previous), previousBefore);
+        // Nothing written is still nothing changed: the next save needs no question.
+        QVERIFY(!session.ChangedOnDisk());
+    }
 }
 
 void tst_VaultSession::passphraseChangeLeavesNothingUnderTheOldOne_data() {

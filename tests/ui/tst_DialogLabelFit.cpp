@@ -8,6 +8,7 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QtTest>
 
 namespace {
@@ -39,6 +40,8 @@ private slots:
     void titlesFit_data();
     void titlesFit();
     void aboutTextShowsNoCaret();
+    void longVaultPathFitsAbout_data();
+    void longVaultPathFitsAbout();
 };
 
 void tst_DialogLabelFit::initTestCase() {
@@ -105,7 +108,7 @@ void tst_DialogLabelFit::titlesFit() {
     QFETCH(QString, language);
     SetCurrentLanguage(language);
     SetThemeLanguage(language);
-    TAboutForm about(nullptr);
+    TAboutForm about(nullptr, QStringLiteral("/home/ann/.local/share/keyhaven/vault.dat"));
     const QString title = Translate(QStringLiteral("aboutTitle"));
     const QLabel *aboutTitle = LabelWith(&about, title);
     QVERIFY(aboutTitle);
@@ -125,10 +128,32 @@ void tst_DialogLabelFit::titlesFit() {
 }
 
 void tst_DialogLabelFit::aboutTextShowsNoCaret() {
-    TAboutForm about(nullptr);
+    TAboutForm about(nullptr, QStringLiteral("/home/ann/.local/share/keyhaven/vault.dat"));
     auto *memo = about.findChild<QPlainTextEdit *>(QStringLiteral("FMemo"));
     QVERIFY(memo);
     QCOMPARE(memo->cursorWidth(), 0);
+}
+
+void tst_DialogLabelFit::longVaultPathFitsAbout_data() {
+    titlesFit_data();
+}
+
+void tst_DialogLabelFit::longVaultPathFitsAbout() {
+    QFETCH(QString, language);
+    SetCurrentLanguage(language);
+    SetThemeLanguage(language);
+    // 200 characters with no space to break at.
+    const QString vaultPath = QStringLiteral("/srv/") + QString(185, u'x') + QStringLiteral("/vault.dat");
+    QCOMPARE(vaultPath.size(), 200);
+    TAboutForm about(nullptr, vaultPath);
+    about.show();
+    auto *memo = about.findChild<QPlainTextEdit *>(QStringLiteral("FMemo"));
+    QVERIFY(memo->toPlainText().endsWith(vaultPath));
+    // The memo has no scroll bars: every line shows only when nothing lies beyond its edges.
+    QCOMPARE(memo->verticalScrollBar()->maximum(), 0);
+    QCOMPARE(memo->horizontalScrollBar()->maximum(), 0);
+    SetCurrentLanguage(QStringLiteral("en"));
+    SetThemeLanguage(QStringLiteral("en"));
 }
 
 QTEST_MAIN(tst_DialogLabelFit)

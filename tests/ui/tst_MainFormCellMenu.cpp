@@ -12,6 +12,7 @@
 #include "uMainForm.h"
 #include "uTheme.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -52,6 +53,8 @@ private slots:
     void rightPressCommitsThenOpens();
     void rightPressOutsideDataRowsOpensNothing_data();
     void rightPressOutsideDataRowsOpensNothing();
+    void rightPressOutsideDataRowsLeavesCellMenuOpen_data();
+    void rightPressOutsideDataRowsLeavesCellMenuOpen();
     void items_data();
     void items();
     void generateFillsThePasswordCell();
@@ -153,6 +156,30 @@ void tst_MainFormCellMenu::rightPressOutsideDataRowsOpensNothing() {
     QVERIFY(!grid->EditorOpen());
     QCOMPARE(form->Entries().Cell(2, 3), Bullets);
     QCOMPARE(QPoint(grid->Col(), grid->Row()), QPoint(2, 3));
+}
+
+void tst_MainFormCellMenu::rightPressOutsideDataRowsLeavesCellMenuOpen_data() {
+    QTest::addColumn<int>("row");
+    QTest::newRow("header") << 0;
+    QTest::newRow("spacer row") << 20;
+}
+
+void tst_MainFormCellMenu::rightPressOutsideDataRowsLeavesCellMenuOpen() {
+    QFETCH(int, row);
+    auto form = OpenVault();
+    // The menu opens on the data row next to the one pressed next, within the pointer's reach.
+    const int menuRow = row == 0 ? 1 : row - 1;
+    Grid(*form)->SetTopRow(std::max(1, row - 5));
+    RightClick(*form, 1, menuRow);
+    QVERIFY(Back(*form)->isVisible());
+    // The grid's press handling stops outside the data rows: the menu stays where it is.
+    RightClick(*form, 1, row);
+    QVERIFY(Back(*form)->isVisible() && List(*form)->isVisible());
+    // And keeps the keyboard, so no key reaches the table behind it.
+    QTRY_VERIFY(Back(*form)->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(List(*form)->ItemIndex(), 0);
+    QCOMPARE(QPoint(Grid(*form)->Col(), Grid(*form)->Row()), QPoint(1, menuRow));
 }
 
 void tst_MainFormCellMenu::items_data() {
@@ -325,8 +352,13 @@ void tst_MainFormCellMenu::oneDropDownAtATime() {
     // The language list takes the keyboard: the cell menu closes.
     QVERIFY(OpenLanguageMenu(*form));
     QVERIFY(!Back(*form)->isVisible() && !List(*form)->isVisible());
-    // A left press on the table, outside the language list, closes it.
+    // A left press on the table reaches no window handler that closes the list: it stays
+    // open and keeps the keyboard.
     QTest::mousePress(Grid(*form), Qt::LeftButton, {}, Grid(*form)->CellRect(3, 2).center());
+    QVERIFY(LanguageMenu(*form)->isVisible());
+    QTRY_VERIFY(LanguageMenu(*form)->hasFocus());
+    QTest::mouseRelease(Grid(*form), Qt::LeftButton, {}, Grid(*form)->CellRect(3, 2).center());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QVERIFY(!LanguageMenu(*form)->isVisible());
 }
 

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTest>
 #include <QWheelEvent>
@@ -44,6 +45,8 @@ private slots:
     void saveOnAFullDiskKeepsVault_data();
     void saveOnAFullDiskKeepsVault();
     void deleteClearsFocusedEntryAndSaves();
+    void nothingToSaveKeepsStepBack_data();
+    void nothingToSaveKeepsStepBack();
     void shortcutsRunTheCommands_data();
     void shortcutsRunTheCommands();
     void ctrlDeleteInTheEditorDeletesAWord();
@@ -55,6 +58,7 @@ private slots:
     void pointerOverControlsIsNoActivity_data();
     void pointerOverControlsIsNoActivity();
     void autoLockCancelsOpenPrompt();
+    void autoLockEndsCloseQuestion();
 
 private:
     // Opens the window on a vault holding TwoEntries, with the clock at FNow.
@@ -231,6 +235,43 @@ void tst_MainFormCommands::deleteClearsFocusedEntryAndSaves() {
     QCOMPARE(form->Entries().Cell(0, 2), QStringLiteral("bank"));
 }
 
+void tst_MainFormCommands::nothingToSaveKeepsStepBack_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("Save") << "save";
+    QTest::newRow("Lock") << "lock";
+    QTest::newRow("Delete on a blank row") << "delete blank";
+}
+
+void tst_MainFormCommands::nothingToSaveKeepsStepBack() {
+    QFETCH(QString, command);
+    auto form = OpenVault();
+    // Delete saves at once; the step back then holds the deleted entry.
+    form->btnDeleteClick();
+    FAnswerer.SetSteps({});
+    const QString previous = FFolder->FilePath(QStringLiteral("vault.dat.previous"));
+    const QByteArray vaultBefore = FFolder->VaultBytes();
+    const QByteArray previousBefore = ReadAll(previous);
+    QVERIFY(!previousBefore.isEmpty());
+    const QFileInfo vaultInfo(FFolder->VaultPath());
+    const QDateTime modified = vaultInfo.fileTime(QFileDevice::FileModificationTime);
+
+    if (command == "save") {
+        form->btnSaveClick();
+    } else if (command == "lock") {
+        form->btnLockClick();
+        QVERIFY2(!form->isVisible(), "a save with nothing to write is a save: Lock ends the program");
+    } else {
+        TEntryGrid *grid = form->findChild<TEntryGrid *>(QStringLiteral("grdEntries"));
+        QVERIFY(grid->FocusCell(0, 3));
+        QVERIFY(!form->Entries().RowHasData(3));
+        form->btnDeleteClick();
+    }
+    QVERIFY2(FAnswerer.Seen().isEmpty(), "nothing is asked or reported");
+    QCOMPARE(FFolder->VaultBytes(), vaultBefore);
+    QCOMPARE(QFileInfo(FFolder->VaultPath()).fileTime(QFileDevice::FileModificationTime), modified);
+    QCOMPARE(ReadAll(previous), previousBefore);
+}
+
 void tst_MainFormCommands::shortcutsRunTheCommands_data() {
     QTest::addColumn<QKeySequence>("keys");
     QTest::addColumn<bool>("inEditor"); // pressed while the editor is open on row 1's Site
@@ -325,6 +366,8 @@ void tst_MainFormCommands::vaultChangedOnDiskAsksFirst() {
     QFETCH(QString, change);
     QFETCH(bool, replace);
     auto form = OpenVault();
+    // A change not saved yet, so that every command has something to write.
+    form->Entries().SetCell(0, 3, QStringLiteral("shop"));
     const QByteArray opened = FFolder->VaultBytes();
     if (change == "other entries") {
         QVERIFY(FFolder->WriteVault(Passphrase, SecondEntryOnly));
@@ -448,6 +491,21 @@ void tst_MainFormCommands::autoLockCancelsOpenPrompt() {
     QCOMPARE(FAnswerer.Seen(), QStringList{"changeMaster: enterCurrentMaster"});
     QCOMPARE(FAnswerer.StepsLeft(), 0);
     QVERIFY(!form->isVisible());
+    QCOMPARE(FFolder->ReadVault(Passphrase), TwoEntries);
+}
+
+void tst_MainFormCommands::autoLockEndsCloseQuestion() {
+    auto form = OpenVault();
+    TMainForm *window = form.get();
+    form->Entries().SetCell(0, 3, QStringLiteral("unsaved"));
+    // The idle limit passes while the question about the unsaved change is open.
+    FAnswerer.SetSteps({A::Run([&](QDialog *) {
+        FNow = FNow.addSecs(300);
+        window->tmrAutoLockTimer();
+    })});
+    form->close();
+    QCOMPARE(FAnswerer.Seen(), QStringList{"appTitle: unsavedChanges"});
+    QVERIFY2(!form->isVisible(), "the auto-lock ends the program at its first tick, whatever dialog is open");
     QCOMPARE(FFolder->ReadVault(Passphrase), TwoEntries);
 }
 

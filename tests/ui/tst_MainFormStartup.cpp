@@ -11,12 +11,14 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
 using Steps = QList<ModalAnswerer::Step>;
 using A = ModalAnswerer;
+using Outcome = TMainForm::TStartupOutcome;
 
 class tst_MainFormStartup : public QObject {
     Q_OBJECT
@@ -33,41 +35,45 @@ private slots:
     void userFilesInDataFolder();
     void dataFolderFailureIsReported();
     void settingsWriteFailureAtExitIsReported();
+    void settingsWriteFailureWhenTheWindowGoes_data();
+    void settingsWriteFailureWhenTheWindowGoes();
 };
 
 void tst_MainFormStartup::firstRun_data() {
     QTest::addColumn<Steps>("answers");
     QTest::addColumn<QStringList>("shown");
-    QTest::addColumn<bool>("startupOk");
+    QTest::addColumn<Outcome>("outcome");
 
     const QString askNew = QStringLiteral("appTitle: enterNewMaster");
     const QString askRepeat = QStringLiteral("appTitle: repeatNewMaster");
     QTest::newRow("ten characters") << Steps{A::Type("abcdefghij"), A::Type("abcdefghij")}
-                                    << QStringList{askNew, askRepeat} << true;
+                                    << QStringList{askNew, askRepeat} << Outcome::Opened;
     QTest::newRow("ten spaces") << Steps{A::Type(QString(10, ' ')), A::Type(QString(10, ' '))}
-                                << QStringList{askNew, askRepeat} << true;
+                                << QStringList{askNew, askRepeat} << Outcome::Opened;
     const QString nineKeys = QString(9, QChar(0xD83D)).replace(QChar(0xD83D), QStringLiteral("\U0001F511"));
     QTest::newRow("nine characters outside the BMP count as 18")
-        << Steps{A::Type(nineKeys), A::Type(nineKeys)} << QStringList{askNew, askRepeat} << true;
+        << Steps{A::Type(nineKeys), A::Type(nineKeys)} << QStringList{askNew, askRepeat} << Outcome::Opened;
     QTest::newRow("nine characters") << Steps{A::Type("abcdefghi"), A::Enter()}
-                                     << QStringList{askNew, "appTitle: passphraseTooShort"} << false;
+                                     << QStringList{askNew, "appTitle: passphraseTooShort"} << Outcome::Failed;
     QTest::newRow("repetition differs in case")
         << Steps{A::Type("abcdefghij"), A::Type("ABCDEFGHIJ"), A::Enter()}
-        << QStringList{askNew, askRepeat, "appTitle: passphrasesMismatch"} << false;
-    QTest::newRow("cancel the first prompt") << Steps{A::Escape()} << QStringList{askNew} << false;
+        << QStringList{askNew, askRepeat, "appTitle: passphrasesMismatch"} << Outcome::Failed;
+    QTest::newRow("cancel the first prompt") << Steps{A::Escape()} << QStringList{askNew} << Outcome::Cancelled;
     QTest::newRow("cancel the repetition")
-        << Steps{A::Type("abcdefghij"), A::Escape()} << QStringList{askNew, askRepeat} << false;
+        << Steps{A::Type("abcdefghij"), A::Escape()} << QStringList{askNew, askRepeat} << Outcome::Cancelled;
 }
 
 void tst_MainFormStartup::firstRun() {
     QFETCH(Steps, answers);
     QFETCH(QStringList, shown);
-    QFETCH(bool, startupOk);
+    QFETCH(Outcome, outcome);
+    const bool startupOk = outcome == Outcome::Opened;
     VaultFolder folder;
     ModalAnswerer answerer(answers);
     {
         TMainForm form(folder.Path(), folder.Path());
         QCOMPARE(form.StartupOk(), startupOk);
+        QCOMPARE(form.StartupOutcome(), outcome);
         QCOMPARE(answerer.Seen(), shown);
         if (startupOk)
             QCOMPARE(form.Entries().RowHasData(1), false);
@@ -81,7 +87,7 @@ void tst_MainFormStartup::existingVault_data() {
     QTest::addColumn<QString>("fileLink");
     QTest::addColumn<Steps>("answers");
     QTest::addColumn<QStringList>("shown"); // "{vault}" stands for the vault's path
-    QTest::addColumn<bool>("startupOk");
+    QTest::addColumn<Outcome>("outcome");
 
     QTemporaryDir scratch;
     const QString scratchVault = scratch.filePath(QStringLiteral("vault.dat"));
@@ -102,43 +108,49 @@ void tst_MainFormStartup::existingVault_data() {
     const QString unreadable = QStringLiteral("appTitle: vaultUnreadable\n");
     const Steps rightThenOk{A::Type(Passphrase), A::Enter()};
     QTest::newRow("right passphrase") << valid << QString() << Steps{A::Type(Passphrase)} << QStringList{askCurrent}
-                                      << true;
+                                      << Outcome::Opened;
     QTest::newRow("wrong passphrase") << valid << QString() << Steps{A::Type("correct horsE"), A::Enter()}
-                                      << QStringList{askCurrent, refused} << false;
+                                      << QStringList{askCurrent, refused} << Outcome::Failed;
     QTest::newRow("empty passphrase") << valid << QString() << Steps{A::Enter(), A::Enter()}
-                                      << QStringList{askCurrent, refused} << false;
-    QTest::newRow("cancelled") << valid << QString() << Steps{A::Escape()} << QStringList{askCurrent} << false;
-    QTest::newRow("changed ciphertext byte")
-        << changed(50, char(valid[50] ^ 0x01)) << QString() << rightThenOk << QStringList{askCurrent, refused} << false;
+                                      << QStringList{askCurrent, refused} << Outcome::Failed;
+    QTest::newRow("cancelled") << valid << QString() << Steps{A::Escape()} << QStringList{askCurrent}
+                               << Outcome::Cancelled;
+    QTest::newRow("changed ciphertext byte") << changed(50, char(valid[50] ^ 0x01)) << QString() << rightThenOk
+                                             << QStringList{askCurrent, refused} << Outcome::Failed;
     // Files that no passphrase opens are named as damaged, with the reason.
     QTest::newRow("zero-byte vault") << QByteArray("", 0) << QString() << rightThenOk
-                                     << QStringList{askCurrent, unreadable + "Vault file is too small."} << false;
+                                     << QStringList{askCurrent, unreadable + "Vault file is too small."}
+                                     << Outcome::Failed;
     QTest::newRow("cut short") << valid.chopped(16) << QString() << rightThenOk
-                               << QStringList{askCurrent, unreadable + "Vault file length mismatch."} << false;
+                               << QStringList{askCurrent, unreadable + "Vault file length mismatch."}
+                               << Outcome::Failed;
     QTest::newRow("another format") << changed(3, '1') << QString() << rightThenOk
-                                    << QStringList{askCurrent, unreadable + "Unsupported vault format."} << false;
+                                    << QStringList{askCurrent, unreadable + "Unsupported vault format."}
+                                    << Outcome::Failed;
     QTest::newRow("another version") << changed(4, '\3') << QString() << rightThenOk
-                                     << QStringList{askCurrent, unreadable + "Unsupported vault version."} << false;
+                                     << QStringList{askCurrent, unreadable + "Unsupported vault version."}
+                                     << Outcome::Failed;
     QTest::newRow("iteration count out of range")
         << changed(5, '\x7f') << QString() << rightThenOk
-        << QStringList{askCurrent, unreadable + "Unsupported vault iteration count."} << false;
+        << QStringList{askCurrent, unreadable + "Unsupported vault iteration count."} << Outcome::Failed;
     // Reading it fails with an I/O error, as a failing disk does, also for root.
     QTest::newRow("read error") << QByteArray() << QStringLiteral("/proc/self/mem") << rightThenOk
                                 << QStringList{askCurrent,
                                                unreadable + "Cannot read file \"{vault}\": Input/output error"}
-                                << false;
+                                << Outcome::Failed;
     // What no program here takes for a vault is refused before any prompt, and left as it is.
     QTest::newRow("link to a device") << QByteArray() << QStringLiteral("/dev/zero") << Steps{A::Enter()}
                                       << QStringList{unreadable +
                                                      "Vault file \"{vault}\" is not a regular file but a device."}
-                                      << false;
+                                      << Outcome::Failed;
     QTest::newRow("link to a folder") << QByteArray() << QStringLiteral("/") << Steps{A::Enter()}
                                       << QStringList{unreadable +
                                                      "Vault file \"{vault}\" is not a regular file but a directory."}
-                                      << false;
+                                      << Outcome::Failed;
     QTest::newRow("decrypts to something other than entries")
         << vaultOf(QStringLiteral(R"({"Name":"x"})")) << QString() << rightThenOk
-        << QStringList{askCurrent, unreadable + "The vault holds no entry document: not a JSON array."} << false;
+        << QStringList{askCurrent, unreadable + "The vault holds no entry document: not a JSON array."}
+        << Outcome::Failed;
 }
 
 void tst_MainFormStartup::existingVault() {
@@ -146,7 +158,8 @@ void tst_MainFormStartup::existingVault() {
     QFETCH(QString, fileLink);
     QFETCH(Steps, answers);
     QFETCH(QStringList, shown);
-    QFETCH(bool, startupOk);
+    QFETCH(Outcome, outcome);
+    const bool startupOk = outcome == Outcome::Opened;
     VaultFolder folder;
     if (fileLink.isEmpty())
         QVERIFY(folder.WriteFile(QStringLiteral("vault.dat"), fileBytes));
@@ -158,12 +171,16 @@ void tst_MainFormStartup::existingVault() {
     {
         TMainForm form(folder.Path(), folder.Path());
         QCOMPARE(form.StartupOk(), startupOk);
+        QCOMPARE(form.StartupOutcome(), outcome);
         QCOMPARE(answerer.Seen(), shown);
         if (startupOk) {
             QCOMPARE(form.Entries().Cell(0, 1), QStringLiteral("mail"));
             QCOMPARE(form.Entries().PasswordForRow(1), QStringLiteral("pw1"));
         }
     }
+    // A vault refused before any prompt leaves no file behind, settings.ini included.
+    const bool prompted = shown.value(0) == QStringLiteral("appTitle: enterCurrentMaster");
+    QCOMPARE(QFile::exists(folder.SettingsPath()), prompted);
     if (fileLink.isEmpty())
         QCOMPARE(folder.VaultBytes(), fileBytes);
     else
@@ -284,17 +301,64 @@ void tst_MainFormStartup::settingsWriteFailureAtExitIsReported() {
     const QByteArray settings = "[ui]\r\nlanguage=de\r\n";
     QVERIFY(folder.WriteFile(QStringLiteral("settings.ini"), settings));
     QVERIFY(QFile::setPermissions(folder.SettingsPath(), QFile::ReadOwner));
-    ModalAnswerer answerer({A::Escape(), A::Enter()});
+    ModalAnswerer answerer({A::Escape()});
+    // No window showed: the failure goes to standard error, and the program to its end.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^keyhaven: .*") +
+                                                          QRegularExpression::escape(folder.SettingsPath())));
     {
         TMainForm form(folder.Path(), folder.Path());
         QVERIFY(!form.StartupOk());
     }
-    // Reported by the standard error box; the program goes on to its end.
-    QCOMPARE(answerer.Seen().size(), 2);
-    const QString report = answerer.Seen().last();
-    QVERIFY2(report.startsWith(QStringLiteral("Keyhaven: ")) && report.contains(folder.SettingsPath()),
-             qPrintable(report));
+    QCOMPARE(answerer.Seen().size(), 1);
     QCOMPARE(folder.VaultBytes(), QByteArray());
+    QCOMPARE(ReadAll(folder.SettingsPath()), settings);
+}
+
+void tst_MainFormStartup::settingsWriteFailureWhenTheWindowGoes_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("inDialog"); // else on standard error
+    QTest::newRow("closed") << "close" << true;
+    QTest::newRow("locked") << "lock" << true;
+    // The auto-lock shows nothing.
+    QTest::newRow("auto-lock") << "auto-lock" << false;
+}
+
+void tst_MainFormStartup::settingsWriteFailureWhenTheWindowGoes() {
+    QFETCH(QString, how);
+    QFETCH(bool, inDialog);
+    VaultFolder folder;
+    QVERIFY(folder.WriteVault(Passphrase, "[]"));
+    const QByteArray settings = "[ui]\r\nlanguage=en\r\n";
+    QVERIFY(folder.WriteFile(QStringLiteral("settings.ini"), settings));
+    QVERIFY(QFile::setPermissions(folder.SettingsPath(), QFile::ReadOwner));
+    QDateTime now = QDateTime::currentDateTime();
+    ModalAnswerer answerer({A::Type(Passphrase)});
+    TMainForm form(folder.Path(), folder.Path(), [&now] { return now; });
+    QVERIFY(form.StartupOk());
+    form.show();
+
+    answerer.SetSteps(inDialog ? Steps{A::Enter()} : Steps{});
+    if (!inDialog)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^keyhaven: .*") +
+                                                              QRegularExpression::escape(folder.SettingsPath())));
+    if (how == "close") {
+        form.close();
+    } else if (how == "lock") {
+        form.btnLockClick();
+    } else {
+        now = now.addSecs(300);
+        form.tmrAutoLockTimer();
+    }
+    QVERIFY(!form.isVisible());
+    if (inDialog) {
+        // Told in the program's own dialog while the window still stands.
+        QCOMPARE(answerer.Seen().size(), 1);
+        QVERIFY2(answerer.Seen().first().startsWith(QStringLiteral("appTitle: ")) &&
+                     answerer.Seen().first().contains(folder.SettingsPath()),
+                 qPrintable(answerer.Seen().first()));
+    } else {
+        QVERIFY(answerer.Seen().isEmpty());
+    }
     QCOMPARE(ReadAll(folder.SettingsPath()), settings);
 }
 

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <chrono>
@@ -37,13 +38,14 @@ struct CommandResult {
     QString errorOutput;
 };
 
-// keyhaven-vault import of ImportedDocument into the folder's vault.
+// keyhaven-vault import of ImportedDocument into the folder's vault, replacing its entries.
 CommandResult Import(const VaultFolder &folder) {
     const QString document = folder.Path() + QStringLiteral("/document.json");
     if (!folder.WriteFile(QStringLiteral("document.json"), ImportedDocument))
         return {}; // exit code -1: no caller's expectation holds
     QProcess process;
-    process.start(QStringLiteral(KEYHAVEN_VAULT_EXE), {QStringLiteral("import"), folder.VaultPath(), document});
+    process.start(QStringLiteral(KEYHAVEN_VAULT_EXE),
+                  {QStringLiteral("import"), QStringLiteral("--replace"), folder.VaultPath(), document});
     process.write(Passphrase.toUtf8() + '\n');
     process.closeWriteChannel();
     if (!process.waitForFinished(60'000) || process.exitStatus() != QProcess::NormalExit)
@@ -137,6 +139,7 @@ void tst_MainFormVaultLock::refusedWhileHeld() {
     {
         TMainForm second(folder.Path(), folder.Path());
         QVERIFY(!second.StartupOk());
+        QCOMPARE(second.StartupOutcome(), TMainForm::TStartupOutcome::VaultInUse);
     }
     // The one message, and no prompt before or after it.
     QCOMPARE(FAnswerer.Seen(), QStringList{"appTitle: vaultInUse" + computerLine + "\nvaultInUseFile " + lockPath});
@@ -192,16 +195,17 @@ void tst_MainFormVaultLock::readOnlyFolderOpensWithoutLock() {
     const QFile::Permissions readAndEnter = QFile::ReadOwner | QFile::ExeOwner;
     QVERIFY(QFile::setPermissions(folder.Path(), readAndEnter));
 
-    // The settings cannot be written at the end either; that is reported as always.
-    FAnswerer.SetSteps({A::Type(Passphrase), A::Enter()});
+    // The settings cannot be written at the end either; that is reported, on standard error
+    // for a window that never showed.
+    FAnswerer.SetSteps({A::Type(Passphrase)});
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^keyhaven: .*settings\\.ini")));
     {
         TMainForm window(folder.Path(), folder.Path());
         QVERIFY(window.StartupOk());
         QCOMPARE(window.Entries().Cell(0, 1), QStringLiteral("mail"));
         QVERIFY(!QFile::exists(folder.Path() + QStringLiteral("/vault.dat.lock")));
     }
-    QCOMPARE(FAnswerer.Seen().size(), 2);
-    QVERIFY2(FAnswerer.Seen().last().contains(QStringLiteral("settings.ini")), qPrintable(FAnswerer.Seen().last()));
+    QCOMPARE(FAnswerer.Seen().size(), 1);
     QVERIFY(QFile::setPermissions(folder.Path(), readAndEnter | QFile::WriteOwner));
 }
 
@@ -231,8 +235,9 @@ void tst_MainFormVaultLock::lockNameOfAnotherKindIsRefused() {
         TMainForm window(folder.Path(), folder.Path());
         QVERIFY(!window.StartupOk());
     }
-    // Before any prompt, as for a vault that is no regular file.
+    // Before any prompt, as for a vault that is no regular file, and without settings.ini.
     QCOMPARE(FAnswerer.Seen(), QStringList{"appTitle: " + refusal});
+    QVERIFY(!QFile::exists(folder.SettingsPath()));
     // The companion's import, which waits a minute at most here.
     const CommandResult refused = Import(folder);
     QCOMPARE(refused.exitCode, 1);

@@ -30,8 +30,10 @@ const QByteArray Catalog = R"({
   "de": {"ok": "Gut"}
 })";
 
-std::unique_ptr<TAboutForm> ShownForm() {
-    auto form = std::make_unique<TAboutForm>(nullptr);
+const QString VaultPath = QStringLiteral("/home/ann/.local/share/keyhaven/vault.dat");
+
+std::unique_ptr<TAboutForm> ShownForm(const QString &vaultPath = VaultPath) {
+    auto form = std::make_unique<TAboutForm>(nullptr, vaultPath);
     form->show();
     return form;
 }
@@ -130,7 +132,7 @@ void tst_uAboutForm::textsFollowTheLanguage() {
     QCOMPARE(labels[0]->font().pointSize(), 14);
 
     const QStringList lines = Memo(form.get())->toPlainText().split(u'\n');
-    QCOMPARE(lines, AboutText().split(QStringLiteral("\r\n")));
+    QCOMPARE(lines, AboutText(VaultPath).split(QStringLiteral("\r\n")));
     QVERIFY2(lines.value(2).startsWith(firstAuthorWord), qPrintable(lines.value(2)));
 
     // The button's text is only painted: compare its middle with the painter's own output.
@@ -293,7 +295,7 @@ void tst_uAboutForm::showAboutFormRunsModallyOverItsOwner() {
         posSeen = modal->pos();
         QTest::keyClick(Memo(modal), Qt::Key_Escape);
     })});
-    ShowAboutForm(&owner);
+    ShowAboutForm(&owner, VaultPath);
     QCOMPARE(answerer.Seen(), QStringList{QStringLiteral("About Keyhaven")});
     QCOMPARE(parentSeen, &owner);
     const QRect area = owner.frameGeometry();

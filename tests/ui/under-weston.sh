@@ -20,4 +20,6 @@ while [ ! -S "$runtime/keyhaven-test" ]; do
   sleep 0.1
   waited=$((waited + 1))
 done
-WAYLAND_DISPLAY=keyhaven-test QT_QPA_PLATFORM=wayland "$@"
+# The headless compositor may announce its seat after the first window paints, and Qt
+# 6.4's Wayland text input then reads a missing seat and crashes: no input method here.
+WAYLAND_DISPLAY=keyhaven-test QT_QPA_PLATFORM=wayland QT_IM_MODULE=none "$@"
