@@ -1,6 +1,8 @@
 // Fuzzes the vault reader with whole files: the layout checks, the key derivation and
-// the MAC check. The seed vault was made by `keyhaven-vault import` under SeedPassphrase,
-// so the seed itself also passes the MAC check and covers the decryption.
+// the MAC check. The seed vaults are under SeedPassphrase, so the seeds themselves also
+// pass the MAC check and cover the decryption: one made by `keyhaven-vault import` with
+// the program's own count, and two that ask for one round, whose mutations cost no full
+// derivation. What lies behind the MAC is fuzz_VaultPlaintext's.
 #include "FuzzInputFile.h"
 #include "uVaultStore.h"
 

@@ -4,7 +4,8 @@
 # runs (build-fuzz/corpus/<target>/, kept between runs). Prints one line per target and
 # fails when any target finds an error; the input that shows it is saved in
 # build-fuzz/artifacts/<target>/ and the run's output in build-fuzz/logs/<target>.log.
-# Usage: scripts/fuzz.sh SECONDS [TARGET...]   (5 as a smoke test, 600 or more for a campaign)
+# Usage: scripts/fuzz.sh SECONDS [TARGET...]   (5 as a smoke test, 0 only builds;
+#   scripts/fuzz-campaign.sh runs a campaign and tabulates executions and coverage)
 #   Replay one input: build-fuzz/bin/<target> FILE
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -35,6 +36,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
     "${launcher[@]}"
 fi
 quietly cmake --build "$build" --target keyhaven_fuzzers -j"$(nproc)"
+[ "$seconds" -gt 0 ] || exit 0
 
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || mapfile -t targets <"$build/fuzz-targets.txt"

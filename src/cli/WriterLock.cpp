@@ -2,7 +2,12 @@
 #include "WriterLock.h"
 
 bool TakeWriterLock(VaultLock &lock, QString &errorText) {
-    if (lock.Acquire(WriterLockWait) != VaultLock::Outcome::Busy)
+    const VaultLock::Outcome outcome = lock.Acquire(WriterLockWait);
+    if (outcome == VaultLock::Outcome::Refused) {
+        errorText = lock.RefusalText();
+        return false;
+    }
+    if (outcome != VaultLock::Outcome::Busy)
         return true;
     const QString computer = lock.HolderComputer();
     errorText = computer.isEmpty()

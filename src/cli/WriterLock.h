@@ -12,5 +12,6 @@
 inline constexpr std::chrono::seconds WriterLockWait{2};
 
 // True when the command may write: it holds the lock, or no lock can be made in the
-// vault's folder. False, with the reason in errorText, while another program holds it.
+// vault's folder. False, with the reason in errorText, while another program holds it
+// or when something other than a regular file has the lock file's name.
 [[nodiscard]] bool TakeWriterLock(VaultLock &lock, QString &errorText);

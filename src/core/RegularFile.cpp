@@ -12,6 +12,7 @@ QString NonRegularFileReason(mode_t mode) {
                        : S_ISFIFO(mode)                 ? "a FIFO"
                        : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
                        : S_ISSOCK(mode)                 ? "a socket"
+                       : S_ISLNK(mode)                  ? "a symbolic link"
                                                         : "of another kind";
     return QStringLiteral("not a regular file but %1").arg(QLatin1String(kind));
 }

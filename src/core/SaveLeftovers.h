@@ -4,11 +4,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 // The mkstemp template of a temporary file for a save of the file called name.
 [[nodiscard]] QByteArray SaveTemporaryTemplate(const QByteArray &name);
 
 // Removes, from folder, the regular files that interrupted saves of name left behind,
-// and nothing else. A leftover that cannot be removed stays for the next save: the save
-// that calls this has succeeded either way.
-void RemoveSaveLeftovers(const QByteArray &folder, const QByteArray &name);
+// and nothing else. Returns why a leftover stays (the first one), or an empty text when
+// none does. After a save a leftover may stay for the next one; before a change of
+// passphrase none may, as it can be a whole vault under the old passphrase.
+QString RemoveSaveLeftovers(const QByteArray &folder, const QByteArray &name);

@@ -1,6 +1,7 @@
 // The vault's lock file over QLockFile.
 #include "VaultLock.h"
 
+#include "RegularFile.h"
 #include "ResolveSymlinks.h"
 
 #include <QDateTime>
@@ -45,18 +46,28 @@ bool IsThisComputer(const QString &hostName) {
     return hostName.isEmpty() || hostName == QSysInfo::machineHostName();
 }
 
+// Why what has the lock file's name is no lock file; empty for a regular file or
+// nothing. Looked at, not opened: opening a device may do something of its own.
+QString NonRegularLockReason(const QString &lockPath) {
+    struct stat node {};
+    if (lstat(QFile::encodeName(lockPath).constData(), &node) != 0)
+        return {};
+    return NonRegularFileReason(node.st_mode);
+}
+
 // Removes the lock file when no process holds the system lock that every QLockFile
 // holder keeps on it from creating the file to letting it go, and it is still the file
-// that was checked.
+// that was checked. Opened without waiting and without following a link, and only a
+// regular file, should another program have put something else there meanwhile.
 void RemoveUnheldLockFile(const QString &lockPath) {
     const QByteArray path = QFile::encodeName(lockPath);
-    const int fd = open(path.constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return;
     struct stat checked {};
     struct stat current {};
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &checked) == 0 && stat(path.constData(), &current) == 0 &&
-        checked.st_dev == current.st_dev && checked.st_ino == current.st_ino)
+    if (fstat(fd, &checked) == 0 && S_ISREG(checked.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        lstat(path.constData(), &current) == 0 && checked.st_dev == current.st_dev && checked.st_ino == current.st_ino)
         unlink(path.constData());
     close(fd);
 }
@@ -73,6 +84,11 @@ VaultLock::Outcome VaultLock::Acquire(std::chrono::milliseconds wait) {
         return Outcome::Unavailable;
     const QDeadlineTimer deadline(wait);
     for (;;) {
+        // Checked on every round, right before QLockFile opens and reads the file by name.
+        if (const QString reason = NonRegularLockReason(FLockPath); !reason.isEmpty()) {
+            FRefusalText = QStringLiteral("Lock file \"%1\" is %2.").arg(FLockPath, reason);
+            return Outcome::Refused;
+        }
         RemoveAbandonedLock();
         if (FLockFile.tryLock())
             return Outcome::Held;

@@ -13,6 +13,7 @@ public:
         Held,        // this program holds the vault until the lock goes
         Busy,        // another program holds it; HolderComputer says where
         Unavailable, // no lock can be made in the vault's folder (read-only): go on without one
+        Refused,     // something other than a regular file has the lock's name; RefusalText says what
     };
 
     // The lock file is the vault's path with every symbolic link resolved, plus ".lock",
@@ -22,7 +23,9 @@ public:
     // Takes the lock, waiting up to wait for another holder to let it go. A lock left by
     // a program that no longer runs on this computer is taken over, also one that names
     // no holder; a running holder is never declared stale, however long it has held the
-    // lock. Released when this object goes.
+    // lock. A FIFO, device, folder or link in the lock file's place is refused before it
+    // is opened or read, and left as it is: a FIFO would hold the program in open() for
+    // ever, a device would be read without end. Released when this object goes.
     [[nodiscard]] Outcome Acquire(std::chrono::milliseconds wait = std::chrono::milliseconds::zero());
 
     [[nodiscard]] const QString &LockPath() const { return FLockPath; }
@@ -30,6 +33,9 @@ public:
     // After Busy: the computer the holder runs on when it is not this one, else empty
     // (whether a holder elsewhere still runs cannot be told from here).
     [[nodiscard]] QString HolderComputer() const;
+
+    // After Refused: "Lock file "<path>" is not a regular file but a FIFO." and the like.
+    [[nodiscard]] const QString &RefusalText() const { return FRefusalText; }
 
 private:
     // Removes a lock file that no program on this computer holds any more: one that names
@@ -40,4 +46,5 @@ private:
 
     QString FLockPath;
     QLockFile FLockFile;
+    QString FRefusalText;
 };

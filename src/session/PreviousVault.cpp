@@ -47,11 +47,15 @@ QByteArray TemporaryName(const QByteArray &name) {
     return candidate;
 }
 
+// False with the reason in errno.
 bool SyncFolder(const QByteArray &folder) {
     const int descriptor = open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const bool synced = descriptor >= 0 && fsync(descriptor) == 0;
-    if (descriptor >= 0)
-        close(descriptor);
+    if (descriptor < 0)
+        return false;
+    const bool synced = fsync(descriptor) == 0;
+    const int reason = errno;
+    close(descriptor);
+    errno = reason;
     return synced;
 }
 
@@ -124,8 +128,18 @@ bool PreviousVault::Remove(const QString &vaultPath, QString &errorText) {
                         .arg(QFile::decodeName(previous), qt_error_string(errno));
         return false;
     }
-    RemoveSaveLeftovers(target->FFolder, name);
-    // The removal reaches the disk before anything is written under the new passphrase.
-    SyncFolder(target->FFolder);
+    // A save killed after writing its temporary file leaves a whole vault under the old
+    // passphrase; so does one of the step back.
+    for (const QByteArray &savedName : {name, target->FName}) {
+        errorText = RemoveSaveLeftovers(target->FFolder, savedName);
+        if (!errorText.isEmpty())
+            return false;
+    }
+    // The removals reach the disk before anything is written under the new passphrase.
+    if (!SyncFolder(target->FFolder)) {
+        errorText = QStringLiteral("Cannot sync the folder \"%1\": %2")
+                        .arg(QFile::decodeName(target->FFolder), qt_error_string(errno));
+        return false;
+    }
     return true;
 }

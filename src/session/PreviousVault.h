@@ -21,9 +21,11 @@ public:
     // succeeded either way: a failure here is reported on standard error only.
     void Commit();
 
-    // Removes the step back and what interrupted saves left of it, for a change of
-    // passphrase: no file that opens with the old passphrase may remain. False, with the
-    // reason, when it stays.
+    // For a change of passphrase, before the new vault is written: removes every file
+    // beside the vault that may open with the old passphrase (the step back, and what
+    // interrupted saves of the step back and of the vault itself left), then syncs the
+    // folder, so that no kill or power cut during the change leaves one behind. False,
+    // with the reason, when one stays.
     [[nodiscard]] static bool Remove(const QString &vaultPath, QString &errorText);
 
 private:

@@ -22,6 +22,10 @@ int StatPath(const QString &path, struct stat &node) {
     return stat(QFile::encodeName(path).constData(), &node);
 }
 
+bool SameTime(const timespec &a, const timespec &b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
 } // namespace
 
 VaultFingerprint VaultFingerprint::Take(const QString &path) {
@@ -34,6 +38,7 @@ VaultFingerprint VaultFingerprint::Take(const QString &path) {
     fingerprint.FInode = node.st_ino;
     fingerprint.FSize = node.st_size;
     fingerprint.FModified = node.st_mtim;
+    fingerprint.FChanged = node.st_ctim;
     fingerprint.FSha256 = Sha256Of(path);
     return fingerprint;
 }
@@ -44,8 +49,8 @@ bool VaultFingerprint::Matches(const QString &path) const {
         return !FExists && errno == ENOENT; // a dangling link is no vault either
     if (!FExists || !S_ISREG(node.st_mode))
         return false;
-    if (node.st_dev == FDevice && node.st_ino == FInode && node.st_size == FSize &&
-        node.st_mtim.tv_sec == FModified.tv_sec && node.st_mtim.tv_nsec == FModified.tv_nsec)
+    if (node.st_dev == FDevice && node.st_ino == FInode && node.st_size == FSize && SameTime(node.st_mtim, FModified) &&
+        SameTime(node.st_ctim, FChanged))
         return true;
     const QByteArray now = Sha256Of(path);
     return !now.isEmpty() && now == FSha256;

@@ -1,7 +1,9 @@
 // What a vault file held when the program last read or wrote it, so that a save can tell
 // whether another program changed it since: whether there was a file, and the SHA-256 of
-// its bytes. Its device, inode, size and modification time only spare the hashing while
-// none of them moved; sync tools and network shares change those without changing bytes.
+// its bytes. Its device, inode, size, modification and change times only spare the hashing
+// while none of them moved; sync tools and network shares change those without changing
+// bytes. The change time is there because any program can set the modification time back
+// after writing, and only the system sets the change time.
 #pragma once
 
 #include <QByteArray>
@@ -28,5 +30,6 @@ private:
     ino_t FInode = 0;
     off_t FSize = 0;
     timespec FModified{};
+    timespec FChanged{};
     QByteArray FSha256;
 };

@@ -79,7 +79,9 @@ void CheckHeader(const QByteArray &header, qint64 fileSize) {
     // In 64 bits the sum cannot overflow, and a negative length never matches.
     if (qint64(VaultMinFileSize) + ReadInt32BE(header, CiphertextLengthOffset) != fileSize)
         Fail("Vault file length mismatch.");
-    if (ReadInt32BE(header, IterationCountOffset) > VaultMaxKdfIterations)
+    // PBKDF2 has no round zero: a count below one is a damaged header, not a fast vault.
+    const qint32 iterations = ReadInt32BE(header, IterationCountOffset);
+    if (iterations < VaultMinKdfIterations || iterations > VaultMaxKdfIterations)
         Fail("Unsupported vault iteration count.");
 }
 
@@ -92,7 +94,10 @@ QByteArray ReadVaultFile(const QString &fileName) {
         FailToRead(fileName, file);
     const qint64 fileSize = file.size();
     if (fileSize > VaultMaxFileSize)
-        Fail("Vault file is too large.");
+        throw AppException(QStringLiteral("Vault file \"%1\" is too large: it has %2 bytes, at most %3 are allowed.")
+                               .arg(fileName)
+                               .arg(fileSize)
+                               .arg(VaultMaxFileSize));
 
     QByteArray bytes(VaultHeaderSize, Qt::Uninitialized);
     bytes.truncate(ReadInto(file, fileName, bytes, 0));

@@ -33,8 +33,11 @@ inline constexpr qint64 VaultMaxDocumentBytes = 192 * 1024 * 1024;
 // PKCS#7 padding adds one to sixteen bytes to the document.
 inline constexpr qint64 VaultMaxFileSize = VaultMinFileSize + VaultMaxDocumentBytes + 16;
 inline constexpr int VaultDerivedKeyLength = 64;
-// Far above what any save writes; a larger stored count is a damaged header that
-// would otherwise hold the program for minutes before the MAC check refuses it.
+// The stored iteration counts a vault may have; the reader refuses any other before it
+// derives. Other writers' counts within them open. The ceiling is far above what any save
+// writes: a larger count is a damaged header that would otherwise hold the program for
+// minutes before the MAC check refuses it.
+inline constexpr qint32 VaultMinKdfIterations = 1;
 inline constexpr qint32 VaultMaxKdfIterations = 10'000'000;
 
 // --- Primitives ---

@@ -22,6 +22,9 @@ int main(int argc, char *argv[]) {
     case VaultLock::Outcome::Unavailable:
         std::puts("unavailable");
         break;
+    case VaultLock::Outcome::Refused:
+        std::printf("refused %s\n", qPrintable(lock.RefusalText()));
+        break;
     }
     std::fflush(stdout);
     if (outcome != VaultLock::Outcome::Held)

@@ -17,6 +17,8 @@
 
 #include <chrono>
 #include <memory>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
@@ -56,6 +58,8 @@ private slots:
     void lockFileNamingNobody();
     void readOnlyFolderGoesWithoutLock_data();
     void readOnlyFolderGoesWithoutLock();
+    void lockNameOfAnotherKindIsRefused_data();
+    void lockNameOfAnotherKindIsRefused();
 
 private:
     std::unique_ptr<QTemporaryDir> FRoot;
@@ -240,6 +244,55 @@ void tst_VaultLock::readOnlyFolderGoesWithoutLock() {
     }
     QVERIFY2(!QFile::exists(vaultPath + QStringLiteral(".lock")), "nothing is created in a read-only folder");
     QVERIFY(QFile::setPermissions(folder, readAndEnter | QFile::WriteOwner));
+}
+
+void tst_VaultLock::lockNameOfAnotherKindIsRefused_data() {
+    QTest::addColumn<QString>("node"); // what has the lock file's name
+    QTest::addColumn<QString>("kind");
+    // A FIFO without a writer holds open() for ever; /dev/zero's double is read without end;
+    // /dev/null's would be taken for an abandoned lock and removed.
+    QTest::newRow("FIFO") << "fifo"
+                          << "a FIFO";
+    QTest::newRow("character device 1,5") << "device 1,5"
+                                          << "a device";
+    QTest::newRow("character device 1,3") << "device 1,3"
+                                          << "a device";
+    QTest::newRow("folder") << "folder"
+                            << "a directory";
+    QTest::newRow("link to a FIFO") << "link to a FIFO"
+                                    << "a symbolic link";
+}
+
+void tst_VaultLock::lockNameOfAnotherKindIsRefused() {
+    QFETCH(QString, node);
+    QFETCH(QString, kind);
+    const QByteArray lock = QFile::encodeName(FLockPath);
+    if (node == "fifo") {
+        QCOMPARE(mkfifo(lock.constData(), 0600), 0);
+    } else if (node.startsWith("device")) {
+        if (geteuid() != 0)
+            QSKIP("needs root to make a device node");
+        const QStringList numbers = node.mid(7).split(u',');
+        QCOMPARE(mknod(lock.constData(), S_IFCHR | 0600, makedev(numbers[0].toUInt(), numbers[1].toUInt())), 0);
+    } else if (node == "folder") {
+        QCOMPARE(mkdir(lock.constData(), 0700), 0);
+    } else {
+        const QByteArray fifo = QFile::encodeName(FRoot->filePath(QStringLiteral("fifo")));
+        QCOMPARE(mkfifo(fifo.constData(), 0600), 0);
+        QCOMPARE(symlink(fifo.constData(), lock.constData()), 0);
+    }
+    struct stat before {};
+    QCOMPARE(lstat(lock.constData(), &before), 0);
+
+    // In a process of its own, so that a lock that waits for ever fails the case after
+    // ten seconds rather than holding the test.
+    OtherProgram other(FVaultPath);
+    QCOMPARE(other.Outcome(),
+             QStringLiteral("refused Lock file \"%1\" is not a regular file but %2.").arg(FLockPath, kind));
+    struct stat after {};
+    QCOMPARE(lstat(lock.constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_mode, before.st_mode);
 }
 
 QTEST_GUILESS_MAIN(tst_VaultLock)

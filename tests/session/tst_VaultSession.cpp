@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -26,6 +28,29 @@ const QString Passphrase = QStringLiteral("correct horse battery");
 const QByteArray TwoEntries = "[{\"Name\":\"mail\",\"Login\":\"ann\",\"Password\":\"\\u00E9t\\u00E9\","
                               "\"UpdatedAt\":\"2024-05-01 13:05:09\"},{\"Name\":\"bank\",\"Login\":\"\","
                               "\"Password\":\"pw2\",\"UpdatedAt\":\"\"}]";
+
+struct stat StatOf(const QString &path) {
+    struct stat node {};
+    if (stat(QFile::encodeName(path).constData(), &node) != 0)
+        qFatal("cannot stat %s", qPrintable(path));
+    return node;
+}
+
+// Writes content over the file's own bytes (same inode, no truncation) and sets its
+// modification time back to what it was, to the nanosecond, as a careless sync tool or
+// a hostile program can.
+bool OverwriteKeepingModificationTime(const QString &path, const QByteArray &content) {
+    const int descriptor = open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    struct stat before {};
+    bool written = fstat(descriptor, &before) == 0 &&
+                   pwrite(descriptor, content.constData(), size_t(content.size()), 0) == content.size();
+    const timespec times[2] = {{0, UTIME_OMIT}, before.st_mtim};
+    written = written && futimens(descriptor, times) == 0;
+    close(descriptor);
+    return written;
+}
 
 } // namespace
 
@@ -48,8 +73,17 @@ private slots:
     void previousVaultIsOneStepBack();
     void nothingToSaveWritesNothing_data();
     void nothingToSaveWritesNothing();
+    void passphraseChangeLeavesNothingUnderTheOldOne_data();
+    void passphraseChangeLeavesNothingUnderTheOldOne();
+    void leftoverThatStaysStopsTheChange();
 
 private:
+    [[nodiscard]] QStringList Listing() const;
+    // Runs the saving child on the vault, through the runner command when one is given
+    // (strace, setpriv): "saved", "refused: <its message>", "killed", or "not run" (no end
+    // within a minute).
+    [[nodiscard]] QString RunSaveChild(const QStringList &runner, const QStringList &passphrases) const;
+
     std::unique_ptr<QTemporaryDir> FFolder;
     QString FVaultPath;
 };
@@ -63,6 +97,35 @@ void tst_VaultSession::init() {
 void tst_VaultSession::cleanup() {
     if (QFile::exists(FVaultPath))
         QFile::setPermissions(FVaultPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+QStringList tst_VaultSession::Listing() const {
+    return QDir(FFolder->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+QString tst_VaultSession::RunSaveChild(const QStringList &runner, const QStringList &passphrases) const {
+    const QStringList command = runner + QStringList{SESSION_SAVE_CHILD, FVaultPath} + passphrases;
+    QProcess child;
+    child.start(command.first(), command.mid(1));
+    if (!child.waitForFinished(60'000))
+        return QStringLiteral("not run");
+    // strace ends as its child did, by the same signal.
+    if (child.exitStatus() == QProcess::CrashExit)
+        return QStringLiteral("killed");
+    if (child.exitCode() == 0)
+        return QStringLiteral("saved");
+    return QStringLiteral("refused: ") + QString::fromUtf8(child.readAllStandardError()).trimmed();
+}
+
+// strace killing the process it runs at the given call of fsync.
+QStringList KilledAtSync(int call) {
+    return {QStringLiteral("strace"),
+            "-f",
+            "-qq",
+            "-o",
+            "/dev/null",
+            "-e",
+            QStringLiteral("inject=fsync:signal=KILL:when=%1").arg(call)};
 }
 
 void tst_VaultSession::rowsRoundTrip() {
@@ -266,6 +329,8 @@ void tst_VaultSession::changeOnDiskIsNeverOverwritten_data() {
                                            << "touched" << false;
     QTest::newRow("other bytes") << "vault"
                                  << "other vault" << true;
+    QTest::newRow("other bytes of the same size, time set back") << "vault"
+                                                                 << "same size in place" << true;
     QTest::newRow("removed") << "vault"
                              << "removed" << true;
     QTest::newRow("still none") << "none"
@@ -296,6 +361,19 @@ void tst_VaultSession::changeOnDiskIsNeverOverwritten() {
         QCOMPARE(utimensat(AT_FDCWD, QFile::encodeName(FVaultPath).constData(), nullptr, 0), 0);
     } else if (change == "other vault") {
         QVERIFY(SaveVaultBytes(FVaultPath, Passphrase, "[]", error));
+    } else if (change == "same size in place") {
+        // The same entries under a fresh salt and IV: other bytes, the same length.
+        const QString other = FFolder->filePath(QStringLiteral("other"));
+        QVERIFY(SaveVaultBytes(other, Passphrase, TwoEntries, error));
+        const QByteArray otherBytes = ReadAll(other);
+        QCOMPARE(otherBytes.size(), bytes.size());
+        QVERIFY(QFile::remove(other));
+        const struct stat before = StatOf(FVaultPath);
+        QVERIFY(OverwriteKeepingModificationTime(FVaultPath, otherBytes));
+        const struct stat after = StatOf(FVaultPath);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        QCOMPARE(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
     } else if (change == "removed") {
         QVERIFY(QFile::remove(FVaultPath));
     }
@@ -423,6 +501,78 @@ void tst_VaultSession::nothingToSaveWritesNothing() {
         // Nothing written is still nothing changed: the next save needs no question.
         QVERIFY(!session.ChangedOnDisk());
     }
+}
+
+void tst_VaultSession::passphraseChangeLeavesNothingUnderTheOldOne_data() {
+    QTest::addColumn<int>("killedAtSync"); // the change's fsync call that kills it; 0: none
+    QTest::addColumn<bool>("changed");     // whether the vault is under the new passphrase afterwards
+    QTest::newRow("change runs to the end") << 0 << true;
+    // Its first sync is the folder's, after the removals.
+    QTest::newRow("change killed at its first sync") << 1 << false;
+    QTest::newRow("change killed once its temporary file is written") << 2 << false;
+    QTest::newRow("change killed between its rename and the clean-up") << 3 << true;
+}
+
+void tst_VaultSession::passphraseChangeLeavesNothingUnderTheOldOne() {
+    QFETCH(int, killedAtSync);
+    QFETCH(bool, changed);
+    if (QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty())
+        QSKIP("needs strace to kill a save at a chosen system call");
+    const QString newPassphrase = QStringLiteral("another passphrase");
+    QString error;
+    VaultSession session(FVaultPath);
+    QVERIFY(session.SaveDocument(Passphrase, "[]", error));
+    QVERIFY(session.SaveDocument(Passphrase, TwoEntries, error));
+    // A save killed at its first sync, once its temporary file is written: a whole vault
+    // under the old passphrase stays beside the vault, and so does the step back's link.
+    const auto opensWith = [](const QString &path, const QString &passphrase) {
+        QByteArray document;
+        QString reason;
+        return LoadVaultBytes(path, passphrase, document, reason);
+    };
+    QCOMPARE(RunSaveChild(KilledAtSync(1), {Passphrase}), QStringLiteral("killed"));
+    QStringList leftovers = Listing().filter(QStringLiteral(".keyhaven-save-"));
+    QCOMPARE(leftovers.size(), 2);
+    for (const QString &leftover : leftovers)
+        QVERIFY2(opensWith(FFolder->filePath(leftover), Passphrase), qPrintable(leftover));
+    QVERIFY(Listing().contains(QStringLiteral("vault.dat.previous")));
+
+    QCOMPARE(RunSaveChild(killedAtSync > 0 ? KilledAtSync(killedAtSync) : QStringList(), {Passphrase, newPassphrase}),
+             killedAtSync > 0 ? QStringLiteral("killed") : QStringLiteral("saved"));
+    for (const QString &name : Listing()) {
+        const QString path = FFolder->filePath(name);
+        if (name == QStringLiteral("vault.dat"))
+            QVERIFY(opensWith(path, changed ? newPassphrase : Passphrase));
+        else
+            QVERIFY2(!opensWith(path, Passphrase), qPrintable(name + QStringLiteral(" opens with the old passphrase")));
+    }
+    if (killedAtSync == 0)
+        QCOMPARE(Listing(), QStringList{"vault.dat"});
+}
+
+void tst_VaultSession::leftoverThatStaysStopsTheChange() {
+    if (geteuid() != 0)
+        QSKIP("needs root to run the change as another user");
+    // In a sticky folder only a file's owner removes it: an ordinary user owns the vault
+    // and may replace it, but cannot remove root's leftover.
+    QString error;
+    VaultSession session(FVaultPath);
+    QVERIFY(session.SaveDocument(Passphrase, TwoEntries, error));
+    const QByteArray vault = QFile::encodeName(FVaultPath);
+    QCOMPARE(chown(vault.constData(), 65534, 65534), 0);
+    QCOMPARE(chmod(QFile::encodeName(FFolder->path()).constData(), 01777), 0);
+    const QString leftover = FFolder->filePath(QStringLiteral(".vault.dat.keyhaven-save-Ab3dE9"));
+    const QByteArray before = ReadAll(FVaultPath);
+    QVERIFY(WriteAll(leftover, before));
+
+    const QStringList asNobody{QStringLiteral("setpriv"), "--reuid=65534", "--regid=65534", "--clear-groups"};
+    QCOMPARE(RunSaveChild(asNobody, {Passphrase, QStringLiteral("another passphrase")}),
+             QStringLiteral("refused: Cannot remove \"%1\", left by an interrupted save: Operation not permitted")
+                 .arg(leftover));
+    QCOMPARE(ReadAll(FVaultPath), before);
+    QCOMPARE(ReadAll(leftover), before);
+    // The same user saves there without a change of passphrase: a leftover may stay then.
+    QCOMPARE(RunSaveChild(asNobody, {Passphrase}), QStringLiteral("saved"));
 }
 
 QTEST_GUILESS_MAIN(tst_VaultSession)

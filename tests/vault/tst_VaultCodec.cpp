@@ -197,8 +197,6 @@ void tst_VaultCodec::otherWritersIterationCountLoads_data() {
     QTest::newRow("one") << 1 << Passphrase;
     QTest::newRow("1000") << 1000 << Passphrase;
     QTest::newRow("200000") << 200000 << Passphrase;
-    QTest::newRow("zero derives as one") << 0 << Passphrase;
-    QTest::newRow("negative derives as one") << -7 << Passphrase;
     QTest::newRow("passphrase enters as UTF-8") << 1000 << QStringLiteral("пароль 密码");
 }
 
@@ -260,6 +258,16 @@ void tst_VaultCodec::refusals_data() {
         << WithInt32At(valid, 5, std::numeric_limits<qint32>::max()) << Passphrase << count;
     QTest::newRow("length before iteration count") << WithInt32At(valid + '\0', 5, 10'000'001) << Passphrase << length;
     QTest::newRow("iteration count before MAC") << WithInt32At(valid, 5, 10'000'001) << wrong << count;
+    // No round is no derivation: such a header is damaged, even under a matching MAC.
+    for (const qint32 iterations : {0, -7}) {
+        ForgedVault noRounds;
+        noRounds.FIterations = iterations;
+        QTest::addRow("iteration count %d, MAC matching", iterations)
+            << noRounds.FileFor(QStringLiteral("[]")) << Passphrase << count;
+    }
+    QTest::newRow("lowest iteration count")
+        << WithInt32At(valid, 5, std::numeric_limits<qint32>::min()) << Passphrase << count;
+    QTest::newRow("length before a zero iteration count") << WithInt32At(valid + '\0', 5, 0) << Passphrase << length;
     QTest::newRow("wrong passphrase") << valid << wrong << mac;
     QTest::newRow("empty passphrase is just wrong") << valid << QString() << mac;
     // Well-formed files with a matching MAC whose content fails after decryption.
@@ -297,8 +305,8 @@ void tst_VaultCodec::anyChangedByteIsRefused_data() {
     QTest::newRow("version, high bit") << 4 << 4 << 0x80 << "Unsupported vault version.";
     // 1000 becomes 0x010003E8, far above the limit.
     QTest::newRow("iteration count, top byte") << 5 << 5 << 0x01 << "Unsupported vault iteration count.";
-    // A negative count derives as one round, so only the MAC catches it.
-    QTest::newRow("iteration count, sign bit") << 5 << 5 << 0x80 << mac;
+    // A negative count is refused before anything is derived.
+    QTest::newRow("iteration count, sign bit") << 5 << 5 << 0x80 << "Unsupported vault iteration count.";
     QTest::newRow("iteration count, lower bytes") << 6 << 8 << 0x01 << mac;
     QTest::newRow("salt") << 9 << 24 << 0x01 << mac;
     QTest::newRow("IV") << 25 << 40 << 0x01 << mac;

@@ -131,17 +131,23 @@ void tst_VaultFileSize::refusedFromTheHeaderWithLittleMemory_data() {
     QTest::addColumn<qint64>("size");
     QTest::addColumn<QString>("message");
 
-    const QString tooLarge = QStringLiteral("Vault file is too large.");
+    // The file and the limit named, "%VAULT%" standing for the vault's path.
+    const auto tooLarge = [](qint64 size) {
+        return QStringLiteral("Vault file \"%VAULT%\" is too large: it has %1 bytes, at most 201326685 are allowed.")
+            .arg(size);
+    };
     const QString mismatch = QStringLiteral("Vault file length mismatch.");
     const QByteArray garbage(VaultHeaderSize, 'x');
     const qint64 largest = VaultMaxFileSize;
     const qint64 largestCiphertext = largest - VaultMinFileSize;
 
-    QTest::newRow("2 GiB, header claiming its length") << Header(2 * GiB - VaultMinFileSize) << 2 * GiB << tooLarge;
+    QTest::newRow("2 GiB, header claiming its length")
+        << Header(2 * GiB - VaultMinFileSize) << 2 * GiB << tooLarge(2 * GiB);
     QTest::newRow("2 GiB, header claiming the largest length")
-        << Header(std::numeric_limits<qint32>::max()) << 2 * GiB << tooLarge;
-    QTest::newRow("2 GiB of garbage") << garbage << 2 * GiB << tooLarge;
-    QTest::newRow("one byte over the largest vault") << Header(largestCiphertext + 1) << largest + 1 << tooLarge;
+        << Header(std::numeric_limits<qint32>::max()) << 2 * GiB << tooLarge(2 * GiB);
+    QTest::newRow("2 GiB of garbage") << garbage << 2 * GiB << tooLarge(2 * GiB);
+    QTest::newRow("one byte over the largest vault")
+        << Header(largestCiphertext + 1) << largest + 1 << tooLarge(largest + 1);
     QTest::newRow("largest size, header one block short") << Header(largestCiphertext - 16) << largest << mismatch;
     QTest::newRow("largest size, header claiming 2 GiB") << Header(2 * GiB - VaultMinFileSize) << largest << mismatch;
     QTest::newRow("largest size, garbage") << garbage << largest << "Unsupported vault format.";
@@ -159,7 +165,7 @@ void tst_VaultFileSize::refusedFromTheHeaderWithLittleMemory() {
     const std::optional<QString> reason =
         TextFromChildWithLittleMemory([this] { return UnreadableReason(FVaultPath); });
     QVERIFY2(reason, "the load ended the child");
-    QCOMPARE(*reason, message);
+    QCOMPARE(*reason, QString(message).replace(QStringLiteral("%VAULT%"), FVaultPath));
 }
 
 void tst_VaultFileSize::documentOverTheLimitIsNotSaved_data() {

@@ -25,8 +25,14 @@ QString VaultInUseText(const VaultLock &lock) {
 
 bool TMainForm::TakeVaultLock() {
     FVaultLock = std::make_unique<VaultLock>(FVaultPath);
+    const VaultLock::Outcome outcome = FVaultLock->Acquire();
+    if (outcome == VaultLock::Outcome::Refused) {
+        FVaultRefused = true;
+        ShowMessageDialog(Translate(QStringLiteral("appTitle")), FVaultLock->RefusalText());
+        return false;
+    }
     // Without a lock (a read-only folder) the vault still opens: no save can succeed there.
-    if (FVaultLock->Acquire() != VaultLock::Outcome::Busy)
+    if (outcome != VaultLock::Outcome::Busy)
         return true;
     FVaultRefused = true;
     FStartupOutcome = TStartupOutcome::VaultInUse;

@@ -90,7 +90,8 @@ private:
     // Lifecycle, passphrase, vault and settings.
     void FormCreate();
     void FormDestroy();
-    // False when another program has the vault open; that was shown to the user.
+    // False when another program has the vault open, or something other than a regular
+    // file has the lock file's name; that was shown to the user.
     [[nodiscard]] bool TakeVaultLock();
     [[nodiscard]] bool PromptMasterPassword();
     [[nodiscard]] bool UnlockVault();
@@ -217,8 +218,9 @@ private:
     std::optional<QPoint> FStoredPosition;
     QString FMasterPassword;
     std::unique_ptr<VaultLock> FVaultLock;
-    // The vault was refused before any prompt (another program has it, or no program takes
-    // it for a vault): this program touches no file.
+    // The vault was refused before any prompt (another program has it, no program takes it
+    // for a vault, or something other than a lock file has its lock's name): this program
+    // touches no file.
     bool FVaultRefused = false;
     bool FSettingsSaved = false; // settings.ini is written once, as the window goes
     // The digest of the document the vault file holds, as this window last read or wrote it.

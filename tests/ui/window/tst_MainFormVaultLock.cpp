@@ -14,7 +14,15 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <thread>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 using Steps = QList<ModalAnswerer::Step>;
 using A = ModalAnswerer;
@@ -45,6 +53,34 @@ CommandResult Import(const VaultFolder &folder) {
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
 }
 
+// Ends the test program when the scope it guards has not ended within the limit: a
+// window that waits on its lock for ever fails the run instead of holding it.
+class Watchdog {
+public:
+    explicit Watchdog(std::chrono::seconds limit)
+        : FThread([this, limit] {
+              std::unique_lock<std::mutex> lock(FMutex);
+              if (!FEnded.wait_for(lock, limit, [this] { return FDone; }))
+                  qFatal("still blocked after %lld seconds", static_cast<long long>(limit.count()));
+          }) {}
+    ~Watchdog() {
+        {
+            const std::lock_guard<std::mutex> lock(FMutex);
+            FDone = true;
+        }
+        FEnded.notify_one();
+        FThread.join();
+    }
+    Watchdog(const Watchdog &) = delete;
+    Watchdog &operator=(const Watchdog &) = delete;
+
+private:
+    std::mutex FMutex;
+    std::condition_variable FEnded;
+    bool FDone = false;
+    std::thread FThread; // last: it starts once the rest is there
+};
+
 } // namespace
 
 class tst_MainFormVaultLock : public QObject {
@@ -56,6 +92,8 @@ private slots:
     void importRefusedWhileWindowHolds();
     void lockOfAProgramThatDiedIsTakenOver();
     void readOnlyFolderOpensWithoutLock();
+    void lockNameOfAnotherKindIsRefused_data();
+    void lockNameOfAnotherKindIsRefused();
 
 private:
     ModalAnswerer FAnswerer;
@@ -169,6 +207,45 @@ void tst_MainFormVaultLock::readOnlyFolderOpensWithoutLock() {
     }
     QCOMPARE(FAnswerer.Seen().size(), 1);
     QVERIFY(QFile::setPermissions(folder.Path(), readAndEnter | QFile::WriteOwner));
+}
+
+void tst_MainFormVaultLock::lockNameOfAnotherKindIsRefused_data() {
+    QTest::addColumn<bool>("fifo"); // else a character device that reads as zeros without end
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << true << "a FIFO";
+    QTest::newRow("character device 1,5") << false << "a device";
+}
+
+void tst_MainFormVaultLock::lockNameOfAnotherKindIsRefused() {
+    QFETCH(bool, fifo);
+    QFETCH(QString, kind);
+    if (!fifo && geteuid() != 0)
+        QSKIP("needs root to make a device node");
+    VaultFolder folder;
+    QVERIFY(folder.WriteVault(Passphrase, OneEntry));
+    const QString lockPath = QFileInfo(folder.Path()).canonicalFilePath() + QStringLiteral("/vault.dat.lock");
+    const QByteArray lock = QFile::encodeName(lockPath);
+    QCOMPARE(fifo ? mkfifo(lock.constData(), 0600) : mknod(lock.constData(), S_IFCHR | 0600, makedev(1, 5)), 0);
+    const QByteArray before = folder.VaultBytes();
+    const QString refusal = QStringLiteral("Lock file \"%1\" is not a regular file but %2.").arg(lockPath, kind);
+
+    FAnswerer.SetSteps({A::Enter()});
+    {
+        const Watchdog watchdog(std::chrono::seconds(30));
+        TMainForm window(folder.Path(), folder.Path());
+        QVERIFY(!window.StartupOk());
+    }
+    // Before any prompt, as for a vault that is no regular file, and without settings.ini.
+    QCOMPARE(FAnswerer.Seen(), QStringList{"appTitle: " + refusal});
+    QVERIFY(!QFile::exists(folder.SettingsPath()));
+    // The companion's import, which waits a minute at most here.
+    const CommandResult refused = Import(folder);
+    QCOMPARE(refused.exitCode, 1);
+    QCOMPARE(refused.errorOutput, refusal + u'\n');
+    QCOMPARE(folder.VaultBytes(), before);
+    struct stat node {};
+    QCOMPARE(lstat(lock.constData(), &node), 0);
+    QVERIFY2(fifo ? S_ISFIFO(node.st_mode) : S_ISCHR(node.st_mode), "what had the lock's name is left as it was");
 }
 
 QTEST_MAIN(tst_MainFormVaultLock)
