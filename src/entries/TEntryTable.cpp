@@ -101,9 +101,26 @@ void TEntryTable::EnsureSpareRow() {
         SetRowCount(RowCount() + 1);
 }
 
+int TEntryTable::EntryCount() const {
+    return RowCount() - FixedRows - BlankRowCount();
+}
+
+bool TEntryTable::HasBlankEditableRow() const {
+    for (int row = FixedRows; row <= LastEditableRow(); ++row)
+        if (!RowHasData(row))
+            return true;
+    return false;
+}
+
+void TEntryTable::KeepRoomForOneMore() {
+    while (RowHasData(SpacerRow()) || (EntryCount() >= RoomForOneMoreEntries && !HasBlankEditableRow()))
+        SetRowCount(RowCount() + 1);
+}
+
 void TEntryTable::TidyTable() {
     ResetRowCount();
     EnsureSpareRow();
+    KeepRoomForOneMore();
     if (FTidied)
         FTidied();
 }

@@ -27,6 +27,9 @@ public:
     static constexpr int DefaultRowCount = FixedRows + 20;
     // Fewer blank data rows than this and a tidy-up adds one row at the bottom.
     static constexpr int MinimumBlankRows = 4;
+    // From this many entries on, a tidy-up keeps a blank row the focus can reach (see
+    // KeepRoomForOneMore): the usual rows alone would leave none.
+    static constexpr int RoomForOneMoreEntries = DefaultRowCount - FixedRows;
 
     // Gives the Updated stamp for "now"; replaceable so that tests control the clock.
     using StampSource = std::function<QString()>;
@@ -99,9 +102,15 @@ public:
     void ResetRowCount();
     // One row more at the bottom when fewer than MinimumBlankRows data rows are blank.
     void EnsureSpareRow();
-    // ResetRowCount, then EnsureSpareRow: the row layout after a tidy-up, load or sort.
-    // Tells the tidied handler.
+    // Room for one more: no entry is left in the spacer row, where the focus never goes,
+    // and from RoomForOneMoreEntries entries on a blank row sits above the spacer row, so
+    // that the next entry is typed in as the first was. Rows are added at the bottom.
+    void KeepRoomForOneMore();
+    // ResetRowCount, EnsureSpareRow, then KeepRoomForOneMore: the row layout after a
+    // tidy-up, load or sort. Tells the tidied handler.
     void TidyTable();
+    // The data rows that hold data.
+    [[nodiscard]] int EntryCount() const;
     void SetTidiedHandler(TidiedHandler handler) { FTidied = std::move(handler); }
     void SetRowCountHandler(RowCountHandler handler) { FRowCountChanged = std::move(handler); }
 
@@ -136,6 +145,7 @@ private:
     [[nodiscard]] bool IsRow(int row) const { return row >= 0 && row < RowCount(); }
     [[nodiscard]] static bool IsColumn(int col) { return col >= 0 && col < ColumnCount; }
     [[nodiscard]] int LowestRowWithData() const;
+    [[nodiscard]] bool HasBlankEditableRow() const;
     void DropPassword(int row);
 
     QList<RowCells> FCells;

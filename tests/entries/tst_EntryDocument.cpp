@@ -171,7 +171,8 @@ void tst_EntryDocument::loadKeepsMoreThanTwentyEntries() {
     TEntryTable table(FixedStampSource());
     QVERIFY(LoadEntriesFromJson(table, document));
 
-    QCOMPARE(table.RowCount(), 27);
+    // The entries, a blank row for the next one and the blank spacer row.
+    QCOMPARE(table.RowCount(), 28);
     QCOMPARE(EntryAt(table, 25), (QStringList{"e25", "login25", "pw25", FixedStamp}));
     QCOMPARE(table.PasswordByRow().size(), 25);
     QCOMPARE(EntriesToJson(table), document);

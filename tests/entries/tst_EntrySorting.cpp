@@ -149,7 +149,8 @@ void tst_EntrySorting::sortingKeepsMoreThanTwentyEntries() {
 
     table.SortEntries();
 
-    QCOMPARE(table.RowCount(), 27);
+    // The entries, a blank row for the next one and the blank spacer row.
+    QCOMPARE(table.RowCount(), 28);
     for (int index = 0; index < 25; ++index)
         QCOMPARE(table.Cell(TEntryTable::NameColumn, index + 1),
                  QStringLiteral("n%1").arg(index, 2, 10, QLatin1Char('0')));

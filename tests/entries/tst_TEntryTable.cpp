@@ -27,7 +27,7 @@ private slots:
     void cellValueReadsRealPasswordAndNeverTheHeader();
     void tidyTableRowCount_data();
     void tidyTableRowCount();
-    void clearingFilledRowsLeavesAnEntryInTheSpacerRow();
+    void clearingFilledRowsLeavesNoEntryInTheSpacerRow();
     void tidiedHandlerSeesTheNewRows_data();
     void tidiedHandlerSeesTheNewRows();
     void rowsBeyondTheLayoutLoseTheirPasswords();
@@ -172,12 +172,15 @@ void tst_TEntryTable::tidyTableRowCount_data() {
     QTest::newRow("empty table") << 21 << 0 << 21;
     QTest::newRow("16 entries keep 21 rows") << 21 << 16 << 21;
     QTest::newRow("17 entries add the 22nd row") << 21 << 17 << 22;
-    QTest::newRow("20 entries in 22 rows") << 22 << 20 << 22;
+    QTest::newRow("19 entries in 22 rows") << 22 << 19 << 22;
+    // From 20 entries on, a blank row stays where the focus can reach it.
+    QTest::newRow("20 entries in 23 rows") << 22 << 20 << 23;
     QTest::newRow("taller table shrinks back") << 30 << 3 << 21;
     QTest::newRow("short table grows") << 7 << 2 << 21;
     // More entries than the usual 20 rows: none of them is cut off.
-    QTest::newRow("25 entries") << 27 << 25 << 27;
-    QTest::newRow("25 entries in a taller table") << 40 << 25 << 27;
+    QTest::newRow("25 entries") << 27 << 25 << 28;
+    QTest::newRow("25 entries in a taller table") << 40 << 25 << 28;
+    QTest::newRow("2,000 entries") << 21 << 2000 << 2003;
 }
 
 void tst_TEntryTable::tidyTableRowCount() {
@@ -192,9 +195,12 @@ void tst_TEntryTable::tidyTableRowCount() {
     QCOMPARE(table.RowCount(), rowsAfter);
     for (int row = 1; row <= entries; ++row)
         QVERIFY2(table.RowHasData(row), qPrintable(QStringLiteral("row %1 lost").arg(row)));
+    // The next entry has a row of its own that the focus can reach.
+    QVERIFY(!table.RowHasData(table.SpacerRow()));
+    QVERIFY(table.IsEditableRow(entries + 1) && !table.RowHasData(entries + 1));
 }
 
-void tst_TEntryTable::clearingFilledRowsLeavesAnEntryInTheSpacerRow() {
+void tst_TEntryTable::clearingFilledRowsLeavesNoEntryInTheSpacerRow() {
     TEntryTable table(FixedStampSource());
     table.SetRowCount(22);
     FillRows(table, 20);
@@ -202,8 +208,11 @@ void tst_TEntryTable::clearingFilledRowsLeavesAnEntryInTheSpacerRow() {
         table.ClearRow(row);
         table.TidyTable();
     }
-    QCOMPARE(table.RowCount(), 21);
-    // Row 20 is now the spacer row and still holds its entry, which is saved.
+    // Row 20 keeps its entry, which can still be reached and is saved; the spacer row
+    // below it stays blank.
+    QCOMPARE(table.RowCount(), 22);
+    QVERIFY(table.IsEditableRow(20));
+    QVERIFY(!table.RowHasData(table.SpacerRow()));
     QCOMPARE(EntryAt(table, 20), (QStringList{"e20", "login20", "pw20", FixedStamp}));
     QVERIFY(EntriesToJson(table).endsWith(
         QStringLiteral("{\"Name\":\"e20\",\"Login\":\"login20\",\"Password\":\"pw20\",\"UpdatedAt\":\"%1\"}]")

@@ -82,6 +82,8 @@ private slots:
     void focusedRowStaysAboveFooter_data();
     void focusedRowStaysAboveFooter();
     void growingWindowClampsTopRow();
+    void nextEntryIsTypedInAtAnyCount_data();
+    void nextEntryIsTypedInAtAnyCount();
     void focusStaysInEditableRows_data();
     void focusStaysInEditableRows();
     void paintedRows();
@@ -508,7 +510,7 @@ void tst_MainFormGrid::focusedRowStaysAboveFooter() {
     QFETCH(QSize, size);
     auto form = OpenVault(Entries(20), size);
     TEntryGrid *grid = Grid(*form);
-    QCOMPARE(form->Entries().RowCount(), 22);
+    QCOMPARE(form->Entries().RowCount(), 23);
     auto *footer = form->findChild<QWidget *>(QStringLiteral("FTableFooter"));
     const int bandBottom = grid->mapFrom(footer->parentWidget(), footer->pos()).y();
     // Empty when the whole row lies between the header and the footer band.
@@ -556,6 +558,34 @@ void tst_MainFormGrid::growingWindowClampsTopRow() {
     QCOMPARE(grid->TopRow(), 1);
 }
 
+void tst_MainFormGrid::nextEntryIsTypedInAtAnyCount_data() {
+    QTest::addColumn<int>("entries");
+    QTest::newRow("the 20th") << 19;
+    QTest::newRow("the 21st") << 20;
+    QTest::newRow("the 31st") << 30;
+}
+
+void tst_MainFormGrid::nextEntryIsTypedInAtAnyCount() {
+    QFETCH(int, entries);
+    auto form = OpenVault(Entries(entries));
+    TEntryGrid *grid = Grid(*form);
+    // By keys alone, down from the first entry to the first blank row.
+    for (int row = 1; row <= entries; ++row)
+        QTest::keyClick(grid, Qt::Key_Down);
+    QCOMPARE(grid->Row(), entries + 1);
+    QTest::keyClicks(grid, QStringLiteral("new.example"));
+    QTest::keyClick(grid->focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(grid, QStringLiteral("newlogin"));
+    QTest::keyClick(grid->focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(grid, QStringLiteral("newpw"));
+    form->btnSaveClick();
+    const QString saved = FFolder->ReadVault(Passphrase);
+    QCOMPARE(EntryCount(saved), entries + 1);
+    QVERIFY(saved.contains(QStringLiteral(R"({"Name":"new.example","Login":"newlogin","Password":"newpw",)")));
+    // And room for the one after it.
+    QVERIFY(!form->Entries().RowHasData(form->Entries().LastEditableRow()));
+}
+
 void tst_MainFormGrid::focusStaysInEditableRows_data() {
     QTest::addColumn<QString>("command");
     QTest::newRow("save") << QStringLiteral("save");
@@ -567,7 +597,7 @@ void tst_MainFormGrid::focusStaysInEditableRows() {
     QFETCH(QString, command);
     auto form = OpenVault(Entries(25));
     TEntryGrid *grid = Grid(*form);
-    QCOMPARE(form->Entries().LastEditableRow(), 25);
+    QCOMPARE(form->Entries().LastEditableRow(), 26);
     QVERIFY(grid->FocusCell(1, 25));
     // The user has emptied all but the first two entries.
     for (int row = 3; row <= 25; ++row)
