@@ -138,10 +138,11 @@ void TEntryTable::ReplaceEntries(QList<TRowData> &entries) {
     InternalUpdateScope guard(*this);
     for (int row = FixedRows; row < RowCount(); ++row)
         ClearRow(row);
+    // Grown once, not row by row: each change of the row count is announced.
+    if (FixedRows + entries.size() > RowCount())
+        SetRowCount(FixedRows + static_cast<int>(entries.size()));
     for (qsizetype index = 0; index < entries.size(); ++index) {
         const int row = FixedRows + static_cast<int>(index);
-        if (row >= RowCount())
-            SetRowCount(row + 1);
         TRowData &entry = entries[index];
         SetCell(NameColumn, row, entry.Name);
         SetCell(LoginColumn, row, entry.Login);

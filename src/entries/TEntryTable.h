@@ -130,8 +130,9 @@ public:
     [[nodiscard]] int ActiveSortCol() const { return FActiveSortCol; }
     void SetActiveSortCol(int col) { FActiveSortCol = col; }
     // Moves the entries to the top rows in ascending order of the active sort column
-    // (the real password for column 2) and tidies the rows. Not a stable sort: equal
-    // keys end in the order the exchange rule gives.
+    // (the real password for column 2) and tidies the rows. Up to 20 entries equal keys
+    // end in the order the exchange rule gives (not a stable sort); above, in the order
+    // they stood.
     void SortEntries();
 
     void BeginInternalGridUpdate();

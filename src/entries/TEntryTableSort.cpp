@@ -1,5 +1,5 @@
-// Sorting the entry table: collects the entries, orders them by the active column with
-// a plain exchange sort and puts them back into the top rows, closing the gaps.
+// Sorting the entry table: collects the entries, orders them by the active column and
+// puts them back into the top rows, closing the gaps.
 #include "TEntryTable.h"
 
 #include "CompareText.h"
@@ -9,6 +9,10 @@
 #include <utility>
 
 namespace {
+
+// Up to the usual table's number of entries, equal keys end as the exchange rule puts them.
+constexpr qsizetype ExchangeRuleEntries = TEntryTable::DefaultRowCount - TEntryTable::FixedRows;
+
 const QString &SortKey(const TRowData &entry, int column) {
     switch (column) {
     case TEntryTable::NameColumn:
@@ -39,6 +43,15 @@ void TEntryTable::SortEntries() {
             entries.append(
                 {Cell(NameColumn, row), Cell(LoginColumn, row), PasswordForRow(row), Cell(UpdatedColumn, row)});
 
-    ExchangeSort(entries, std::clamp(FActiveSortCol, 0, ColumnCount - 1));
+    const int column = std::clamp(FActiveSortCol, 0, ColumnCount - 1);
+    // The exchange rule compares every pair: beyond the usual table its cost grows with
+    // the square of the entries, so a larger table takes a stable sort by the same
+    // comparison instead.
+    if (entries.size() <= ExchangeRuleEntries)
+        ExchangeSort(entries, column);
+    else
+        std::stable_sort(entries.begin(), entries.end(), [column](const TRowData &left, const TRowData &right) {
+            return CompareText(SortKey(left, column), SortKey(right, column)) < 0;
+        });
     ReplaceEntries(entries);
 }

@@ -19,6 +19,7 @@ private slots:
     void sortingClosesGaps();
     void sortingKeepsMoreThanTwentyEntries();
     void sortingEmptyTableLeavesTwentyOneRows();
+    void largeTableSortsStablyByTheSameComparison();
 };
 
 void tst_EntrySorting::compareText_data() {
@@ -163,6 +164,32 @@ void tst_EntrySorting::sortingEmptyTableLeavesTwentyOneRows() {
     table.SortEntries();
     QCOMPARE(table.RowCount(), 21);
     QCOMPARE(table.BlankRowCount(), 20);
+}
+
+void tst_EntrySorting::largeTableSortsStablyByTheSameComparison() {
+    // 2,000 entries, each Site four times, in a scrambled order; the Login records where
+    // each stood.
+    constexpr int Count = 2000;
+    TEntryTable table(FixedStampSource());
+    table.SetRowCount(Count + 2);
+    for (int index = 0; index < Count; ++index) {
+        const int key = (index * 7919) % (Count / 4);
+        // Case differs between the copies: the comparison folds ASCII case.
+        const QString site = QStringLiteral("%1site%2").arg(index % 2 ? "S" : "s").arg(key, 4, 10, QLatin1Char('0'));
+        PutEntry(table, index + 1, {site, QStringLiteral("%1").arg(index, 4, 10, QLatin1Char('0')), "pw"});
+    }
+
+    table.SortEntries();
+
+    for (int row = 2; row <= Count; ++row) {
+        const QString before = table.Cell(TEntryTable::NameColumn, row - 1);
+        const QString after = table.Cell(TEntryTable::NameColumn, row);
+        const int order = CompareText(before, after);
+        QVERIFY2(order < 0 || (order == 0 && table.Cell(TEntryTable::LoginColumn, row - 1) <
+                                                 table.Cell(TEntryTable::LoginColumn, row)),
+                 qPrintable(QStringLiteral("rows %1 and %2").arg(row - 1).arg(row)));
+    }
+    QCOMPARE(table.PasswordByRow().size(), Count);
 }
 
 QTEST_GUILESS_MAIN(tst_EntrySorting)
