@@ -100,7 +100,15 @@ TPaintBox *CreateClickableBox(QWidget *parent, const QRect &bounds) {
     auto *box = new TPaintBox(parent);
     box->setGeometry(bounds);
     box->setCursor(Qt::PointingHandCursor);
+    // Reached by Tab, as a dialog's buttons are; a click leaves the focus where it was.
+    box->setFocusPolicy(Qt::TabFocus);
     return box;
+}
+
+void SetDialogButtonPainter(TPaintBox *button, std::function<QString()> caption) {
+    button->SetPaintHandler([caption = std::move(caption)](TPaintBox &box, TCanvas &canvas) {
+        DrawDialogButton(canvas, box.size(), box.Hot(), caption(), box.hasFocus());
+    });
 }
 
 TPaintBox *CreateDialogBorder(QWidget *parent) {
@@ -123,9 +131,16 @@ void DrawDialogButton(TCanvas &canvas, QSize box, bool hot, const QString &text,
     canvas.TextRect(QRect(QPoint(0, 0), box), text, Qt::AlignCenter);
 }
 
-void DrawCloseBox(TCanvas &canvas, QSize box, bool hot) {
+void DrawCloseBox(TCanvas &canvas, QSize box, bool hot, bool focused) {
     canvas.Brush.Color = hot ? ThemeAccent : ThemePanel;
     canvas.FillRect(0, 0, box.width(), box.height());
+    if (focused) {
+        canvas.Pen.Color = ThemeText;
+        canvas.Pen.Width = 1;
+        canvas.Brush.Clear = true;
+        canvas.Rectangle(0, 0, box.width(), box.height());
+        canvas.Brush.Clear = false;
+    }
     canvas.Pen.Color = ThemeMutedText;
     canvas.Pen.Width = 1;
     const int cx = box.width() / 2;

@@ -11,6 +11,8 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+
 // The measures the message dialog and the question dialog share, so both look alike.
 inline constexpr int MessageClientWidth = 480;
 inline constexpr int MessageClientHeight = 215;
@@ -40,9 +42,13 @@ QLabel *CreateMessageText(QWidget *parent, const QString &text);
 // A one-pixel line: a panel without bevel or text in its own colour.
 TPanel *CreateSeparator(QWidget *parent, const QRect &bounds, const QColor &color);
 
-// A paint box with the hand cursor, for a button or a close box; its owner paints it and
-// connects its pointer signals.
+// A paint box with the hand cursor, for a button or a close box, reached by Tab; its
+// owner paints it (with a ring while it has the keyboard) and connects its signals.
 TPaintBox *CreateClickableBox(QWidget *parent, const QRect &bounds);
+
+// Paints button as a dialog button with the caption of the moment: lit while the pointer
+// is over it, ringed while it has the keyboard.
+void SetDialogButtonPainter(TPaintBox *button, std::function<QString()> caption);
 
 // The accent outline over the whole client area, behind every other control and
 // transparent for the mouse, so that presses reach the dialog underneath.
@@ -51,5 +57,5 @@ TPaintBox *CreateDialogBorder(QWidget *parent);
 // The painters every dialog shares; each paints a box of the given size from (0, 0). A
 // button with the keyboard focus has a text-coloured outline.
 void DrawDialogButton(TCanvas &canvas, QSize box, bool hot, const QString &text, bool focused = false);
-void DrawCloseBox(TCanvas &canvas, QSize box, bool hot);
+void DrawCloseBox(TCanvas &canvas, QSize box, bool hot, bool focused = false);
 void DrawDialogBorder(TCanvas &canvas, QSize client);

@@ -2,6 +2,7 @@
 #include "TBorderlessDialog.h"
 
 #include "DialogParts.h"
+#include "TPaintBox.h"
 #include "uLocale.h"
 #include "uTheme.h"
 
@@ -34,6 +35,8 @@ TBorderlessDialog::TFrameParts TBorderlessDialog::BuildFrame(QSize clientSize, c
     TFrameParts parts;
     parts.FCloseBox = CreateClickableBox(this, QRect(width - 36, 10, 28, 28));
     parts.FCloseBox->setAccessibleName(Translate(QStringLiteral("close")));
+    parts.FCloseBox->SetPaintHandler(
+        [](TPaintBox &box, TCanvas &canvas) { DrawCloseBox(canvas, box.size(), box.Hot(), box.hasFocus()); });
     FCloseBox = parts.FCloseBox;
     CreateSeparator(this, QRect(24, separatorTop, width - 48, 1), ThemeLine);
     parts.FBorder = CreateDialogBorder(this);
@@ -88,7 +91,18 @@ void TBorderlessDialog::PreviewKeysOfControls() {
 }
 
 bool TBorderlessDialog::eventFilter(QObject *watched, QEvent *event) {
-    if (event->type() == QEvent::KeyPress && PreviewKey(static_cast<QKeyEvent *>(event)))
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    // Enter and Space press the button that has the keyboard, whatever the dialog does
+    // with Enter elsewhere.
+    auto *button = qobject_cast<TPaintBox *>(watched);
+    const bool press = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space;
+    if (button && button->hasFocus() && press) {
+        button->Click();
+        return true;
+    }
+    if (PreviewKey(key))
         return true;
     return QDialog::eventFilter(watched, event);
 }

@@ -8,15 +8,15 @@
 
 #include <QKeyEvent>
 
+#include <algorithm>
+
 TQuestionDialog::TQuestionDialog(const QString &caption, const QString &text, const QStringList &answers,
                                  int cancelAnswer)
-    : TBorderlessDialog(nullptr), FAnswers(answers), FCancelAnswer(cancelAnswer), FAnswer(cancelAnswer),
-      FFocused(cancelAnswer) {
+    : TBorderlessDialog(nullptr), FAnswers(answers), FCancelAnswer(cancelAnswer), FAnswer(cancelAnswer) {
     const int clientHeight = MessageClientHeight + MessageExtraHeight(text);
     const TFrameParts frame = BuildFrame(QSize(MessageClientWidth, clientHeight), caption, 24, 13, 50);
     TPaintBox *closeBox = frame.FCloseBox;
     closeBox->setObjectName(QStringLiteral("FBtnWinClose"));
-    closeBox->SetPaintHandler([](TPaintBox &box, TCanvas &canvas) { DrawCloseBox(canvas, box.size(), box.Hot()); });
     connect(closeBox, &TPaintBox::clicked, this, [this] { Choose(FCancelAnswer); });
 
     CreateMessageText(this, text);
@@ -31,12 +31,12 @@ TQuestionDialog::TQuestionDialog(const QString &caption, const QString &text, co
         button->setObjectName(QStringLiteral("FBtnAnswer%1").arg(index));
         // A painted box: a screen reader has only this name for it.
         button->setAccessibleName(answers.at(index));
-        button->SetPaintHandler([this, index](TPaintBox &box, TCanvas &canvas) {
-            DrawDialogButton(canvas, box.size(), box.Hot(), FAnswers.at(index), FFocused == index);
-        });
+        SetDialogButtonPainter(button, [this, index] { return FAnswers.at(index); });
         connect(button, &TPaintBox::clicked, this, [this, index] { Choose(index); });
         FButtons << button;
     }
+    // The keyboard starts on the answer that changes nothing.
+    FButtons.at(cancelAnswer)->setFocus();
     PreviewKeysOfControls();
     CentreOnMainWindow();
 }
@@ -46,7 +46,8 @@ bool TQuestionDialog::PreviewKey(QKeyEvent *event) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:
-        Choose(FFocused);
+        // Sent to the dialog itself rather than to its focused answer.
+        Choose(FocusedAnswer() < 0 ? FCancelAnswer : FocusedAnswer());
         return true;
     case Qt::Key_Escape:
         Choose(FCancelAnswer);
@@ -69,11 +70,20 @@ void TQuestionDialog::Choose(int answer) {
     done(answer == FCancelAnswer ? QDialog::Rejected : QDialog::Accepted);
 }
 
+bool TQuestionDialog::focusNextPrevChild(bool next) {
+    MoveFocus(next ? 1 : -1);
+    return true;
+}
+
+int TQuestionDialog::FocusedAnswer() const {
+    return int(FButtons.indexOf(qobject_cast<TPaintBox *>(focusWidget())));
+}
+
 void TQuestionDialog::MoveFocus(int step) {
+    // The keyboard itself moves, so that a screen reader hears which answer has it.
     const int count = int(FButtons.size());
-    FFocused = (FFocused + step + count) % count;
-    for (TPaintBox *button : FButtons)
-        button->update();
+    const int focused = std::max(0, FocusedAnswer());
+    FButtons.at((focused + step + count) % count)->setFocus(step < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
 }
 
 int ShowQuestionDialog(const QString &caption, const QString &text, const QStringList &answers, int cancelAnswer) {

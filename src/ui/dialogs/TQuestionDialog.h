@@ -23,15 +23,18 @@ public:
 
 protected:
     bool PreviewKey(QKeyEvent *event) override;
+    // Tab and Shift+Tab go round the answers only.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void Choose(int answer);
     void MoveFocus(int step);
+    // The answer with the keyboard focus, -1 for none.
+    [[nodiscard]] int FocusedAnswer() const;
 
     QStringList FAnswers;
     int FCancelAnswer;
     int FAnswer;
-    int FFocused;
     QList<TPaintBox *> FButtons;
 };
 

@@ -27,7 +27,6 @@ void TAboutForm::FormCreate(const QString &vaultPath) {
         BuildFrame(QSize(ClientWidth, ClientHeight), Translate(QStringLiteral("aboutTitle")), 26, 14, 52);
     FBtnClose = frame.FCloseBox;
     FBorder = frame.FBorder;
-    FBtnClose->SetPaintHandler([](TPaintBox &box, TCanvas &canvas) { DrawCloseBox(canvas, box.size(), box.Hot()); });
     connect(FBtnClose, &TPaintBox::clicked, this, &QDialog::close);
 
     FMemo = new QPlainTextEdit(this);
@@ -54,15 +53,18 @@ void TAboutForm::FormCreate(const QString &vaultPath) {
 
     FBtnOK = CreateClickableBox(
         this, QRect((ClientWidth - ButtonWidth) / 2, ClientHeight - ButtonHeight - 24, ButtonWidth, ButtonHeight));
-    FBtnOK->SetPaintHandler([](TPaintBox &box, TCanvas &canvas) {
-        DrawDialogButton(canvas, box.size(), box.Hot(), Translate(QStringLiteral("ok")));
-    });
+    SetDialogButtonPainter(FBtnOK, [] { return Translate(QStringLiteral("ok")); });
     FBtnOK->setAccessibleName(Translate(QStringLiteral("ok")));
     connect(FBtnOK, &TPaintBox::clicked, this, &QDialog::close);
 
     FMemo->setObjectName(QStringLiteral("FMemo"));
     FBtnOK->setObjectName(QStringLiteral("FBtnOK"));
     FBtnClose->setObjectName(QStringLiteral("FBtnClose"));
+
+    // The text is selected with the pointer; the keyboard goes between OK and the close box.
+    FMemo->setFocusPolicy(Qt::ClickFocus);
+    FBtnOK->setFocus();
+    setTabOrder(FBtnOK, FBtnClose);
 
     PreviewKeysOfControls();
     CentreOnMainWindow();

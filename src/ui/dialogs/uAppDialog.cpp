@@ -26,7 +26,6 @@ void TAppDialog::BuildDialog(const QString &caption) {
     const TFrameParts frame = BuildFrame(QSize(MessageClientWidth, clientHeight), caption, 24, 13, 50);
     FBtnWinClose = frame.FCloseBox;
     FBorder = frame.FBorder;
-    FBtnWinClose->SetPaintHandler([](TPaintBox &box, TCanvas &canvas) { DrawCloseBox(canvas, box.size(), box.Hot()); });
     connect(FBtnWinClose, &TPaintBox::clicked, this, &TAppDialog::CancelDialog);
 
     if (message) {
@@ -44,6 +43,15 @@ void TAppDialog::BuildDialog(const QString &caption) {
         FBtnCancel->setObjectName(QStringLiteral("FBtnCancel"));
     if (FEdit)
         FEdit->setObjectName(QStringLiteral("FEdit"));
+
+    // Tab goes from the field to OK, Cancel and the close box; a message starts on OK.
+    if (FEdit)
+        setTabOrder(FEdit, FBtnOK);
+    else
+        FBtnOK->setFocus();
+    if (FBtnCancel)
+        setTabOrder(FBtnOK, FBtnCancel);
+    setTabOrder(FBtnCancel ? FBtnCancel : FBtnOK, FBtnWinClose);
 
     PreviewKeysOfControls();
     CentreOnMainWindow();
@@ -73,9 +81,7 @@ void TAppDialog::BuildButtons(int clientHeight) {
     const int okLeft = message ? (MessageClientWidth - DialogButtonWidth) / 2
                                : (MessageClientWidth - 2 * DialogButtonWidth - DialogButtonGap) / 2;
     FBtnOK = CreateClickableBox(this, QRect(okLeft, top, DialogButtonWidth, DialogButtonHeight));
-    FBtnOK->SetPaintHandler([](TPaintBox &box, TCanvas &canvas) {
-        DrawDialogButton(canvas, box.size(), box.Hot(), Translate(QStringLiteral("ok")));
-    });
+    SetDialogButtonPainter(FBtnOK, [] { return Translate(QStringLiteral("ok")); });
     FBtnOK->setAccessibleName(Translate(QStringLiteral("ok")));
     connect(FBtnOK, &TPaintBox::clicked, this, &TAppDialog::AcceptDialog);
     if (message)
@@ -83,9 +89,7 @@ void TAppDialog::BuildButtons(int clientHeight) {
 
     FBtnCancel = CreateClickableBox(
         this, QRect(okLeft + DialogButtonWidth + DialogButtonGap, top, DialogButtonWidth, DialogButtonHeight));
-    FBtnCancel->SetPaintHandler([](TPaintBox &box, TCanvas &canvas) {
-        DrawDialogButton(canvas, box.size(), box.Hot(), Translate(QStringLiteral("cancel")));
-    });
+    SetDialogButtonPainter(FBtnCancel, [] { return Translate(QStringLiteral("cancel")); });
     FBtnCancel->setAccessibleName(Translate(QStringLiteral("cancel")));
     connect(FBtnCancel, &TPaintBox::clicked, this, &TAppDialog::CancelDialog);
 }

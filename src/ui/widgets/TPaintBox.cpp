@@ -22,6 +22,16 @@ void TPaintBox::paintEvent(QPaintEvent *) {
     FPaintHandler(*this, canvas);
 }
 
+void TPaintBox::focusInEvent(QFocusEvent *event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void TPaintBox::focusOutEvent(QFocusEvent *event) {
+    QWidget::focusOutEvent(event);
+    update();
+}
+
 void TPaintBox::enterEvent(QEnterEvent *) {
     FHot = true;
     update();

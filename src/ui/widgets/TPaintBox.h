@@ -33,6 +33,9 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // A box that takes the keyboard (a dialog's button) draws a ring while it has it.
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;

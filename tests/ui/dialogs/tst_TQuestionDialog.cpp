@@ -1,9 +1,11 @@
 // The question dialog: its row of answers, where the keyboard starts, how keys and clicks
 // choose, and that every way out without a choice is Cancel.
+#include "Accessibility.h"
 #include "DialogTestSupport.h"
 #include "TQuestionDialog.h"
 #include "uTheme.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
@@ -21,7 +23,10 @@ QWidget *Answer(TQuestionDialog &dialog, int index) {
 class tst_TQuestionDialog : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { RegisterThemeFonts(); }
+    void initTestCase() {
+        RegisterThemeFonts();
+        InstallAccessibility();
+    }
     void answersAreCentredInARow_data();
     void answersAreCentredInARow();
     void keysChoose_data();
@@ -29,6 +34,7 @@ private slots:
     void clicksChoose_data();
     void clicksChoose();
     void showReturnsTheAnswer();
+    void keyboardMovesBetweenAnswersAsScreenReadersSee();
 };
 
 void tst_TQuestionDialog::answersAreCentredInARow_data() {
@@ -104,6 +110,34 @@ void tst_TQuestionDialog::showReturnsTheAnswer() {
         QTest::keyClick(dialog, Qt::Key_Return);
     });
     QCOMPARE(ShowQuestionDialog(QStringLiteral("Keyhaven"), QStringLiteral("Question?"), {"Replace", "Cancel"}, 1), 0);
+}
+
+void tst_TQuestionDialog::keyboardMovesBetweenAnswersAsScreenReadersSee() {
+    TQuestionDialog dialog(QStringLiteral("Keyhaven"), QStringLiteral("Question?"), ThreeAnswers, 2);
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    // The keyboard itself moves between the answers (a real focus change is what a screen
+    // reader is told of), and each answer tells whether it has it.
+    const auto focusedAnswers = [&dialog] {
+        QList<int> focused;
+        for (int index = 0; index < ThreeAnswers.size(); ++index) {
+            const QAccessible::State state = QAccessible::queryAccessibleInterface(Answer(dialog, index))->state();
+            if (!state.focusable)
+                return QList<int>{-1};
+            if (state.focused)
+                focused << index;
+        }
+        return focused;
+    };
+    QCOMPARE(focusedAnswers(), QList<int>{2});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), Answer(dialog, 0));
+    QCOMPARE(focusedAnswers(), QList<int>{0});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    QCOMPARE(focusedAnswers(), QList<int>{2});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(dialog.Answer(), 2);
 }
 
 QTEST_MAIN(tst_TQuestionDialog)

@@ -66,6 +66,7 @@ private slots:
     void memoLook();
     void keysAndClicks_data();
     void keysAndClicks();
+    void keyboardShowsWhereItIs();
     void pixels_data();
     void pixels();
     void hoveredOkIsLit();
@@ -227,6 +228,25 @@ void tst_uAboutForm::keysAndClicks() {
     QCOMPARE(form->isVisible(), !closes);
     if (!closes)
         QCOMPARE(memo->textCursor().selectedText().size(), memo->toPlainText().size());
+}
+
+void tst_uAboutForm::keyboardShowsWhereItIs() {
+    auto form = ShownForm();
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    // The keyboard starts on OK, ringed; Tab goes to the close box, ringed in turn, and
+    // Space there closes the window.
+    QWidget *ok = form->findChild<QWidget *>(QStringLiteral("FBtnOK"));
+    QWidget *closeBox = form->findChild<QWidget *>(QStringLiteral("FBtnClose"));
+    QCOMPARE(QApplication::focusWidget(), ok);
+    QCOMPARE(Snapshot(ok).pixelColor(60, 0), ThemeText);
+    QCOMPARE(Snapshot(closeBox).pixelColor(0, 14), ThemePanel);
+    QTest::keyClick(ok, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), closeBox);
+    QCOMPARE(Snapshot(closeBox).pixelColor(0, 14), ThemeText);
+    QCOMPARE(Snapshot(ok).pixelColor(60, 0), ThemeOutline);
+    QTest::keyClick(closeBox, Qt::Key_Space);
+    QVERIFY(!form->isVisible());
 }
 
 void tst_uAboutForm::pixels_data() {

@@ -92,6 +92,8 @@ private slots:
     void applicationExitIsNoAcceptance();
     void screenReaderReadsTheParts_data();
     void screenReaderReadsTheParts();
+    void tabReachesEveryButton_data();
+    void tabReachesEveryButton();
 };
 
 void tst_uAppDialog::initTestCase() {
@@ -533,6 +535,46 @@ void tst_uAppDialog::screenReaderReadsTheParts() {
     TypeText(Field(dialog.get()), QStringLiteral("s3cret"));
     QCOMPARE(field->text(QAccessible::Value).contains(QStringLiteral("s3cret")), !password);
     QCOMPARE(field->textInterface()->text(0, 6).contains(QStringLiteral("s3cret")), !password);
+}
+
+void tst_uAppDialog::tabReachesEveryButton_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QStringList>("tabOrder"); // from where the keyboard starts
+    QTest::addColumn<int>("presses");          // Tabs before Space presses the button reached
+    QTest::addColumn<bool>("accepted");
+    const QStringList input{"FEdit", "FBtnOK", "FBtnCancel", "FBtnWinClose"};
+    const QStringList message{"FBtnOK", "FBtnWinClose"};
+    QTest::newRow("input: OK") << int(dmInput) << input << 1 << true;
+    QTest::newRow("input: Cancel") << int(dmInput) << input << 2 << false;
+    QTest::newRow("input: close box") << int(dmInput) << input << 3 << false;
+    QTest::newRow("message: OK") << int(dmMessage) << message << 0 << true;
+}
+
+void tst_uAppDialog::tabReachesEveryButton() {
+    QFETCH(int, mode);
+    QFETCH(QStringList, tabOrder);
+    QFETCH(int, presses);
+    QFETCH(bool, accepted);
+    auto dialog = ShownDialog(TDialogMode(mode));
+    dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+    // Round the whole order and back to the start: each part takes the keyboard in turn,
+    // and a button shows a ring while it has it.
+    for (const QString &part : tabOrder) {
+        QWidget *focused = QApplication::focusWidget();
+        QCOMPARE(focused->objectName(), part);
+        if (part.startsWith(QLatin1String("FBtn"))) {
+            const QImage ring = Snapshot(focused);
+            QCOMPARE(ring.pixelColor(ring.width() / 2, 0), ThemeText);
+        }
+        QTest::keyClick(focused, Qt::Key_Tab);
+    }
+    QCOMPARE(QApplication::focusWidget()->objectName(), tabOrder.first());
+    for (int step = 0; step < presses; ++step)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(dialog->Accepted(), accepted);
 }
 
 QTEST_MAIN(tst_uAppDialog)
