@@ -4,7 +4,7 @@
 
 #include <QString>
 
-class TEntryTable;
+#include "TEntryList.h"
 
 // Far above any vault's document; a longer file (or a pipe or device that goes on) is
 // refused rather than read until memory runs out.
@@ -14,4 +14,4 @@ inline constexpr qint64 MaxImportDocumentBytes = 64 * 1024 * 1024;
 // byte-order mark is skipped). False, with the table untouched and the reason in
 // errorText, when the file cannot be read, is longer than MaxImportDocumentBytes, is not
 // UTF-8 text or is not an entry document held to JSON (LoadImportedEntriesFromJson).
-[[nodiscard]] bool ReadImportDocument(const QString &path, TEntryTable &table, QString &errorText);
+[[nodiscard]] bool ReadImportDocument(const QString &path, TEntryList &entries, QString &errorText);

@@ -38,11 +38,11 @@ bool OpenForReading(const QString &vaultPath, PassphraseReader &reader, QByteArr
     return opened;
 }
 
-bool OpenEntries(const QString &vaultPath, PassphraseReader &reader, TEntryTable &table, QString &errorText) {
+bool OpenEntries(const QString &vaultPath, PassphraseReader &reader, TEntryList &entries, QString &errorText) {
     VaultSession session(vaultPath);
     QString passphrase;
     const bool opened =
-        AskPassphrase(session, reader, passphrase, errorText) && session.OpenEntries(passphrase, table, errorText);
+        AskPassphrase(session, reader, passphrase, errorText) && session.OpenEntries(passphrase, entries, errorText);
     WipeText(passphrase);
     return opened;
 }
@@ -67,6 +67,6 @@ bool WritableVault::WriteDocument(const QString &passphrase, const QByteArray &d
     return FSession.SaveDocument(passphrase, document, errorText, kind);
 }
 
-bool WritableVault::WriteEntries(const QString &passphrase, const TEntryTable &table, QString &errorText) {
-    return FSession.SaveEntries(passphrase, table, errorText);
+bool WritableVault::WriteEntries(const QString &passphrase, const TEntryList &entries, QString &errorText) {
+    return FSession.SaveEntries(passphrase, entries, errorText);
 }

@@ -4,21 +4,20 @@
 #pragma once
 
 #include "PassphraseReader.h"
+#include "TEntryList.h"
 #include "VaultLock.h"
 #include "VaultSession.h"
 
 #include <QByteArray>
 #include <QString>
 
-class TEntryTable;
-
 // The stored document of an existing vault, exactly as stored. A missing vault is
 // refused before the passphrase is asked for.
 [[nodiscard]] bool OpenForReading(const QString &vaultPath, PassphraseReader &reader, QByteArray &document,
                                   QString &errorText);
-// The entries of an existing vault, read into the table as the window reads them; false
-// with the reader's reason when the vault does not hold an entry document.
-[[nodiscard]] bool OpenEntries(const QString &vaultPath, PassphraseReader &reader, TEntryTable &table,
+// The entries of an existing vault, read as the window reads them; false with the
+// reader's reason when the vault does not hold an entry document.
+[[nodiscard]] bool OpenEntries(const QString &vaultPath, PassphraseReader &reader, TEntryList &entries,
                                QString &errorText);
 
 // A vault as a command that writes holds it. Secrets are wiped when it goes.
@@ -43,8 +42,8 @@ public:
     // Replaces the vault as a whole with the document, byte for byte, under the passphrase.
     [[nodiscard]] bool WriteDocument(const QString &passphrase, const QByteArray &document, QString &errorText,
                                      VaultSaveKind kind = VaultSaveKind::Update);
-    // Replaces the vault as a whole with the table's entries under the passphrase.
-    [[nodiscard]] bool WriteEntries(const QString &passphrase, const TEntryTable &table, QString &errorText);
+    // Replaces the vault as a whole with the entries that hold data under the passphrase.
+    [[nodiscard]] bool WriteEntries(const QString &passphrase, const TEntryList &entries, QString &errorText);
 
 private:
     VaultSession FSession;

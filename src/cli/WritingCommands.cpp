@@ -5,7 +5,6 @@
 #include "PassphraseReader.h"
 #include "ReadImportDocument.h"
 #include "StoredEntries.h"
-#include "TEntryTable.h"
 #include "VaultAccess.h"
 #include "VaultCommands.h"
 #include "WipeText.h"
@@ -51,7 +50,8 @@ ExitCode RunImport(Console &console, const QString &vaultPath, const QString &do
     if (RefuseDocumentOnInput(console, documentPath, errorText))
         return Fail(console, errorText);
     // The document first: a bad document ends the command before anything is asked.
-    TEntryTable entries;
+    TEntryList entries;
+    ScopedPasswordsWipe wipeEntries(entries);
     if (!ReadImportDocument(documentPath, entries, errorText))
         return Fail(console, errorText);
 

@@ -84,9 +84,13 @@ bool TMainForm::PromptMasterPassword() {
 bool TMainForm::UnlockVault() {
     QString errorText;
     VaultOpenFailure failure = VaultOpenFailure::None;
+    TEntryList entries;
+    ScopedPasswordsWipe wipeEntries(entries);
+    const bool opened = FVaultSession->OpenEntries(FMasterPassword, entries, errorText, &failure);
+    if (opened)
+        FEntries.ReplaceEntries(entries);
     // A missing vault is a first run: the window starts without entries.
-    if (FVaultSession->OpenEntries(FMasterPassword, FEntries, errorText, &failure) ||
-        failure == VaultOpenFailure::Missing) {
+    if (opened || failure == VaultOpenFailure::Missing) {
         NoteTableSaved();
         grdEntries->update();
         return true;
@@ -127,7 +131,9 @@ bool TMainForm::ChangeMasterPassword() {
     }
     // The table is written as it stands: no pending edit is committed, nothing is tidied.
     QString errorText;
-    if (!FVaultSession->SaveEntries(newPassphrase, FEntries, errorText, VaultSaveKind::NewPassphrase)) {
+    TEntryList entries = FEntries.Entries();
+    ScopedPasswordsWipe wipeEntries(entries);
+    if (!FVaultSession->SaveEntries(newPassphrase, entries, errorText, VaultSaveKind::NewPassphrase)) {
         WipeText(newPassphrase);
         ShowMessageDialog(Translate(caption),
                           Translate(QStringLiteral("changeMasterFailed")) + QStringLiteral(": ") + errorText);

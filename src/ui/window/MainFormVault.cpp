@@ -46,8 +46,10 @@ bool TMainForm::ConfirmReplaceChangedVault() {
 TMainForm::TSaveOutcome TMainForm::SaveVault() {
     if (!ConfirmReplaceChangedVault())
         return TSaveOutcome::Cancelled;
+    TEntryList entries = FEntries.Entries();
+    ScopedPasswordsWipe wipeEntries(entries);
     QString errorText;
-    if (FVaultSession->SaveEntries(FMasterPassword, FEntries, errorText)) {
+    if (FVaultSession->SaveEntries(FMasterPassword, entries, errorText)) {
         NoteTableSaved();
         return TSaveOutcome::Saved;
     }
@@ -62,13 +64,19 @@ TMainForm::TSaveOutcome TMainForm::SaveTable() {
     return SaveVault();
 }
 
+QByteArray TMainForm::TableDigest() const {
+    TEntryList entries = FEntries.Entries();
+    ScopedPasswordsWipe wipeEntries(entries);
+    return EntriesDigest(entries);
+}
+
 void TMainForm::NoteTableSaved() {
-    FSavedDigest = EntriesDigest(FEntries);
+    FSavedDigest = TableDigest();
 }
 
 bool TMainForm::ConfirmCloseWithChanges() {
     CommitPendingEdit();
-    if (EntriesDigest(FEntries) == FSavedDigest)
+    if (TableDigest() == FSavedDigest)
         return true;
     constexpr int Save = 0;
     constexpr int Discard = 1;

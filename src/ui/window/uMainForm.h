@@ -103,6 +103,8 @@ private:
     TSaveOutcome SaveVault();
     // Save's steps: the open edit committed, the table tidied, the vault written.
     TSaveOutcome SaveTable();
+    // The digest of the document a save of the table would write.
+    [[nodiscard]] QByteArray TableDigest() const;
     // Takes the table as it is as the one in the vault file, after a load or a save.
     void NoteTableSaved();
     // Asks about changes the vault file does not hold yet; true when the window may close.
