@@ -2,7 +2,6 @@
 // that it measures.
 #include "uMainForm.h"
 
-#include "EntryDocument.h"
 #include "TAutoLock.h"
 #include "TEntryGrid.h"
 #include "TQuestionDialog.h"
@@ -30,7 +29,7 @@ void TMainForm::TidyTable() {
 }
 
 bool TMainForm::ConfirmReplaceChangedVault() {
-    if (!FVaultSession->ChangedOnDisk())
+    if (!FVault->ChangedOnDisk())
         return true;
     constexpr int Replace = 0;
     constexpr int Cancel = 1;
@@ -39,7 +38,7 @@ bool TMainForm::ConfirmReplaceChangedVault() {
                            {Translate(QStringLiteral("replace")), Translate(QStringLiteral("cancel"))}, Cancel);
     if (answer != Replace)
         return false;
-    FVaultSession->AdoptDiskState();
+    FVault->AdoptDiskState();
     return true;
 }
 
@@ -49,10 +48,8 @@ TMainForm::TSaveOutcome TMainForm::SaveVault() {
     TEntryList entries = FEntries.Entries();
     ScopedPasswordsWipe wipeEntries(entries);
     QString errorText;
-    if (FVaultSession->SaveEntries(FMasterPassword, entries, errorText)) {
-        NoteTableSaved();
+    if (FVault->SaveEntries(entries, errorText))
         return TSaveOutcome::Saved;
-    }
     ShowMessageDialog(Translate(QStringLiteral("appTitle")), QStringLiteral("Save error: ") + errorText);
     return TSaveOutcome::Failed;
 }
@@ -64,19 +61,11 @@ TMainForm::TSaveOutcome TMainForm::SaveTable() {
     return SaveVault();
 }
 
-QByteArray TMainForm::TableDigest() const {
-    TEntryList entries = FEntries.Entries();
-    ScopedPasswordsWipe wipeEntries(entries);
-    return EntriesDigest(entries);
-}
-
-void TMainForm::NoteTableSaved() {
-    FSavedDigest = TableDigest();
-}
-
 bool TMainForm::ConfirmCloseWithChanges() {
     CommitPendingEdit();
-    if (TableDigest() == FSavedDigest)
+    TEntryList entries = FEntries.Entries();
+    ScopedPasswordsWipe wipeEntries(entries);
+    if (!FVault->IsModified(entries))
         return true;
     constexpr int Save = 0;
     constexpr int Discard = 1;
@@ -114,7 +103,7 @@ void TMainForm::btnLockClick() {
 
 void TMainForm::btnAboutClick() {
     NoteActivity();
-    ShowAboutForm(this, FVaultPath);
+    ShowAboutForm(this, FVault->VaultPath());
 }
 
 void TMainForm::CloseForAutoLock() {
