@@ -82,6 +82,6 @@ private:
     // The vault as this session last read or wrote it; no vault until then.
     VaultFingerprint FKnown;
     // The SHA-256 of the document in FKnown (in the program's own form when it was opened
-    // into rows); empty when its document is not known.
+    // into entries); empty when its document is not known.
     QByteArray FKnownDigest;
 };
