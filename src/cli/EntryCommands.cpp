@@ -1,9 +1,8 @@
-// The commands that change one entry: add, edit and rm. Each starts with
-// WritableVault::OpenForWriting, changes only its entry's bytes in the stored document
-// and leaves the vault as it was on any failure.
+// The commands that change one entry: add, edit and rm. Each starts with OpenForWriting,
+// changes only its entry's bytes in the stored document and leaves the vault as it was on
+// any failure.
 #include "CommandResult.h"
 #include "EntryListing.h"
-#include "NewPassphrase.h"
 #include "PassphraseReader.h"
 #include "ScopedWipe.h"
 #include "StoredEntries.h"
@@ -76,11 +75,12 @@ bool LoadEntries(StoredEntries &entries, const QString &vaultPath, QString &erro
 
 // For edit and rm, which change the first entry whose Site is site in a vault that must
 // exist: the entry's index, or -1 with the reason.
-qsizetype OpenEntryToChange(PassphraseReader &reader, WritableVault &vault, const QString &vaultPath,
+qsizetype OpenEntryToChange(PassphraseReader &reader, TOpenVault &vault, QByteArray &stored, const QString &vaultPath,
                             const QString &site, StoredEntries &entries, QString &errorText) {
-    if (!vault.OpenForWriting(reader, errorText))
+    bool exists = false;
+    if (!OpenForWriting(vault, reader, stored, exists, errorText))
         return -1;
-    if (!vault.Exists()) {
+    if (!exists) {
         errorText = MissingVaultText(vaultPath);
         return -1;
     }
@@ -97,36 +97,38 @@ qsizetype OpenEntryToChange(PassphraseReader &reader, WritableVault &vault, cons
 ExitCode RunAdd(Console &console, const QString &vaultPath, const QString &site, const QString &login,
                 const PasswordSource &password) {
     PassphraseReader reader(console);
-    WritableVault vault(vaultPath);
+    TOpenVault vault(vaultPath);
+    QByteArray stored;
+    ScopedWipe wipeStored(stored);
+    bool exists = false;
     QString errorText;
-    if (!vault.OpenForWriting(reader, errorText))
+    if (!OpenForWriting(vault, reader, stored, exists, errorText))
         return Fail(console, errorText);
-    StoredEntries entries(vault.Exists() ? vault.StoredDocument() : EmptyDocument);
+    StoredEntries entries(exists ? stored : EmptyDocument);
     if (!LoadEntries(entries, vaultPath, errorText))
         return Fail(console, errorText);
     // Before anything more is asked: a refusal must not cost a password typed for nothing.
     if (entries.Find(site) >= 0)
         return Fail(console, SiteTakenText(site));
 
-    QString newPassphrase;
     TRowData entry{site, login, QString(), CurrentUpdatedStamp()};
-    const bool ready = (vault.Exists() || ReadNewPassphrase(reader, newPassphrase, errorText)) &&
+    const bool ready = (exists || TakeNewPassphrase(vault, reader, errorText)) &&
                        NewEntryPassword(console, reader, password, entry.Password, errorText);
     QByteArray document = ready ? entries.Appended(entry) : QByteArray();
     ScopedWipe wipeDocument(document);
     WipeText(entry.Password);
-    const bool written =
-        ready && vault.WriteDocument(vault.Exists() ? vault.Passphrase() : newPassphrase, document, errorText);
-    WipeText(newPassphrase);
+    const bool written = ready && vault.SaveDocument(document, errorText);
     return written ? ExitSuccess : Fail(console, errorText);
 }
 
 ExitCode RunEdit(Console &console, const QString &vaultPath, const QString &site, const EntryChanges &changes) {
     PassphraseReader reader(console);
-    WritableVault vault(vaultPath);
-    StoredEntries entries(vault.StoredDocument());
+    TOpenVault vault(vaultPath);
+    QByteArray stored;
+    ScopedWipe wipeStored(stored);
+    StoredEntries entries(stored);
     QString errorText;
-    const qsizetype index = OpenEntryToChange(reader, vault, vaultPath, site, entries, errorText);
+    const qsizetype index = OpenEntryToChange(reader, vault, stored, vaultPath, site, entries, errorText);
     if (index < 0)
         return Fail(console, errorText);
     if (changes.Site) {
@@ -135,33 +137,34 @@ ExitCode RunEdit(Console &console, const QString &vaultPath, const QString &site
             return Fail(console, SiteTakenText(*changes.Site));
     }
 
-    const TRowData &stored = entries.Entry(index);
-    TRowData entry = stored;
+    const TRowData &before = entries.Entry(index);
+    TRowData entry = before;
     entry.Name = changes.Site.value_or(entry.Name);
     entry.Login = changes.Login.value_or(entry.Login);
     const bool ready = changes.Password.From == PasswordSource::Kind::Keep ||
                        NewEntryPassword(console, reader, changes.Password, entry.Password, errorText);
     // Values already there change nothing, not even the stamp: the stored document goes
     // back as it was, which the vault session does not write again.
-    const bool changed = entry.Name != stored.Name || entry.Login != stored.Login || entry.Password != stored.Password;
+    const bool changed = entry.Name != before.Name || entry.Login != before.Login || entry.Password != before.Password;
     entry.Updated = CurrentUpdatedStamp();
     QByteArray document = ready && changed ? entries.Replaced(index, entry) : QByteArray();
     ScopedWipe wipeDocument(document);
     WipeText(entry.Password);
-    const bool written =
-        ready && vault.WriteDocument(vault.Passphrase(), changed ? document : vault.StoredDocument(), errorText);
+    const bool written = ready && vault.SaveDocument(changed ? document : stored, errorText);
     return written ? ExitSuccess : Fail(console, errorText);
 }
 
 ExitCode RunRemove(Console &console, const QString &vaultPath, const QString &site) {
     PassphraseReader reader(console);
-    WritableVault vault(vaultPath);
-    StoredEntries entries(vault.StoredDocument());
+    TOpenVault vault(vaultPath);
+    QByteArray stored;
+    ScopedWipe wipeStored(stored);
+    StoredEntries entries(stored);
     QString errorText;
-    const qsizetype index = OpenEntryToChange(reader, vault, vaultPath, site, entries, errorText);
+    const qsizetype index = OpenEntryToChange(reader, vault, stored, vaultPath, site, entries, errorText);
     if (index < 0)
         return Fail(console, errorText);
     QByteArray document = entries.Removed(index);
     ScopedWipe wipeDocument(document);
-    return vault.WriteDocument(vault.Passphrase(), document, errorText) ? ExitSuccess : Fail(console, errorText);
+    return vault.SaveDocument(document, errorText) ? ExitSuccess : Fail(console, errorText);
 }

@@ -2,26 +2,24 @@
 #include "EntryListing.h"
 
 #include "CompareText.h"
-#include "TEntryTable.h"
 #include "VisibleText.h"
 
-QByteArray ListEntries(const TEntryTable &table) {
+#include <algorithm>
+
+QByteArray ListEntries(const TEntryList &entries) {
     QString listing;
-    for (int row = TEntryTable::FixedRows; row < table.RowCount(); ++row) {
-        if (!table.RowHasData(row))
-            continue;
-        listing += VisibleText(table.Cell(TEntryTable::NameColumn, row)) + u'\t' +
-                   VisibleText(table.Cell(TEntryTable::LoginColumn, row)) + u'\n';
+    for (const TRowData &entry : entries) {
+        if (EntryHasData(entry))
+            listing += VisibleText(entry.Name) + u'\t' + VisibleText(entry.Login) + u'\n';
     }
     return listing.toUtf8();
 }
 
-int FindEntryBySite(const TEntryTable &table, const QString &site) {
-    for (int row = TEntryTable::FixedRows; row < table.RowCount(); ++row) {
-        if (table.RowHasData(row) && CompareText(table.Cell(TEntryTable::NameColumn, row), site) == 0)
-            return row;
-    }
-    return -1;
+qsizetype FindEntryBySite(const TEntryList &entries, const QString &site) {
+    const auto found = std::find_if(entries.begin(), entries.end(), [&site](const TRowData &entry) {
+        return EntryHasData(entry) && CompareText(entry.Name, site) == 0;
+    });
+    return found == entries.end() ? -1 : found - entries.begin();
 }
 
 QString NoEntryText(const QString &site) {

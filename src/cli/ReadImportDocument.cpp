@@ -12,7 +12,7 @@
 // would be written as a six-byte escape, so it is refused, as invalid UTF-8 is.
 static_assert(3 * MaxImportDocumentBytes <= VaultMaxDocumentBytes);
 
-bool ReadImportDocument(const QString &path, TEntryTable &table, QString &errorText) {
+bool ReadImportDocument(const QString &path, TEntryList &entries, QString &errorText) {
     QString reason;
     std::optional<QByteArray> bytes = ReadWholeFile(path, reason, MaxImportDocumentBytes);
     if (!bytes) {
@@ -26,7 +26,7 @@ bool ReadImportDocument(const QString &path, TEntryTable &table, QString &errorT
         errorText = QStringLiteral("Document \"%1\" is not UTF-8 text.").arg(path);
         return false;
     }
-    if (!LoadImportedEntriesFromJson(table, *bytes, &reason)) {
+    if (!LoadImportedEntriesFromJson(entries, *bytes, &reason)) {
         errorText = QStringLiteral("Document \"%1\" is not an entry document: %2.").arg(path, reason);
         return false;
     }

@@ -3,7 +3,6 @@
 #include "EntryListing.h"
 #include "PassphraseReader.h"
 #include "ScopedWipe.h"
-#include "TEntryTable.h"
 #include "VaultAccess.h"
 #include "VaultCommands.h"
 #include "VisibleText.h"
@@ -33,9 +32,10 @@ bool DocumentHoldsControlCharacter(const QByteArray &document) {
 
 ExitCode RunVerify(Console &console, const QString &vaultPath) {
     PassphraseReader reader(console);
-    TEntryTable table;
+    TEntryList entries;
+    ScopedPasswordsWipe wipeEntries(entries);
     QString errorText;
-    if (!OpenEntries(vaultPath, reader, table, errorText))
+    if (!OpenEntries(vaultPath, reader, entries, errorText))
         return Fail(console, errorText);
     return Succeed(console, "OK\n");
 }
@@ -54,23 +54,25 @@ ExitCode RunExport(Console &console, const QString &vaultPath) {
 
 ExitCode RunList(Console &console, const QString &vaultPath) {
     PassphraseReader reader(console);
-    TEntryTable table;
+    TEntryList entries;
+    ScopedPasswordsWipe wipeEntries(entries);
     QString errorText;
-    if (!OpenEntries(vaultPath, reader, table, errorText))
+    if (!OpenEntries(vaultPath, reader, entries, errorText))
         return Fail(console, errorText);
-    return Succeed(console, ListEntries(table));
+    return Succeed(console, ListEntries(entries));
 }
 
 ExitCode RunShow(Console &console, const QString &vaultPath, const QString &site) {
     PassphraseReader reader(console);
-    TEntryTable table;
+    TEntryList entries;
+    ScopedPasswordsWipe wipeEntries(entries);
     QString errorText;
-    if (!OpenEntries(vaultPath, reader, table, errorText))
+    if (!OpenEntries(vaultPath, reader, entries, errorText))
         return Fail(console, errorText);
-    const int row = FindEntryBySite(table, site);
-    if (row < 0)
+    const qsizetype index = FindEntryBySite(entries, site);
+    if (index < 0)
         return Fail(console, NoEntryText(site));
-    QString stored = table.PasswordForRow(row);
+    QString stored = entries[index].Password;
     const bool refused = console.OutputIsTerminal() && HoldsControlCharacter(stored);
     QByteArray password = stored.toUtf8();
     WipeText(stored);

@@ -4,10 +4,10 @@
 #include "CompareText.h"
 #include "EntryDocument.h"
 #include "ScopedWipe.h"
-#include "TEntryTable.h"
 #include "WipeText.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -46,19 +46,19 @@ qsizetype ValueEnd(const QByteArray &document, qsizetype position) {
 
 // The element's entry, read by the same reader as the whole document, so that it reads
 // here as it reads in the window.
-bool ReadElement(QByteArrayView element, TEntryTable &table, TRowData &entry, bool &hasData, QString &problem) {
+bool ReadElement(QByteArrayView element, TRowData &entry, bool &hasData, QString &problem) {
     QByteArray single;
     ScopedWipe wipeSingle(single);
     ResizeSecret(single, element.size() + 2);
     single.front() = '[';
     std::copy(element.begin(), element.end(), single.begin() + 1);
     single.back() = ']';
-    if (!LoadEntriesFromJson(table, single, &problem))
+    TEntryList read;
+    ScopedPasswordsWipe wipeRead(read);
+    if (!LoadEntriesFromJson(read, single, &problem))
         return false;
-    constexpr int Row = TEntryTable::FixedRows;
-    hasData = table.RowHasData(Row);
-    entry = {table.Cell(TEntryTable::NameColumn, Row), table.Cell(TEntryTable::LoginColumn, Row),
-             table.PasswordForRow(Row), table.Cell(TEntryTable::UpdatedColumn, Row)};
+    entry = std::move(read.front());
+    hasData = EntryHasData(entry);
     return true;
 }
 
@@ -70,18 +70,18 @@ StoredEntries::~StoredEntries() {
 }
 
 bool StoredEntries::Load(QString &problem) {
-    TEntryTable whole;
+    TEntryList whole;
+    ScopedPasswordsWipe wipeWhole(whole);
     if (!LoadEntriesFromJson(whole, FDocument, &problem))
         return false;
     // A valid entry document: an array of objects, after an optional byte-order mark.
     static constexpr char ByteOrderMark[] = "\xEF\xBB\xBF";
     FArrayStart = SkipSpace(FDocument, FDocument.startsWith(ByteOrderMark) ? sizeof ByteOrderMark - 1 : 0);
     qsizetype position = SkipSpace(FDocument, FArrayStart + 1);
-    TEntryTable single;
     while (position < FDocument.size() && FDocument[position] == '{') {
         Element element{position, ValueEnd(FDocument, position), {}, false};
         const QByteArrayView bytes(FDocument.constData() + element.Start, element.End - element.Start);
-        if (!ReadElement(bytes, single, element.Entry, element.HasData, problem))
+        if (!ReadElement(bytes, element.Entry, element.HasData, problem))
             return false;
         FElements.append(element);
         position = SkipSpace(FDocument, element.End);

@@ -1,7 +1,7 @@
 // Opening a vault for a command.
 #include "VaultAccess.h"
 
-#include "ScopedWipe.h"
+#include "NewPassphrase.h"
 #include "WipeText.h"
 #include "WriterLock.h"
 
@@ -10,63 +10,60 @@ namespace {
 const QString PassphrasePrompt = QStringLiteral("Master passphrase: ");
 
 // Refuses a path that names no regular file.
-bool RefuseUnusablePath(const VaultSession &session, QString &errorText) {
-    errorText = session.UnusablePathText();
+bool RefuseUnusablePath(const TOpenVault &vault, QString &errorText) {
+    errorText = vault.UnusablePathText();
     return !errorText.isEmpty();
+}
+
+// Asks for the passphrase and hands it to the vault.
+bool AskPassphrase(TOpenVault &vault, PassphraseReader &reader, QString &errorText) {
+    QString passphrase;
+    const bool answered = reader.Read(PassphrasePrompt, passphrase, errorText);
+    if (answered)
+        vault.SetPassphrase(passphrase);
+    WipeText(passphrase);
+    return answered;
 }
 
 // Refuses a missing vault before anything is asked, then asks for the passphrase: a wrong
 // path must not cost the user a passphrase typed for nothing.
-bool AskPassphrase(const VaultSession &session, PassphraseReader &reader, QString &passphrase, QString &errorText) {
-    if (RefuseUnusablePath(session, errorText))
+bool AskExistingPassphrase(TOpenVault &vault, PassphraseReader &reader, QString &errorText) {
+    if (RefuseUnusablePath(vault, errorText))
         return false;
-    if (!session.VaultExists()) {
-        errorText = MissingVaultText(session.VaultPath());
+    if (!vault.Exists()) {
+        errorText = MissingVaultText(vault.VaultPath());
         return false;
     }
-    return reader.Read(PassphrasePrompt, passphrase, errorText);
+    return AskPassphrase(vault, reader, errorText);
 }
 
 } // namespace
 
 bool OpenForReading(const QString &vaultPath, PassphraseReader &reader, QByteArray &document, QString &errorText) {
-    VaultSession session(vaultPath);
-    QString passphrase;
-    const bool opened =
-        AskPassphrase(session, reader, passphrase, errorText) && session.OpenDocument(passphrase, document, errorText);
-    WipeText(passphrase);
-    return opened;
+    TOpenVault vault(vaultPath);
+    return AskExistingPassphrase(vault, reader, errorText) && vault.OpenDocument(document, errorText);
 }
 
-bool OpenEntries(const QString &vaultPath, PassphraseReader &reader, TEntryTable &table, QString &errorText) {
-    VaultSession session(vaultPath);
-    QString passphrase;
-    const bool opened =
-        AskPassphrase(session, reader, passphrase, errorText) && session.OpenEntries(passphrase, table, errorText);
-    WipeText(passphrase);
-    return opened;
+bool OpenEntries(const QString &vaultPath, PassphraseReader &reader, TEntryList &entries, QString &errorText) {
+    TOpenVault vault(vaultPath);
+    return AskExistingPassphrase(vault, reader, errorText) && vault.OpenEntries(entries, errorText);
 }
 
-WritableVault::~WritableVault() {
-    WipeBytes(FStoredDocument);
-    WipeText(FPassphrase);
-}
-
-bool WritableVault::OpenForWriting(PassphraseReader &reader, QString &errorText) {
-    if (!TakeWriterLock(FLock, errorText) || RefuseUnusablePath(FSession, errorText))
+bool OpenForWriting(TOpenVault &vault, PassphraseReader &reader, QByteArray &stored, bool &exists, QString &errorText) {
+    exists = false;
+    if (!TakeWriterLock(vault, errorText) || RefuseUnusablePath(vault, errorText))
         return false;
-    FExists = FSession.VaultExists();
-    if (!FExists)
+    exists = vault.Exists();
+    if (!exists)
         return true;
-    return reader.Read(PassphrasePrompt, FPassphrase, errorText) &&
-           FSession.OpenDocument(FPassphrase, FStoredDocument, errorText);
+    return AskPassphrase(vault, reader, errorText) && vault.OpenDocument(stored, errorText);
 }
 
-bool WritableVault::WriteDocument(const QString &passphrase, const QByteArray &document, QString &errorText,
-                                  VaultSaveKind kind) {
-    return FSession.SaveDocument(passphrase, document, errorText, kind);
-}
-
-bool WritableVault::WriteEntries(const QString &passphrase, const TEntryTable &table, QString &errorText) {
-    return FSession.SaveEntries(passphrase, table, errorText);
+bool TakeNewPassphrase(TOpenVault &vault, PassphraseReader &reader, QString &errorText) {
+    QString passphrase;
+    const bool given = ReadNewPassphrase(reader, passphrase, errorText);
+    if (given)
+        vault.SetPassphrase(passphrase);
+    WipeText(passphrase);
+    return given;
 }

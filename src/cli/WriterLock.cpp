@@ -1,8 +1,9 @@
 // The writing commands' side of the vault's lock.
 #include "WriterLock.h"
 
-bool TakeWriterLock(VaultLock &lock, QString &errorText) {
-    const VaultLock::Outcome outcome = lock.Acquire(WriterLockWait);
+bool TakeWriterLock(TOpenVault &vault, QString &errorText) {
+    const VaultLock::Outcome outcome = vault.TakeLock(WriterLockWait);
+    const VaultLock &lock = vault.Lock();
     if (outcome == VaultLock::Outcome::Refused) {
         errorText = lock.RefusalText();
         return false;

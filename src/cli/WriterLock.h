@@ -2,7 +2,7 @@
 // short wait, so that a command never writes under a program that has the vault open.
 #pragma once
 
-#include "VaultLock.h"
+#include "TOpenVault.h"
 
 #include <QString>
 
@@ -14,4 +14,4 @@ inline constexpr std::chrono::seconds WriterLockWait{2};
 // True when the command may write: it holds the lock, or no lock can be made in the
 // vault's folder. False, with the reason in errorText, while another program holds it
 // or when something other than a regular file has the lock file's name.
-[[nodiscard]] bool TakeWriterLock(VaultLock &lock, QString &errorText);
+[[nodiscard]] bool TakeWriterLock(TOpenVault &vault, QString &errorText);

@@ -1,11 +1,11 @@
-// The commands that write a vault: import and passwd. Both start with
-// WritableVault::OpenForWriting and leave the vault as it was on any failure.
+// The commands that write a vault: import and passwd. Both start with OpenForWriting and
+// leave the vault as it was on any failure.
 #include "CommandResult.h"
 #include "NewPassphrase.h"
 #include "PassphraseReader.h"
 #include "ReadImportDocument.h"
+#include "ScopedWipe.h"
 #include "StoredEntries.h"
-#include "TEntryTable.h"
 #include "VaultAccess.h"
 #include "VaultCommands.h"
 #include "WipeText.h"
@@ -26,8 +26,8 @@ bool RefuseDocumentOnInput(Console &console, const QString &documentPath, QStrin
 
 // import replaces a vault as a whole: into a vault that holds entries (or anything but
 // an entry document) only when asked to, so that a slip does not lose them all.
-bool RefuseHeldEntries(const WritableVault &vault, const QString &vaultPath, QString &errorText) {
-    StoredEntries held(vault.StoredDocument());
+bool RefuseHeldEntries(const QByteArray &stored, const QString &vaultPath, QString &errorText) {
+    StoredEntries held(stored);
     QString problem;
     if (!held.Load(problem)) {
         errorText = QStringLiteral("Vault file \"%1\" does not hold an entry document (%2), which import would "
@@ -51,36 +51,40 @@ ExitCode RunImport(Console &console, const QString &vaultPath, const QString &do
     if (RefuseDocumentOnInput(console, documentPath, errorText))
         return Fail(console, errorText);
     // The document first: a bad document ends the command before anything is asked.
-    TEntryTable entries;
+    TEntryList entries;
+    ScopedPasswordsWipe wipeEntries(entries);
     if (!ReadImportDocument(documentPath, entries, errorText))
         return Fail(console, errorText);
 
     PassphraseReader reader(console);
-    WritableVault vault(vaultPath);
-    if (!vault.OpenForWriting(reader, errorText))
+    TOpenVault vault(vaultPath);
+    QByteArray stored;
+    ScopedWipe wipeStored(stored);
+    bool exists = false;
+    if (!OpenForWriting(vault, reader, stored, exists, errorText))
         return Fail(console, errorText);
-    if (vault.Exists() && heldEntries == HeldEntries::Refuse && RefuseHeldEntries(vault, vaultPath, errorText))
+    if (exists && heldEntries == HeldEntries::Refuse && RefuseHeldEntries(stored, vaultPath, errorText))
         return Fail(console, errorText);
-    QString newPassphrase;
-    const bool written = (vault.Exists() || ReadNewPassphrase(reader, newPassphrase, errorText)) &&
-                         vault.WriteEntries(vault.Exists() ? vault.Passphrase() : newPassphrase, entries, errorText);
-    WipeText(newPassphrase);
+    const bool written =
+        (exists || TakeNewPassphrase(vault, reader, errorText)) && vault.SaveEntries(entries, errorText);
     return written ? ExitSuccess : Fail(console, errorText);
 }
 
 ExitCode RunPasswd(Console &console, const QString &vaultPath) {
     PassphraseReader reader(console);
-    WritableVault vault(vaultPath);
+    TOpenVault vault(vaultPath);
+    QByteArray stored;
+    ScopedWipe wipeStored(stored);
+    bool exists = false;
     QString errorText;
-    if (!vault.OpenForWriting(reader, errorText))
+    if (!OpenForWriting(vault, reader, stored, exists, errorText))
         return Fail(console, errorText);
-    if (!vault.Exists())
+    if (!exists)
         return Fail(console, MissingVaultText(vaultPath));
     QString passphrase;
     // The stored bytes are written back as they are: a change of passphrase changes nothing else.
     const bool written =
-        ReadNewPassphrase(reader, passphrase, errorText) &&
-        vault.WriteDocument(passphrase, vault.StoredDocument(), errorText, VaultSaveKind::NewPassphrase);
+        ReadNewPassphrase(reader, passphrase, errorText) && vault.ChangePassphrase(passphrase, stored, errorText);
     WipeText(passphrase);
     return written ? ExitSuccess : Fail(console, errorText);
 }

@@ -1,8 +1,7 @@
-// Writing the entry document with its fixed escapes, and reading it back into the table.
+// Writing the entry document with its fixed escapes, and reading it back into a list.
 #include "EntryDocument.h"
 
 #include "ScopedWipe.h"
-#include "TRowData.h"
 #include "WipeText.h"
 
 #include <QCryptographicHash>
@@ -10,7 +9,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
-#include <QList>
 #include <utility>
 
 namespace {
@@ -118,7 +116,7 @@ void ReplaceLoneSurrogates(QString &text) {
 }
 
 // Parses the JSON into entries; false with the reason when it is not an entry document.
-bool ParseEntries(const QByteArray &json, QList<TRowData> &entries, QString &problem, Reading reading) {
+bool ParseEntries(const QByteArray &json, TEntryList &entries, QString &problem, Reading reading) {
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
@@ -172,7 +170,7 @@ bool ParseEntries(const QByteArray &json, QList<TRowData> &entries, QString &pro
 // dropped and each invalid sequence becomes U+FFFD, where the parser alone would refuse
 // the document. Vaults that hold such bytes keep opening; only they pay for the detour
 // through text.
-bool ReadEntryDocument(const QByteArray &document, QList<TRowData> &entries, QString &problem, Reading reading) {
+bool ReadEntryDocument(const QByteArray &document, TEntryList &entries, QString &problem, Reading reading) {
     if (!document.isValidUtf8()) {
         QString text = QString::fromUtf8(document);
         QByteArray substituted = text.toUtf8();
@@ -188,35 +186,30 @@ bool ReadEntryDocument(const QByteArray &document, QList<TRowData> &entries, QSt
                         problem, reading);
 }
 
-bool LoadEntries(TEntryTable &table, const QByteArray &document, QString *problem, Reading reading) {
-    QList<TRowData> entries;
+bool LoadEntries(TEntryList &entries, const QByteArray &document, QString *problem, Reading reading) {
+    TEntryList read;
+    ScopedPasswordsWipe wipeRead(read);
     QString reason;
-    if (!ReadEntryDocument(document, entries, reason, reading)) {
-        for (TRowData &entry : entries)
-            WipeText(entry.Password);
+    if (!ReadEntryDocument(document, read, reason, reading)) {
         if (problem)
             *problem = reason;
         return false;
     }
-
-    table.ReplaceEntries(entries);
+    entries.swap(read); // the list's former passwords are wiped with read
     return true;
 }
 } // namespace
 
-QByteArray EntriesToJson(const TEntryTable &table) {
+QByteArray EntriesToJson(const TEntryList &entries) {
     QByteArray out("[");
     bool first = true;
-    for (int row = TEntryTable::FixedRows; row < table.RowCount(); ++row) {
-        if (!table.RowHasData(row))
+    for (const TRowData &entry : entries) {
+        if (!EntryHasData(entry))
             continue;
         if (!first)
             out += ',';
         first = false;
-        QString password = table.PasswordForRow(row);
-        AppendEntry(out, table.Cell(TEntryTable::NameColumn, row), table.Cell(TEntryTable::LoginColumn, row), password,
-                    table.Cell(TEntryTable::UpdatedColumn, row));
-        WipeText(password);
+        AppendEntry(out, entry.Name, entry.Login, entry.Password, entry.Updated);
     }
     out += ']';
     return out;
@@ -228,16 +221,16 @@ QByteArray EntryToJson(const TRowData &entry) {
     return out;
 }
 
-bool LoadEntriesFromJson(TEntryTable &table, const QByteArray &document, QString *problem) {
-    return LoadEntries(table, document, problem, Reading::Stored);
+bool LoadEntriesFromJson(TEntryList &entries, const QByteArray &document, QString *problem) {
+    return LoadEntries(entries, document, problem, Reading::Stored);
 }
 
-bool LoadImportedEntriesFromJson(TEntryTable &table, const QByteArray &document, QString *problem) {
-    return LoadEntries(table, document, problem, Reading::Imported);
+bool LoadImportedEntriesFromJson(TEntryList &entries, const QByteArray &document, QString *problem) {
+    return LoadEntries(entries, document, problem, Reading::Imported);
 }
 
-QByteArray EntriesDigest(const TEntryTable &table) {
-    QByteArray document = EntriesToJson(table);
+QByteArray EntriesDigest(const TEntryList &entries) {
+    QByteArray document = EntriesToJson(entries);
     ScopedWipe wipeDocument(document);
     return QCryptographicHash::hash(document, QCryptographicHash::Sha256);
 }

@@ -71,8 +71,7 @@ void TEntryTable::StorePassword(int row, const QString &password) {
 }
 
 bool TEntryTable::RowHasData(int row) const {
-    return !IsBlankText(Cell(NameColumn, row)) || !IsBlankText(Cell(LoginColumn, row)) ||
-           !IsBlankText(PasswordForRow(row));
+    return EntryHasData(Cell(NameColumn, row), Cell(LoginColumn, row), PasswordForRow(row));
 }
 
 int TEntryTable::BlankRowCount() const {
@@ -134,7 +133,7 @@ void TEntryTable::ClearRow(int row) {
     DropPassword(row);
 }
 
-void TEntryTable::ReplaceEntries(QList<TRowData> &entries) {
+void TEntryTable::ReplaceEntries(TEntryList &entries) {
     InternalUpdateScope guard(*this);
     for (int row = FixedRows; row < RowCount(); ++row)
         ClearRow(row);
@@ -151,6 +150,15 @@ void TEntryTable::ReplaceEntries(QList<TRowData> &entries) {
         WipeText(entry.Password);
     }
     TidyTable();
+}
+
+TEntryList TEntryTable::Entries() const {
+    TEntryList entries;
+    for (int row = FixedRows; row < RowCount(); ++row)
+        if (RowHasData(row))
+            entries.append(
+                {Cell(NameColumn, row), Cell(LoginColumn, row), PasswordForRow(row), Cell(UpdatedColumn, row)});
+    return entries;
 }
 
 void TEntryTable::RefreshStamp(int row) {

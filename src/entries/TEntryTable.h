@@ -5,7 +5,7 @@
 // is typing there.
 #pragma once
 
-#include "TRowData.h"
+#include "TEntryList.h"
 #include "UpdatedStamp.h"
 
 #include <QList>
@@ -118,8 +118,12 @@ public:
     void ClearRow(int row);
     // Puts the entries into the top data rows in their order (growing the table for a
     // long list), empties every row below them and tidies the rows; stamps are taken over
-    // unchanged. The passwords in entries are wiped once the table holds them.
-    void ReplaceEntries(QList<TRowData> &entries);
+    // unchanged, and an entry without data stays as a blank row. The passwords in entries
+    // are wiped once the table holds them.
+    void ReplaceEntries(TEntryList &entries);
+    // The rows that hold data, top to bottom, the spacer row included: what a save
+    // writes. Wipe the passwords of the copy once it is used.
+    [[nodiscard]] TEntryList Entries() const;
     // A fresh stamp when the row holds data, else an empty Updated cell.
     void RefreshStamp(int row);
     // The table side of clearing the focused cell: does nothing and returns false when

@@ -37,11 +37,7 @@ void ExchangeSort(QList<TRowData> &entries, int column) {
 } // namespace
 
 void TEntryTable::SortEntries() {
-    QList<TRowData> entries;
-    for (int row = FixedRows; row < RowCount(); ++row)
-        if (RowHasData(row))
-            entries.append(
-                {Cell(NameColumn, row), Cell(LoginColumn, row), PasswordForRow(row), Cell(UpdatedColumn, row)});
+    TEntryList entries = Entries();
 
     const int column = std::clamp(FActiveSortCol, 0, ColumnCount - 1);
     // The exchange rule compares every pair: beyond the usual table its cost grows with

@@ -5,7 +5,6 @@
 #include "PreviousVault.h"
 #include "RegularFile.h"
 #include "ScopedWipe.h"
-#include "TEntryTable.h"
 #include "uVaultStore.h"
 
 #include <QCryptographicHash>
@@ -68,21 +67,21 @@ void VaultSession::AdoptDiskState() {
     FKnownDigest.clear(); // another program's document: a save must write
 }
 
-bool VaultSession::OpenEntries(const QString &passphrase, TEntryTable &table, QString &errorText,
+bool VaultSession::OpenEntries(const QString &passphrase, TEntryList &entries, QString &errorText,
                                VaultOpenFailure *failure) {
     QByteArray document;
     ScopedWipe wipeDocument(document);
     VaultOpenFailure kind = Read(passphrase, document, errorText);
     // A vault that decrypts to something else is refused: opening it empty would let the
     // next save overwrite what it holds.
-    if (QString reason; kind == VaultOpenFailure::None && !LoadEntriesFromJson(table, document, &reason)) {
+    if (QString reason; kind == VaultOpenFailure::None && !LoadEntriesFromJson(entries, document, &reason)) {
         errorText = NotEntryDocumentText(FVaultPath, reason);
         kind = VaultOpenFailure::NotEntryDocument;
     }
-    // The rows are saved in the program's own form: compared in that form, a vault stored
-    // in another one is not written again for nothing.
+    // The entries are saved in the program's own form: compared in that form, a vault
+    // stored in another one is not written again for nothing.
     if (kind == VaultOpenFailure::None)
-        FKnownDigest = EntriesDigest(table);
+        FKnownDigest = EntriesDigest(entries);
     return Report(kind, failure);
 }
 
@@ -91,9 +90,9 @@ bool VaultSession::OpenDocument(const QString &passphrase, QByteArray &document,
     return Report(Read(passphrase, document, errorText), failure);
 }
 
-bool VaultSession::SaveEntries(const QString &passphrase, const TEntryTable &table, QString &errorText,
+bool VaultSession::SaveEntries(const QString &passphrase, const TEntryList &entries, QString &errorText,
                                VaultSaveKind kind) {
-    QByteArray document = EntriesToJson(table);
+    QByteArray document = EntriesToJson(entries);
     ScopedWipe wipeDocument(document);
     return Write(passphrase, document, kind, errorText);
 }

@@ -3,12 +3,11 @@
 // the way out, with the reasons for a failure that the programs show.
 #pragma once
 
+#include "TEntryList.h"
 #include "VaultFingerprint.h"
 
 #include <QByteArray>
 #include <QString>
-
-class TEntryTable;
 
 // Why a vault did not open, so that each program can choose its message.
 enum class VaultOpenFailure {
@@ -48,10 +47,10 @@ public:
     // replaces it: for a user who chose to replace another program's change.
     void AdoptDiskState();
 
-    // Replaces the table's entries with those of the vault. False, with the table
+    // Replaces the entries with those of the vault, in stored order. False, with the list
     // untouched, the reason in errorText and its kind in failure when given, when the
     // vault is missing, does not open with the passphrase or holds no entry document.
-    [[nodiscard]] bool OpenEntries(const QString &passphrase, TEntryTable &table, QString &errorText,
+    [[nodiscard]] bool OpenEntries(const QString &passphrase, TEntryList &entries, QString &errorText,
                                    VaultOpenFailure *failure = nullptr);
     // The vault's document exactly as stored, for the commands that must keep it byte
     // for byte; empty on failure. Fails as OpenEntries does, except that any document
@@ -59,14 +58,14 @@ public:
     [[nodiscard]] bool OpenDocument(const QString &passphrase, QByteArray &document, QString &errorText,
                                     VaultOpenFailure *failure = nullptr);
 
-    // Replaces the vault as a whole with the table's entries under the passphrase. On
+    // Replaces the vault as a whole with the entries that hold data under the passphrase. On
     // failure (the file changed on disk, among others) the old vault stays as it was and
     // errorText says why.
     // An Update whose document is the one this session last read or wrote, over a file
     // that is still exactly that vault, writes nothing and succeeds: rewriting it would
     // only spend the step back. Update means the passphrase is the one the vault was
     // opened or last saved with.
-    [[nodiscard]] bool SaveEntries(const QString &passphrase, const TEntryTable &table, QString &errorText,
+    [[nodiscard]] bool SaveEntries(const QString &passphrase, const TEntryList &entries, QString &errorText,
                                    VaultSaveKind kind = VaultSaveKind::Update);
     // Replaces the vault as a whole with the document, byte for byte, under the passphrase.
     [[nodiscard]] bool SaveDocument(const QString &passphrase, const QByteArray &document, QString &errorText,
@@ -83,6 +82,6 @@ private:
     // The vault as this session last read or wrote it; no vault until then.
     VaultFingerprint FKnown;
     // The SHA-256 of the document in FKnown (in the program's own form when it was opened
-    // into rows); empty when its document is not known.
+    // into entries); empty when its document is not known.
     QByteArray FKnownDigest;
 };

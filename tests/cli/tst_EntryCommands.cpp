@@ -5,7 +5,7 @@
 #include "CommandLine.h"
 #include "EntryDocument.h"
 #include "MemoryConsole.h"
-#include "TEntryTable.h"
+#include "TEntryList.h"
 #include "UpdatedStamp.h"
 #include "uVaultStore.h"
 
@@ -146,8 +146,8 @@ void tst_EntryCommands::changesOnlyItsEntrysBytes() {
     }
     QCOMPARE(document, expected);
     // The window reads what was written, and the step back holds the vault before.
-    TEntryTable table;
-    QVERIFY(LoadEntriesFromJson(table, StoredDocument(FVaultPath)));
+    TEntryList entries;
+    QVERIFY(LoadEntriesFromJson(entries, StoredDocument(FVaultPath)));
     QCOMPARE(ReadAll(FVaultPath + ".previous"), before);
 }
 
@@ -334,10 +334,10 @@ void tst_EntryCommands::generatedPasswordFollowsOptions() {
     MemoryConsole console(PassphraseLine); // nothing more: the password is not read
     QCOMPARE(RunCommandLine(WithVault(arguments, FVaultPath), console), ExitSuccess);
     QCOMPARE(console.Error(), QByteArray());
-    TEntryTable table;
-    QVERIFY(LoadEntriesFromJson(table, StoredDocument(FVaultPath)));
-    const int row = arguments[0] == "add" ? TEntryTable::FixedRows + 1 : TEntryTable::FixedRows;
-    const QString password = table.PasswordForRow(row);
+    TEntryList entries;
+    QVERIFY(LoadEntriesFromJson(entries, StoredDocument(FVaultPath)));
+    const qsizetype index = arguments[0] == "add" ? 1 : 0;
+    const QString password = entries.value(index).Password;
     QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(pattern)).match(password).hasMatch(),
              qPrintable(password));
 }

@@ -133,11 +133,13 @@ void tst_WritingCommands::importedVaultOpensWithEveryEntry() {
     QByteArray json;
     QString error;
     QVERIFY(LoadVaultBytes(FVaultPath, Passphrase, json, error));
+    TEntryList entries;
+    QVERIFY(LoadEntriesFromJson(entries, json));
     TEntryTable table;
-    QVERIFY(LoadEntriesFromJson(table, json));
+    table.ReplaceEntries(entries);
     QCOMPARE(table.PasswordByRow().size(), 25);
     QCOMPARE(table.Cell(TEntryTable::NameColumn, 25), QStringLiteral("e25"));
-    QCOMPARE(EntriesToJson(table), document);
+    QCOMPARE(EntriesToJson(table.Entries()), document);
 }
 
 void tst_WritingCommands::newVaultTakesPassphraseByTheRules_data() {

@@ -2,6 +2,7 @@
 // failing comparison prints the whole entry.
 #pragma once
 
+#include "EntryDocument.h"
 #include "TEntryTable.h"
 
 #include <QList>
@@ -40,4 +41,27 @@ inline void FillRows(TEntryTable &table, int count) {
                  {QStringLiteral("e") + number, QStringLiteral("login") + number, QStringLiteral("pw") + number,
                   FixedStamp});
     }
+}
+
+// The entry document of a whole table, as the window saves and opens it: the table's
+// entries written, or the document's entries put into the table. On a failed read the
+// table is left as it was.
+inline QByteArray EntriesToJson(const TEntryTable &table) {
+    return EntriesToJson(table.Entries());
+}
+
+inline bool LoadEntriesFromJson(TEntryTable &table, const QByteArray &document, QString *problem = nullptr) {
+    TEntryList entries;
+    if (!LoadEntriesFromJson(entries, document, problem))
+        return false;
+    table.ReplaceEntries(entries);
+    return true;
+}
+
+inline bool LoadImportedEntriesFromJson(TEntryTable &table, const QByteArray &document, QString *problem = nullptr) {
+    TEntryList entries;
+    if (!LoadImportedEntriesFromJson(entries, document, problem))
+        return false;
+    table.ReplaceEntries(entries);
+    return true;
 }

@@ -1,5 +1,6 @@
 // The entry document: its exact written form and escapes, identical round trips, the
-// load's row layout, documents longer than the usual table, and refused documents.
+// load's row layout, documents longer than the usual table, entries without data, and
+// refused documents.
 #include "EntryDocument.h"
 #include "EntryTableFixture.h"
 #include "TEntryTable.h"
@@ -36,6 +37,7 @@ private slots:
     void loadingEmptyArray();
     void loadKeepsStampsAndMasksPasswords();
     void loadKeepsMoreThanTwentyEntries();
+    void listKeepsEntriesWithoutDataThatNoWriteKeeps();
     void refusesWhatIsNotAnEntryDocument_data();
     void refusesWhatIsNotAnEntryDocument();
     void acceptsExtraMembersAndAnyMemberOrder();
@@ -182,6 +184,29 @@ void tst_EntryDocument::loadKeepsMoreThanTwentyEntries() {
     QCOMPARE(EntriesToJson(table), document);
 }
 
+void tst_EntryDocument::listKeepsEntriesWithoutDataThatNoWriteKeeps() {
+    const QByteArray kept = Entry("one", "", "secret", "s1");
+    const QByteArray last = Entry("", "", "  pw  ", "");
+    const QByteArray document = "[" + kept + "," + Entry(" ", "\\t", "", "only a stamp") + "," + last + "]";
+    TEntryList entries;
+    QVERIFY(LoadEntriesFromJson(entries, document));
+    QCOMPARE(entries.size(), 3);
+    QCOMPARE(entries[1].Updated, QStringLiteral("only a stamp"));
+    QVERIFY(!EntryHasData(entries[1]));
+    QCOMPARE(EntriesToJson(entries), "[" + kept + "," + last + "]");
+
+    // In the table the entry without data is a blank row between the two, and the table
+    // hands back the entries that hold data, as a save writes them.
+    TEntryTable table(FixedStampSource());
+    table.ReplaceEntries(entries);
+    QCOMPARE(EntryAt(table, 2), (QStringList{" ", "\t", "", "only a stamp"}));
+    QCOMPARE(EntryAt(table, 3), (QStringList{"", "", "  pw  ", ""}));
+    const TEntryList back = table.Entries();
+    QCOMPARE(back.size(), 2);
+    QCOMPARE(back[1].Password, QStringLiteral("  pw  "));
+    QCOMPARE(EntriesToJson(back), "[" + kept + "," + last + "]");
+}
+
 void tst_EntryDocument::refusesWhatIsNotAnEntryDocument_data() {
     QTest::addColumn<QString>("text");
 
@@ -229,6 +254,11 @@ void tst_EntryDocument::refusesWhatIsNotAnEntryDocument() {
     QCOMPARE(EntryAt(table, 2), (QStringList{"kept", "me", "secret", FixedStamp}));
     QCOMPARE(table.RowCount(), 21);
     QVERIFY(!table.InInternalGridUpdate());
+
+    TEntryList entries{{"kept", "me", "secret", FixedStamp}};
+    QVERIFY(!LoadEntriesFromJson(entries, text.toUtf8()));
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries[0].Password, QStringLiteral("secret"));
 }
 
 void tst_EntryDocument::acceptsExtraMembersAndAnyMemberOrder() {

@@ -2,7 +2,7 @@
 // with its text, and a failed save that leaves the old vault as it was.
 #include "EntryDocument.h"
 #include "FileSizeLimit.h"
-#include "TEntryTable.h"
+#include "TEntryList.h"
 #include "TestFiles.h"
 #include "VaultSession.h"
 #include "uVaultStore.h"
@@ -129,21 +129,21 @@ QStringList KilledAtSync(int call) {
 }
 
 void tst_VaultSession::rowsRoundTrip() {
-    TEntryTable table;
-    QVERIFY(LoadEntriesFromJson(table, TwoEntries));
+    TEntryList entries;
+    QVERIFY(LoadEntriesFromJson(entries, TwoEntries));
     VaultSession session(FVaultPath);
     QVERIFY(!session.VaultExists());
     QString error;
-    QVERIFY2(session.SaveEntries(Passphrase, table, error), qPrintable(error));
+    QVERIFY2(session.SaveEntries(Passphrase, entries, error), qPrintable(error));
     QVERIFY(session.VaultExists());
 
-    TEntryTable reread;
+    TEntryList reread;
     VaultOpenFailure failure = VaultOpenFailure::Missing;
     QVERIFY2(VaultSession(FVaultPath).OpenEntries(Passphrase, reread, error, &failure), qPrintable(error));
     QCOMPARE(failure, VaultOpenFailure::None);
     QCOMPARE(error, QString());
-    QCOMPARE(reread.PasswordForRow(1), QString::fromUtf8("\xC3\xA9t\xC3\xA9"));
-    QCOMPARE(reread.Cell(TEntryTable::NameColumn, 2), QStringLiteral("bank"));
+    QCOMPARE(reread[0].Password, QString::fromUtf8("\xC3\xA9t\xC3\xA9"));
+    QCOMPARE(reread[1].Name, QStringLiteral("bank"));
     // What was saved is the program's own form of the rows, nothing else.
     QByteArray stored;
     QVERIFY(session.OpenDocument(Passphrase, stored, error));
@@ -164,9 +164,9 @@ void tst_VaultSession::documentRoundTripsByteForByte() {
     QCOMPARE(failure, VaultOpenFailure::None);
     QCOMPARE(stored, document);
     // The same vault opens into rows too, as the window reads it.
-    TEntryTable table;
-    QVERIFY2(session.OpenEntries(Passphrase, table, error), qPrintable(error));
-    QCOMPARE(table.Cell(TEntryTable::LoginColumn, 1), QString(QChar(0xFFFD)));
+    TEntryList entries;
+    QVERIFY2(session.OpenEntries(Passphrase, entries, error), qPrintable(error));
+    QCOMPARE(entries[0].Login, QString(QChar(0xFFFD)));
 }
 
 void tst_VaultSession::openFailures_data() {
@@ -216,14 +216,14 @@ void tst_VaultSession::openFailures() {
     }
 
     VaultSession session(FVaultPath);
-    TEntryTable table;
-    QVERIFY(LoadEntriesFromJson(table, TwoEntries));
+    TEntryList entries;
+    QVERIFY(LoadEntriesFromJson(entries, TwoEntries));
     VaultOpenFailure failure = VaultOpenFailure::None;
-    QVERIFY(!session.OpenEntries(passphrase, table, error, &failure));
+    QVERIFY(!session.OpenEntries(passphrase, entries, error, &failure));
     QCOMPARE(int(failure), entriesFailure);
     QCOMPARE(error, QString(entriesError).replace("%VAULT%", FVaultPath));
     // A refused vault changes nothing the program holds.
-    QCOMPARE(EntriesToJson(table), TwoEntries);
+    QCOMPARE(EntriesToJson(entries), TwoEntries);
 
     QByteArray stored = "stale";
     const bool opened = session.OpenDocument(passphrase, stored, error, &failure);
@@ -259,22 +259,24 @@ void tst_VaultSession::failedSaveLeavesOldVault() {
     QByteArray large = "[{\"Name\":\"" + QByteArray(256 * 1024, 'x') +
                        "\",\"Login\":\"\",\"Password\":\"\","
                        "\"UpdatedAt\":\"\"}]";
-    TEntryTable table;
-    QVERIFY(LoadEntriesFromJson(table, large));
+    TEntryList entries;
+    QVERIFY(LoadEntriesFromJson(entries, large));
 
     bool saved = true;
     if (fault == QLatin1String("read-only")) {
         QVERIFY(QFile::setPermissions(FVaultPath, QFileDevice::ReadOwner));
-        saved = rows ? session.SaveEntries(Passphrase, table, reason) : session.SaveDocument(Passphrase, large, reason);
+        saved =
+            rows ? session.SaveEntries(Passphrase, entries, reason) : session.SaveDocument(Passphrase, large, reason);
     } else {
         FileSizeLimit limit(64 * 1024);
         QVERIFY(limit.IsApplied());
-        saved = rows ? session.SaveEntries(Passphrase, table, reason) : session.SaveDocument(Passphrase, large, reason);
+        saved =
+            rows ? session.SaveEntries(Passphrase, entries, reason) : session.SaveDocument(Passphrase, large, reason);
     }
     QVERIFY(!saved);
     QCOMPARE(reason, error.replace("%VAULT%", FVaultPath));
     QCOMPARE(ReadAll(FVaultPath), before);
-    TEntryTable reread;
+    TEntryList reread;
     QVERIFY2(session.OpenEntries(Passphrase, reread, reason), qPrintable(reason));
     QCOMPARE(EntriesToJson(reread), TwoEntries);
 }
@@ -304,11 +306,11 @@ void tst_VaultSession::unusablePathIsRefused() {
 
     VaultSession session(FVaultPath);
     QCOMPARE(session.UnusablePathText(), text);
-    TEntryTable table;
+    TEntryList entries;
     QString error;
     VaultOpenFailure failure = VaultOpenFailure::None;
     // Refused before anything is read: a FIFO would hold the program for ever.
-    QVERIFY(!session.OpenEntries(Passphrase, table, error, &failure));
+    QVERIFY(!session.OpenEntries(Passphrase, entries, error, &failure));
     QCOMPARE(failure, VaultOpenFailure::Unreadable);
     QCOMPARE(error, text);
     QVERIFY(!session.SaveDocument(Passphrase, TwoEntries, error));
@@ -461,10 +463,10 @@ void tst_VaultSession::nothingToSaveWritesNothing() {
         QVERIFY(QFile::exists(previous));
     }
     VaultSession session(FVaultPath);
-    TEntryTable table;
+    TEntryList entries;
     QByteArray document;
     if (stored != "missing")
-        QVERIFY2(rows ? session.OpenEntries(Passphrase, table, error)
+        QVERIFY2(rows ? session.OpenEntries(Passphrase, entries, error)
                       : session.OpenDocument(Passphrase, document, error),
                  qPrintable(error));
     if (save == "other")
@@ -474,20 +476,20 @@ void tst_VaultSession::nothingToSaveWritesNothing() {
     else if (save == "empty")
         document = "[]";
     else if (rows)
-        document = EntriesToJson(table);
+        document = EntriesToJson(entries);
     if (save == "adopted") {
         // Another program wrote the same entries; the user chose to replace its file.
         QVERIFY(SaveVaultBytes(FVaultPath, Passphrase, stored, error));
         session.AdoptDiskState();
     }
-    QVERIFY(LoadEntriesFromJson(table, document));
+    QVERIFY(LoadEntriesFromJson(entries, document));
 
     struct stat before {};
     (void)stat(QFile::encodeName(FVaultPath).constData(), &before);
     const QByteArray vaultBefore = ReadAll(FVaultPath);
     const QByteArray previousBefore = ReadAll(previous);
     const VaultSaveKind kind = save == "new passphrase" ? VaultSaveKind::NewPassphrase : VaultSaveKind::Update;
-    const bool saved = rows ? session.SaveEntries(Passphrase, table, error, kind)
+    const bool saved = rows ? session.SaveEntries(Passphrase, entries, error, kind)
                             : session.SaveDocument(Passphrase, document, error, kind);
     QVERIFY2(saved, qPrintable(error));
 

@@ -10,8 +10,6 @@
 #include "TPanel.h"
 #include "TPopupList.h"
 #include "TWindowFrame.h"
-#include "VaultLock.h"
-#include "WipeText.h"
 #include "uLocale.h"
 #include "uTheme.h"
 
@@ -69,8 +67,7 @@ void TMainForm::FormCreate() {
     // Without a catalog every text shows its key; the reason goes where a user can find it.
     if (!LoadLanguageCatalog(FAppDir, &catalogProblem))
         qWarning("Keyhaven: no usable language catalog (%s); texts show their keys.", qUtf8Printable(catalogProblem));
-    FVaultPath = QDir(FDataDir).filePath(QStringLiteral("vault.dat"));
-    FVaultSession.emplace(FVaultPath);
+    FVault.emplace(QDir(FDataDir).filePath(QStringLiteral("vault.dat")));
     FSettingsPath = QDir(FDataDir).filePath(QStringLiteral("settings.ini"));
 
     // Made before the settings, which hold its clearing delay.
@@ -119,7 +116,8 @@ void TMainForm::FormDestroy() {
     qApp->removeEventFilter(this);
     FAutoLock->Stop();
     // Wipe first: the settings write below may fail, and the passphrase must go anyway.
-    WipeText(FMasterPassword);
+    if (FVault)
+        FVault->WipePassphrase();
     SaveSettingsAtEnd(false);
 }
 

@@ -2,7 +2,6 @@
 // program ends, so that no other program writes the vault meanwhile.
 #include "uMainForm.h"
 
-#include "VaultLock.h"
 #include "uAppDialog.h"
 #include "uLocale.h"
 
@@ -24,11 +23,10 @@ QString VaultInUseText(const VaultLock &lock) {
 } // namespace
 
 bool TMainForm::TakeVaultLock() {
-    FVaultLock = std::make_unique<VaultLock>(FVaultPath);
-    const VaultLock::Outcome outcome = FVaultLock->Acquire();
+    const VaultLock::Outcome outcome = FVault->TakeLock();
     if (outcome == VaultLock::Outcome::Refused) {
         FVaultRefused = true;
-        ShowMessageDialog(Translate(QStringLiteral("appTitle")), FVaultLock->RefusalText());
+        ShowMessageDialog(Translate(QStringLiteral("appTitle")), FVault->Lock().RefusalText());
         return false;
     }
     // Without a lock (a read-only folder) the vault still opens: no save can succeed there.
@@ -36,6 +34,6 @@ bool TMainForm::TakeVaultLock() {
         return true;
     FVaultRefused = true;
     FStartupOutcome = TStartupOutcome::VaultInUse;
-    ShowMessageDialog(Translate(QStringLiteral("appTitle")), VaultInUseText(*FVaultLock));
+    ShowMessageDialog(Translate(QStringLiteral("appTitle")), VaultInUseText(FVault->Lock()));
     return false;
 }

@@ -51,23 +51,17 @@ TPassphraseAnswer AskNewPassphrase(const QString &captionKey, QString &chosen) {
 
 } // namespace
 
-void TMainForm::SetMasterPassword(const QString &passphrase) {
-    WipeText(FMasterPassword);
-    FMasterPassword = passphrase;
-    FMasterPassword.detach();
-}
-
 bool TMainForm::PromptMasterPassword() {
     const QString caption = QStringLiteral("appTitle");
     // A folder, FIFO or device in the vault's place is no vault, old or new.
-    if (const QString unusable = FVaultSession->UnusablePathText(); !unusable.isEmpty()) {
+    if (const QString unusable = FVault->UnusablePathText(); !unusable.isEmpty()) {
         FVaultRefused = true;
         ShowMessageDialog(Translate(caption), Translate(QStringLiteral("vaultUnreadable")) + u'\n' + unusable);
         return false;
     }
     QString passphrase;
     TPassphraseAnswer answer = TPassphraseAnswer::Given;
-    if (!FVaultSession->VaultExists())
+    if (!FVault->Exists())
         answer = AskNewPassphrase(caption, passphrase);
     else if (!AskPassphrase(caption, QStringLiteral("enterCurrentMaster"), passphrase))
         answer = TPassphraseAnswer::Cancelled;
@@ -76,7 +70,7 @@ bool TMainForm::PromptMasterPassword() {
             FStartupOutcome = TStartupOutcome::Cancelled;
         return false;
     }
-    SetMasterPassword(passphrase);
+    FVault->SetPassphrase(passphrase);
     WipeText(passphrase);
     return true;
 }
@@ -84,10 +78,13 @@ bool TMainForm::PromptMasterPassword() {
 bool TMainForm::UnlockVault() {
     QString errorText;
     VaultOpenFailure failure = VaultOpenFailure::None;
+    TEntryList entries;
+    ScopedPasswordsWipe wipeEntries(entries);
+    const bool opened = FVault->OpenEntries(entries, errorText, &failure);
+    if (opened)
+        FEntries.ReplaceEntries(entries);
     // A missing vault is a first run: the window starts without entries.
-    if (FVaultSession->OpenEntries(FMasterPassword, FEntries, errorText, &failure) ||
-        failure == VaultOpenFailure::Missing) {
-        NoteTableSaved();
+    if (opened || failure == VaultOpenFailure::Missing) {
         grdEntries->update();
         return true;
     }
@@ -111,7 +108,7 @@ bool TMainForm::ChangeMasterPassword() {
     QString current;
     if (!AskPassphrase(caption, QStringLiteral("enterCurrentMaster"), current))
         return false;
-    const bool currentMatches = current == FMasterPassword;
+    const bool currentMatches = FVault->PassphraseMatches(current);
     WipeText(current);
     if (!currentMatches) {
         ShowKeyedMessage(caption, QStringLiteral("wrongCurrentMaster"));
@@ -127,14 +124,14 @@ bool TMainForm::ChangeMasterPassword() {
     }
     // The table is written as it stands: no pending edit is committed, nothing is tidied.
     QString errorText;
-    if (!FVaultSession->SaveEntries(newPassphrase, FEntries, errorText, VaultSaveKind::NewPassphrase)) {
+    TEntryList entries = FEntries.Entries();
+    ScopedPasswordsWipe wipeEntries(entries);
+    if (!FVault->ChangePassphrase(newPassphrase, entries, errorText)) {
         WipeText(newPassphrase);
         ShowMessageDialog(Translate(caption),
                           Translate(QStringLiteral("changeMasterFailed")) + QStringLiteral(": ") + errorText);
         return false;
     }
-    NoteTableSaved();
-    SetMasterPassword(newPassphrase);
     WipeText(newPassphrase);
     ShowKeyedMessage(caption, QStringLiteral("changeMasterDone"));
     return true;

@@ -2,7 +2,6 @@
 // that it measures.
 #include "uMainForm.h"
 
-#include "EntryDocument.h"
 #include "TAutoLock.h"
 #include "TEntryGrid.h"
 #include "TQuestionDialog.h"
@@ -30,7 +29,7 @@ void TMainForm::TidyTable() {
 }
 
 bool TMainForm::ConfirmReplaceChangedVault() {
-    if (!FVaultSession->ChangedOnDisk())
+    if (!FVault->ChangedOnDisk())
         return true;
     constexpr int Replace = 0;
     constexpr int Cancel = 1;
@@ -39,18 +38,18 @@ bool TMainForm::ConfirmReplaceChangedVault() {
                            {Translate(QStringLiteral("replace")), Translate(QStringLiteral("cancel"))}, Cancel);
     if (answer != Replace)
         return false;
-    FVaultSession->AdoptDiskState();
+    FVault->AdoptDiskState();
     return true;
 }
 
 TMainForm::TSaveOutcome TMainForm::SaveVault() {
     if (!ConfirmReplaceChangedVault())
         return TSaveOutcome::Cancelled;
+    TEntryList entries = FEntries.Entries();
+    ScopedPasswordsWipe wipeEntries(entries);
     QString errorText;
-    if (FVaultSession->SaveEntries(FMasterPassword, FEntries, errorText)) {
-        NoteTableSaved();
+    if (FVault->SaveEntries(entries, errorText))
         return TSaveOutcome::Saved;
-    }
     ShowMessageDialog(Translate(QStringLiteral("appTitle")), QStringLiteral("Save error: ") + errorText);
     return TSaveOutcome::Failed;
 }
@@ -62,13 +61,11 @@ TMainForm::TSaveOutcome TMainForm::SaveTable() {
     return SaveVault();
 }
 
-void TMainForm::NoteTableSaved() {
-    FSavedDigest = EntriesDigest(FEntries);
-}
-
 bool TMainForm::ConfirmCloseWithChanges() {
     CommitPendingEdit();
-    if (EntriesDigest(FEntries) == FSavedDigest)
+    TEntryList entries = FEntries.Entries();
+    ScopedPasswordsWipe wipeEntries(entries);
+    if (!FVault->IsModified(entries))
         return true;
     constexpr int Save = 0;
     constexpr int Discard = 1;
@@ -106,7 +103,7 @@ void TMainForm::btnLockClick() {
 
 void TMainForm::btnAboutClick() {
     NoteActivity();
-    ShowAboutForm(this, FVaultPath);
+    ShowAboutForm(this, FVault->VaultPath());
 }
 
 void TMainForm::CloseForAutoLock() {

@@ -9,7 +9,7 @@
 
 #include "TAutoLock.h"
 #include "TEntryTable.h"
-#include "VaultSession.h"
+#include "TOpenVault.h"
 
 #include <QPixmap>
 #include <QString>
@@ -32,7 +32,6 @@ class TPanel;
 class TPopupList;
 class TToolbar;
 class TWindowFrame;
-class VaultLock;
 
 class TMainForm : public QWidget {
     Q_OBJECT
@@ -103,8 +102,6 @@ private:
     TSaveOutcome SaveVault();
     // Save's steps: the open edit committed, the table tidied, the vault written.
     TSaveOutcome SaveTable();
-    // Takes the table as it is as the one in the vault file, after a load or a save.
-    void NoteTableSaved();
     // Asks about changes the vault file does not hold yet; true when the window may close.
     [[nodiscard]] bool ConfirmCloseWithChanges();
     void TidyTable();
@@ -116,7 +113,6 @@ private:
     // The last write of settings.ini: a failure is told in the program's own dialog while
     // the window shows, on standard error once it has gone (or never showed).
     void SaveSettingsAtEnd(bool windowShows);
-    void SetMasterPassword(const QString &passphrase);
 
     // Surface and look.
     void BuildSurface();
@@ -211,20 +207,16 @@ private:
     QString FLanguage = QStringLiteral("en");
     bool FStartupOk = false;
     TStartupOutcome FStartupOutcome = TStartupOutcome::Failed;
-    QString FVaultPath;
-    std::optional<VaultSession> FVaultSession; // made with FVaultPath
+    // The vault file in the data folder, its lock, passphrase and what was loaded or saved.
+    std::optional<TOpenVault> FVault;
     QString FSettingsPath;
     // The window position read from settings.ini, if there was one.
     std::optional<QPoint> FStoredPosition;
-    QString FMasterPassword;
-    std::unique_ptr<VaultLock> FVaultLock;
     // The vault was refused before any prompt (another program has it, no program takes it
     // for a vault, or something other than a lock file has its lock's name): this program
     // touches no file.
     bool FVaultRefused = false;
     bool FSettingsSaved = false; // settings.ini is written once, as the window goes
-    // The digest of the document the vault file holds, as this window last read or wrote it.
-    QByteArray FSavedDigest;
     // The auto-lock closes without a question, as it saves nothing by design.
     bool FClosingForAutoLock = false;
     bool FPendingEditChange = false;

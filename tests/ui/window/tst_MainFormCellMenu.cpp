@@ -235,9 +235,9 @@ void tst_MainFormCellMenu::generateFillsThePasswordCell() {
     // The next Save stores it.
     FAnswerer.SetSteps({});
     form->btnSaveClick();
-    TEntryTable saved;
+    TEntryList saved;
     QVERIFY(LoadEntriesFromJson(saved, FFolder->ReadVault(Passphrase).toUtf8()));
-    QCOMPARE(saved.PasswordForRow(1), password);
+    QCOMPARE(saved.value(0).Password, password);
 }
 
 void tst_MainFormCellMenu::hoverAndLeave() {
