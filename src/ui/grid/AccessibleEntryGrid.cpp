@@ -4,6 +4,7 @@
 #include "TEntryGrid.h"
 #include "TSecretCellEditor.h"
 
+#include <QKeySequence>
 #include <QLineEdit>
 
 namespace {
@@ -129,7 +130,25 @@ TAccessibleEntryCell::TAccessibleEntryCell(TEntryGrid *grid, int col, int row) :
 void *TAccessibleEntryCell::interface_cast(QAccessible::InterfaceType type) {
     if (type == QAccessible::TableCellInterface)
         return static_cast<QAccessibleTableCellInterface *>(this);
+    if (type == QAccessible::ActionInterface && IsHeader())
+        return static_cast<QAccessibleActionInterface *>(this);
     return nullptr;
+}
+
+QStringList TAccessibleEntryCell::actionNames() const {
+    return IsHeader() ? QStringList{pressAction()} : QStringList();
+}
+
+void TAccessibleEntryCell::doAction(const QString &actionName) {
+    if (FGrid && IsHeader() && actionName == pressAction())
+        FGrid->PressHeader(FCol);
+}
+
+QStringList TAccessibleEntryCell::keyBindingsForAction(const QString &actionName) const {
+    // Ctrl+1 to Ctrl+4 sort by the four columns.
+    if (!IsHeader() || actionName != pressAction())
+        return {};
+    return {QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + FCol)).toString(QKeySequence::NativeText)};
 }
 
 bool TAccessibleEntryCell::isValid() const {

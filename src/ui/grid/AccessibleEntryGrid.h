@@ -59,7 +59,10 @@ private:
     mutable QHash<int, QAccessible::Id> FCellIds;
 };
 
-class TAccessibleEntryCell : public TAccessibleLeaf, public QAccessibleTableCellInterface {
+// A header cell has a press action, which sorts by its column.
+class TAccessibleEntryCell : public TAccessibleLeaf,
+                             public QAccessibleTableCellInterface,
+                             public QAccessibleActionInterface {
 public:
     TAccessibleEntryCell(TEntryGrid *grid, int col, int row);
 
@@ -80,6 +83,10 @@ public:
     [[nodiscard]] int columnExtent() const override { return 1; }
     [[nodiscard]] int rowExtent() const override { return 1; }
     [[nodiscard]] QAccessibleInterface *table() const override;
+
+    [[nodiscard]] QStringList actionNames() const override;
+    void doAction(const QString &actionName) override;
+    [[nodiscard]] QStringList keyBindingsForAction(const QString &actionName) const override;
 
 private:
     [[nodiscard]] bool IsHeader() const { return FRow == 0; }

@@ -37,6 +37,8 @@ public:
     using TEditorCopyHandler = std::function<void(int col, int row, const QString &text)>;
     // What a screen reader says for a cell, the header row included.
     using TSpokenTextHandler = std::function<QString(int col, int row)>;
+    // A column header pressed other than by the pointer (a screen reader's press action).
+    using THeaderPressHandler = std::function<void(int col)>;
 
     TEntryGrid(TEntryTable &table, QWidget *parent = nullptr);
     ~TEntryGrid() override;
@@ -51,6 +53,11 @@ public:
     void SetDialogKeyHandler(TDialogKeyHandler handler) { FDialogKey = std::move(handler); }
     void SetEditorCopyHandler(TEditorCopyHandler handler) { FEditorCopy = std::move(handler); }
     void SetSpokenTextHandler(TSpokenTextHandler handler) { FSpokenText = std::move(handler); }
+    void SetHeaderPressHandler(THeaderPressHandler handler) { FHeaderPress = std::move(handler); }
+    void PressHeader(int col) const {
+        if (FHeaderPress)
+            FHeaderPress(col);
+    }
     [[nodiscard]] QString SpokenText(int col, int row) const;
     // A cell's child index for a screen reader: the header row first, then the editable
     // rows; -1 outside them.
@@ -156,6 +163,7 @@ private:
     TDialogKeyHandler FDialogKey;
     TEditorCopyHandler FEditorCopy;
     TSpokenTextHandler FSpokenText;
+    THeaderPressHandler FHeaderPress;
     std::array<int, TEntryTable::ColumnCount> FColWidths{64, 64, 64, 64};
     int FDefaultRowHeight = 24;
     int FHeaderRowHeight = 24;

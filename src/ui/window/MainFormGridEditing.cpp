@@ -60,6 +60,10 @@ void TMainForm::grdEntriesMouseUp(QPoint point) {
     int row = 0;
     if (!grdEntries->CellAt(point, col, row) || row != 0)
         return;
+    SortByColumn(col);
+}
+
+void TMainForm::SortByColumn(int col) {
     // An editor left open would write its text into whichever entry the sort moves into
     // its row.
     CommitPendingEdit();

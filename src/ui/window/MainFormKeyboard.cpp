@@ -1,6 +1,7 @@
 // The window's keyboard beyond the grid: F6 and Shift+F6 move the focus between the
-// regions (the table, the toolbar, the language selector), and Tab walks the toolbar's
-// buttons, then the selector, then into the table, which keeps Tab for its own cells.
+// regions (the table, the toolbar, the language selector), Tab walks the toolbar's
+// buttons, then the selector, then into the table, which keeps Tab for its own cells, and
+// Ctrl+1 to Ctrl+4 sort by a column.
 #include "uMainForm.h"
 
 #include "TCellMenu.h"
@@ -17,6 +18,13 @@ void TMainForm::AddKeyboardNavigation() {
     connect(next, &QShortcut::activated, this, [this] { CycleFocusRegion(false); });
     auto *previous = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6), this);
     connect(previous, &QShortcut::activated, this, [this] { CycleFocusRegion(true); });
+
+    // Sorting without the pointer: Ctrl+1 to Ctrl+4 as a click on the four headers.
+    for (int col = 0; col < TEntryTable::ColumnCount; ++col) {
+        auto *sort = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + col)), this);
+        connect(sort, &QShortcut::activated, this, [this, col] { SortByColumn(col); });
+    }
+    grdEntries->SetHeaderPressHandler([this](int col) { SortByColumn(col); });
 
     QList<QWidget *> tabOrder = FToolbar->ButtonsInRowOrder();
     tabOrder << FLanguageSelector << grdEntries;

@@ -175,6 +175,8 @@ private:
     // Sets the focused column, then the row, each passing the veto, and focuses the grid.
     void FocusGridCell(int col, int row);
     void SortEntries();
+    // A header click, Ctrl+1 to Ctrl+4 or a screen reader's press on a header.
+    void SortByColumn(int col);
     void ApplyPendingEdit();
     // Ends a pending edit without committing it, for commands that empty the edited row.
     void DiscardPendingEdit();

@@ -3,6 +3,7 @@
 // the spacer row's refusals, Tab, sorting by a header click, copying from the cell and
 // the editor, Delete, the focus kept above the footer band and inside the rows a tidy-up
 // leaves, the painted rows and the focused cell's mark.
+#include "Accessibility.h"
 #include "DrawIcon.h"
 #include "ModalAnswerer.h"
 #include "OpenedWindow.h"
@@ -12,6 +13,8 @@
 #include "uMainForm.h"
 #include "uTheme.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -71,6 +74,8 @@ private slots:
     void tab_data();
     void tab();
     void headerDoubleClickSortsOnce();
+    void sortWithoutThePointer_data();
+    void sortWithoutThePointer();
     void sortWithEditorOpenKeepsEachEntrysPassword();
     void updatedColumnNeverEditable();
     void copy_data();
@@ -352,6 +357,47 @@ void tst_MainFormGrid::tab() {
     QCOMPARE(QPoint(grid->Col(), grid->Row()), to);
     QVERIFY(!grid->EditorOpen());
     QCOMPARE(QApplication::focusWidget(), grid);
+}
+
+void tst_MainFormGrid::sortWithoutThePointer_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QStringList>("sites"); // top to bottom afterwards
+    QTest::newRow("Ctrl+1 by Site") << "Ctrl+1" << QStringList{"bank", "mail", "shop"};
+    QTest::newRow("Ctrl+2 by Login") << "Ctrl+2" << QStringList{"shop", "mail", "bank"};
+    QTest::newRow("Ctrl+2 from the open editor") << "editor" << QStringList{"shop", "mail", "bank"};
+    QTest::newRow("a screen reader presses the Login header") << "press" << QStringList{"shop", "mail", "bank"};
+}
+
+void tst_MainFormGrid::sortWithoutThePointer() {
+    QFETCH(QString, how);
+    QFETCH(QStringList, sites);
+    InstallAccessibility();
+    auto form = OpenVault(QStringLiteral(R"([{"Name":"mail","Login":"b","Password":"","UpdatedAt":""},)"
+                                         R"({"Name":"bank","Login":"c","Password":"","UpdatedAt":""},)"
+                                         R"({"Name":"shop","Login":"a","Password":"","UpdatedAt":""}])"));
+    TEntryGrid *grid = Grid(*form);
+    if (how == "press") {
+        QAccessibleInterface *header = QAccessible::queryAccessibleInterface(grid)->child(1);
+        QVERIFY(header->actionInterface());
+        QCOMPARE(header->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+        header->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    } else {
+        if (how == "editor") {
+            QVERIFY(grid->FocusCell(0, 4));
+            QTest::keyClicks(grid, QStringLiteral("zed"));
+            QVERIFY(grid->EditorOpen());
+            sites << QStringLiteral("zed");
+        }
+        const int key = how == "Ctrl+1" ? Qt::Key_1 : Qt::Key_2;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::ControlModifier);
+    }
+    QStringList shown;
+    for (int row = 1; row <= sites.size(); ++row)
+        shown << form->Entries().Cell(TEntryTable::NameColumn, row);
+    if (how == "editor")
+        // The typed entry has no Login: it sorts first.
+        sites = QStringList{"zed", "shop", "mail", "bank"};
+    QCOMPARE(shown, sites);
 }
 
 void tst_MainFormGrid::headerDoubleClickSortsOnce() {
