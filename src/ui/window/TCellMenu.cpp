@@ -6,6 +6,8 @@
 #include "TPopupList.h"
 #include "uLocale.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int CellMenuWidth = 184;
@@ -52,13 +54,17 @@ void TCellMenu::UpdateCellMenuItems() {
     miGeneratePassword.Enabled = FTable.IsEditableRow(row);
 }
 
-void TCellMenu::OpenAt(QPoint point, int highlighted) {
+QList<TMenuItem> TCellMenu::ItemsForFocusedCell() {
     UpdateCellMenuItems();
     QList<TMenuItem> items{miCopyCell, miEditCell, miDeleteCell};
     // Beyond the three cell commands: making strong passwords is what a vault is for.
     if (FGrid->Col() == TEntryTable::PasswordColumn)
         items << miGeneratePassword;
-    FList->SetItems(items);
+    return items;
+}
+
+void TCellMenu::OpenAt(QPoint point, int highlighted) {
+    FList->SetItems(ItemsForFocusedCell());
     // Not moved to stay inside the window: near an edge the surface cuts it off.
     FList->Place(point, CellMenuWidth);
     FList->Open(highlighted);
@@ -70,7 +76,11 @@ void TCellMenu::OpenForFocusedCell() {
         return;
     const QRect cell = FGrid->CellRect(FGrid->Col(), row);
     QWidget *surface = FList->parentWidget();
-    OpenAt(surface->mapFromGlobal(FGrid->mapToGlobal(cell.bottomLeft())), 0);
+    // Lit on the first command the cell allows, not on a greyed one.
+    const QList<TMenuItem> items = ItemsForFocusedCell();
+    const auto enabled = std::find_if(items.begin(), items.end(), [](const TMenuItem &item) { return item.Enabled; });
+    OpenAt(surface->mapFromGlobal(FGrid->mapToGlobal(cell.bottomLeft())),
+           enabled == items.end() ? -1 : int(enabled - items.begin()));
 }
 
 void TCellMenu::Close() {

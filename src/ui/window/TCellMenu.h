@@ -28,8 +28,8 @@ public:
     // Opens with its top-left corner at point (surface coordinates), the item at
     // highlighted lit (-1 for none).
     void OpenAt(QPoint point, int highlighted = -1);
-    // The Menu key or Shift+F10: under the focused cell, its first item lit. Nothing opens
-    // outside the editable rows.
+    // The Menu key or Shift+F10: under the focused cell, its first enabled item lit.
+    // Nothing opens outside the editable rows.
     void OpenForFocusedCell();
     void Close();
     // The pointer moved to a point of the surface; too far away, the menu closes.
@@ -43,6 +43,8 @@ signals:
 
 private:
     void UpdateCellMenuItems();
+    // The commands for the focused cell, in the order shown, their states brought up to date.
+    [[nodiscard]] QList<TMenuItem> ItemsForFocusedCell();
 
     TPopupList *FList;
     TEntryGrid *FGrid;

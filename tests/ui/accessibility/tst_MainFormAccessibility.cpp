@@ -397,6 +397,14 @@ void tst_MainFormAccessibility::cellMenuByKeys() {
     QVERIFY(!menu->IsOpen());
     QCOMPARE(form->Entries().Cell(1, mail), QString());
     QVERIFY(grid->hasFocus());
+
+    // On the cell now empty Copy is greyed: the menu opens lit on Edit, the first command
+    // the cell allows.
+    QTest::keyClick(grid, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QVERIFY(menu->IsOpen());
+    QVERIFY(!menu->Items().at(0).Enabled);
+    QCOMPARE(menu->Highlighted(), 1);
+    QTest::keyClick(menu, Qt::Key_Escape);
 }
 
 QTEST_MAIN(tst_MainFormAccessibility)
