@@ -123,6 +123,19 @@ void TPopupList::Highlight(int index) {
     QAccessible::updateAccessibility(&focused);
 }
 
+bool TPopupList::event(QEvent *event) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            const bool backwards = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+            Close();
+            emit tabbedOut(backwards);
+            return true;
+        }
+    }
+    return TPaintBox::event(event);
+}
+
 void TPopupList::keyPressEvent(QKeyEvent *event) {
     const int count = int(FItems.size());
     const int lit = FList->ItemIndex();
@@ -145,8 +158,6 @@ void TPopupList::keyPressEvent(QKeyEvent *event) {
         Activate(lit);
         break;
     case Qt::Key_Escape:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
         Close();
         break;
     default:

@@ -1,11 +1,12 @@
 // A drop-down of owner-drawn items over the window: an outlined back with a list of items
 // inside it, the item under the pointer or the keyboard lit, disabled items greyed. A
 // click on an enabled item runs it; any click on the list, and the pointer leaving it,
-// close the drop-down; presses elsewhere in the window close it as the window decides. While open it holds the keyboard
-// focus, so no key reaches the controls behind it: Up, Down, Home and End move, Enter or Space runs the lit item,
-// Escape closes; closing gives the focus back. The widget itself is the back and what a
-// screen reader reads as the menu; its list is a sibling that only draws, so both share
-// the parent's coordinates. The cell menu and the language list are two uses of it.
+// close the drop-down; presses elsewhere in the window close it as the window decides.
+// While open it holds the keyboard focus, so no key reaches the controls behind it: Up,
+// Down, Home and End move, Enter or Space runs the lit item, Escape or Tab closes;
+// closing gives the focus back. The widget itself is the back and what a screen reader
+// reads as the menu; its list is a sibling that only draws, so both share the parent's
+// coordinates. The cell menu and the language list are two uses of it.
 #pragma once
 
 #include "TMenuItem.h"
@@ -62,7 +63,13 @@ public:
     // The pointer moved to a point of the parent outside the list.
     void PointerMovedTo(QPoint point);
 
+signals:
+    // Tab (backwards: Shift+Tab) closed the drop-down; the owner may move the focus on.
+    void tabbedOut(bool backwards);
+
 protected:
+    // Tab and Shift+Tab reach the drop-down here, before the focus chain would take them.
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 

@@ -10,6 +10,7 @@
 #include "TLanguageSelector.h"
 #include "TPaintBox.h"
 #include "TPanel.h"
+#include "TPopupList.h"
 #include "TToolbar.h"
 #include "TWindowFrame.h"
 #include "uTheme.h"
@@ -77,6 +78,8 @@ void TMainForm::BuildSurface() {
 
     FLanguageSelector = new TLanguageSelector(FSurface);
     connect(FLanguageSelector, &TLanguageSelector::languageChosen, this, &TMainForm::cbLanguageChange);
+    // Tab out of the open list goes on from the selector as F6 would.
+    connect(FLanguageSelector->Menu(), &TPopupList::tabbedOut, this, &TMainForm::CycleFocusRegion);
     for (QWidget *control : FLanguageSelector->Controls())
         FFrame->RouteMouseDown(control);
     BuildCellMenu();

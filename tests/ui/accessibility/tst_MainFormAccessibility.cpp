@@ -363,6 +363,18 @@ void tst_MainFormAccessibility::languageListByKeys() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(CurrentLanguage(), QStringLiteral("de"));
     QVERIFY(selector->hasFocus());
+
+    // Tab in the open list closes it and goes on as F6 would: into the table; Shift+Tab
+    // goes back to the toolbar.
+    QTest::keyClick(selector, Qt::Key_Space);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(!selector->MenuOpen());
+    QVERIFY(grid->hasFocus());
+    selector->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(selector, Qt::Key_Space);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(!selector->MenuOpen());
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("btnSave"));
 }
 
 void tst_MainFormAccessibility::cellMenuByKeys_data() {
