@@ -2,7 +2,7 @@
 // it over) and checks that the entries of a document it accepts survive a save and a
 // reload unchanged.
 #include "EntryDocument.h"
-#include "TEntryTable.h"
+#include "TEntryList.h"
 
 #include <QStringList>
 
@@ -11,16 +11,12 @@
 
 namespace {
 
-// What a save keeps: every row that holds data, top to bottom, with its four values.
-QList<QStringList> SavedEntries(const TEntryTable &table) {
+// What a save keeps: every entry that holds data, in order, with its four values.
+QList<QStringList> SavedEntries(const TEntryList &list) {
     QList<QStringList> entries;
-    for (int row = TEntryTable::FixedRows; row < table.RowCount(); ++row) {
-        if (!table.RowHasData(row))
-            continue;
-        QStringList values;
-        for (int col = 0; col < TEntryTable::ColumnCount; ++col)
-            values << table.CellValue(col, row);
-        entries << values;
+    for (const TRowData &entry : list) {
+        if (EntryHasData(entry))
+            entries << QStringList{entry.Name, entry.Login, entry.Password, entry.Updated};
     }
     return entries;
 }
@@ -30,16 +26,16 @@ QList<QStringList> SavedEntries(const TEntryTable &table) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QByteArray document =
         QByteArray::fromRawData(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
-    TEntryTable table;
-    if (!LoadEntriesFromJson(table, document))
+    TEntryList entries;
+    if (!LoadEntriesFromJson(entries, document))
         return 0;
 
     // Otherwise every save would change the entries, and `import` would store a
     // document that the program reads differently.
-    const QByteArray written = EntriesToJson(table);
-    TEntryTable reread;
+    const QByteArray written = EntriesToJson(entries);
+    TEntryList reread;
     QString problem;
-    if (!LoadEntriesFromJson(reread, written, &problem) || SavedEntries(reread) != SavedEntries(table)) {
+    if (!LoadEntriesFromJson(reread, written, &problem) || SavedEntries(reread) != SavedEntries(entries)) {
         std::fprintf(stderr, "the written document does not read back as the entries it was written from: %s\n%s\n",
                      qPrintable(problem), written.constData());
         std::abort();

@@ -10,7 +10,7 @@
 //         refuse.
 #include "EntryDocument.h"
 #include "FuzzInputFile.h"
-#include "TEntryTable.h"
+#include "TEntryList.h"
 #include "uVaultStore.h"
 
 #include <cstdio>
@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (!loaded)
         return 0;
 
-    TEntryTable table;
-    (void)LoadEntriesFromJson(table, document);
+    TEntryList entries;
+    (void)LoadEntriesFromJson(entries, document);
     return 0;
 }
