@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fails when a manual page leaves out a command or an option that its program's --help
-# names, so that the two never drift apart, or when groff warns about the page.
+# names, so that the two never drift apart, when groff warns about the page, or when it
+# speaks of a limit on the entries shown, which the programs do not have.
 # Usage: check-manual-page.sh PROGRAM PAGE   (PAGE in roff, not gzipped)
 set -euo pipefail
 source "$(dirname "$0")/usage-names.sh"
@@ -32,3 +33,8 @@ for option in $(usage_options <<<"$usage"); do
   fi
 done
 [ "$missing" -eq 0 ] || { echo "$page leaves out $missing name(s) that $program --help gives" >&2; exit 1; }
+# The window shows every entry and keyhaven-vault lists them all: no page may promise less.
+if grep -Eiq "at most [0-9]+ entries" <<<"$text"; then
+  echo "$page speaks of a limit on the entries shown; there is none" >&2
+  exit 1
+fi
