@@ -52,6 +52,7 @@ const QStringList TextKeys{
     "languageName",
     "entries",
     "hidden",
+    "emptyCell",
     "cellActions",
     "minimize",
     "maximize",
@@ -77,7 +78,7 @@ private:
 };
 
 void tst_ShippedCatalog::initTestCase() {
-    QCOMPARE(TextKeys.size(), 44);
+    QCOMPARE(TextKeys.size(), 45);
     FSource = ReadAll(QStringLiteral(KEYHAVEN_SOURCE_CATALOG));
     QVERIFY(!FSource.isEmpty());
     const auto root = JsonFirstNameReader::Parse(QString::fromUtf8(FSource));

@@ -137,9 +137,12 @@ void TMainForm::grdEntriesMouseWheel() {
 }
 
 QString TMainForm::grdEntriesSpokenText(int col, int row) const {
-    if (row < TEntryTable::FixedRows || col != TEntryTable::PasswordColumn)
+    if (row < TEntryTable::FixedRows)
         return FEntries.Cell(col, row);
+    // An empty cell says so: silence leaves a screen reader's user guessing where they are.
+    if (col != TEntryTable::PasswordColumn)
+        return FEntries.Cell(col, row).isEmpty() ? Translate(QStringLiteral("emptyCell")) : FEntries.Cell(col, row);
     // While the editor is open the cell holds the typed text itself.
     const bool holdsPassword = !FEntries.Cell(col, row).isEmpty() || !FEntries.PasswordForRow(row).isEmpty();
-    return holdsPassword ? Translate(QStringLiteral("hidden")) : QString();
+    return Translate(holdsPassword ? QStringLiteral("hidden") : QStringLiteral("emptyCell"));
 }

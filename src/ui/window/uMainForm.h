@@ -160,7 +160,8 @@ private:
     bool grdEntriesSelectCell(int col, int row);
     void grdEntriesGetEditText(int col, int row, QString &text);
     void grdEntriesSetEditText(int col, int row, const QString &text);
-    // What a screen reader says for a cell: its text, but "hidden" for a password.
+    // What a screen reader says for a cell: its text, but "hidden" for a password and
+    // "empty" for an empty cell, each in the current language.
     [[nodiscard]] QString grdEntriesSpokenText(int col, int row) const;
     void grdEntriesDblClick();
     void grdEntriesMouseUp(QPoint point);

@@ -210,7 +210,14 @@ void tst_MainFormAccessibility::tableReadsHeadersAndCells() {
     QCOMPARE(nameAt(mail, 1), QStringLiteral("ann"));
     QCOMPARE(nameAt(mail, 2), QStringLiteral("hidden"));
     QCOMPARE(nameAt(mail, 3), QStringLiteral("2026-01-02 03:04:05"));
-    QCOMPARE(nameAt(news, 2), QString()); // nothing to hide
+    // Nothing to hide: an empty cell says it is empty, in the window's language, as does
+    // an empty cell of another column.
+    QCOMPARE(nameAt(news, 2), QStringLiteral("empty"));
+    const int blank = form->Entries().LastEditableRow();
+    QCOMPARE(nameAt(blank, 0), QStringLiteral("empty"));
+    SetCurrentLanguage(QStringLiteral("de"));
+    QCOMPARE(nameAt(blank, 1), QStringLiteral("leer"));
+    SetCurrentLanguage(QStringLiteral("en"));
 
     QAccessibleInterface *cell = cells->cellAt(mail - TEntryTable::FixedRows, 1);
     QAccessibleTableCellInterface *place = cell->tableCellInterface();
