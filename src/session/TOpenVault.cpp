@@ -28,7 +28,7 @@ void TOpenVault::WipePassphrase() {
 bool TOpenVault::OpenEntries(TEntryList &entries, QString &errorText, VaultOpenFailure *failure) {
     if (!FSession.OpenEntries(FPassphrase, entries, errorText, failure))
         return false;
-    FSavedDigest = EntriesDigest(entries);
+    FSavedDigest = FSession.KnownDigest(); // the digest of what was just read or written
     return true;
 }
 
@@ -43,7 +43,7 @@ bool TOpenVault::IsModified(const TEntryList &entries) const {
 bool TOpenVault::SaveEntries(const TEntryList &entries, QString &errorText) {
     if (!FSession.SaveEntries(FPassphrase, entries, errorText))
         return false;
-    FSavedDigest = EntriesDigest(entries);
+    FSavedDigest = FSession.KnownDigest(); // the digest of what was just read or written
     return true;
 }
 
@@ -54,7 +54,7 @@ bool TOpenVault::SaveDocument(const QByteArray &document, QString &errorText) {
 bool TOpenVault::ChangePassphrase(const QString &newPassphrase, const TEntryList &entries, QString &errorText) {
     if (!FSession.SaveEntries(newPassphrase, entries, errorText, VaultSaveKind::NewPassphrase))
         return false;
-    FSavedDigest = EntriesDigest(entries);
+    FSavedDigest = FSession.KnownDigest(); // the digest of what was just read or written
     SetPassphrase(newPassphrase);
     return true;
 }

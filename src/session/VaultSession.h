@@ -46,6 +46,9 @@ public:
     // Takes the file on disk now as the one this session knows, so that the next save
     // replaces it: for a user who chose to replace another program's change.
     void AdoptDiskState();
+    // The SHA-256 of the document this session last read or wrote, in the program's own
+    // form when it was read into entries; empty when that document is not known.
+    [[nodiscard]] const QByteArray &KnownDigest() const { return FKnownDigest; }
 
     // Replaces the entries with those of the vault, in stored order. False, with the list
     // untouched, the reason in errorText and its kind in failure when given, when the

@@ -45,7 +45,6 @@ TMainForm::TMainForm(const QString &appDir, const QString &dataDir, TClock clock
     try {
         FormCreate();
     } catch (const std::exception &failure) {
-        FStartupOk = false;
         FStartupOutcome = TStartupOutcome::Failed;
         ShowUnexpectedFailure(failure);
     }
@@ -108,7 +107,6 @@ void TMainForm::FormCreate() {
     ClearStatus();
     // The table has the keyboard first, not the toolbar ahead of it in the Tab order.
     grdEntries->setFocus();
-    FStartupOk = true;
     FStartupOutcome = TStartupOutcome::Opened;
 }
 
@@ -146,20 +144,20 @@ void TMainForm::showEvent(QShowEvent *event) {
 void TMainForm::closeEvent(QCloseEvent *event) {
     // The auto-lock may come while the question is open: it cancels the question, and its
     // own close, asked for from inside this one, is this close.
-    if (FStartupOk && !FClosingForAutoLock && !ConfirmCloseWithChanges() && !FClosingForAutoLock) {
+    if (StartupOk() && !FClosingForAutoLock && !ConfirmCloseWithChanges() && !FClosingForAutoLock) {
         event->ignore();
         return;
     }
     FClipboard->ClearCopiedPassword();
     // The auto-lock shows nothing, not even a failed write.
-    SaveSettingsAtEnd(FStartupOk && !FClosingForAutoLock);
+    SaveSettingsAtEnd(StartupOk() && !FClosingForAutoLock);
     QWidget::closeEvent(event);
 }
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event) {
     // The window's own pointer handling sees every pointer event of the window before any
     // control does.
-    if (FStartupOk && (FFrame->FilterPointerEvent(watched, event) || FFrame->FilterMouseDown(watched, event)))
+    if (StartupOk() && (FFrame->FilterPointerEvent(watched, event) || FFrame->FilterMouseDown(watched, event)))
         return true;
     return QWidget::eventFilter(watched, event);
 }

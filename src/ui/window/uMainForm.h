@@ -57,7 +57,7 @@ public:
         Failed,     // a wrong passphrase, an unusable vault or passphrase, an unexpected failure
     };
 
-    [[nodiscard]] bool StartupOk() const { return FStartupOk; }
+    [[nodiscard]] bool StartupOk() const { return FStartupOutcome == TStartupOutcome::Opened; }
     [[nodiscard]] TStartupOutcome StartupOutcome() const { return FStartupOutcome; }
 
     // The auto-lock, for the end-to-end tests' shorter period and for tests that drive it.
@@ -208,7 +208,6 @@ private:
     const QString FAppDir;
     const QString FDataDir;
     QString FLanguage = QStringLiteral("en");
-    bool FStartupOk = false;
     TStartupOutcome FStartupOutcome = TStartupOutcome::Failed;
     // The vault file in the data folder, its lock, passphrase and what was loaded or saved.
     std::optional<TOpenVault> FVault;
