@@ -16,14 +16,17 @@ const QString SeedPassphrase = QStringLiteral("fuzz-passphrase");
 constexpr qsizetype IterationCountOffset = 5;
 
 // Key derivation runs as many rounds as the file asks for, up to the reader's ceiling
-// (about 80 unlocks). Counts above the shipped one only lengthen the same loop, so such
-// inputs are set aside rather than slowing every run that mutates them; counts above the
-// ceiling stay in, as the reader refuses them before deriving.
+// (about 80 unlocks). More rounds only lengthen the same loop: at the shipped count one
+// input costs a whole derivation (about 20 ms), which held the target to a few hundred
+// runs a second. Inputs asking for more than FuzzedRoundsCeiling are set aside; counts
+// above the reader's ceiling stay in, as the reader refuses them before deriving.
+constexpr qint32 FuzzedRoundsCeiling = 1000;
+
 bool WorthReading(const QByteArray &bytes) {
     if (bytes.size() < VaultMinFileSize)
         return true;
     const qint32 iterations = ReadInt32BE(bytes, IterationCountOffset);
-    return iterations <= VaultKdfIterations || iterations > VaultMaxKdfIterations;
+    return iterations <= FuzzedRoundsCeiling || iterations > VaultMaxKdfIterations;
 }
 
 } // namespace
