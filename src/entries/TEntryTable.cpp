@@ -15,6 +15,7 @@ TEntryTable::TEntryTable(StampSource stampSource) : FStampSource(std::move(stamp
 TEntryTable::~TEntryTable() {
     for (QString &password : FPasswordByRow)
         WipeText(password);
+    WipeSetAside();
 }
 
 void TEntryTable::SetRowCount(int count) {
@@ -37,7 +38,10 @@ QString TEntryTable::Cell(int col, int row) const {
 void TEntryTable::SetCell(int col, int row, const QString &text) {
     if (!IsColumn(col) || !IsRow(row))
         return;
-    FCells[row][col] = text;
+    QString &cell = FCells[row][col];
+    if (row >= FixedRows && cell != text)
+        NoteContentChange();
+    cell = text;
 }
 
 QString TEntryTable::PasswordForRow(int row) const {
@@ -65,7 +69,10 @@ void TEntryTable::SetRowPassword(int row, const QString &password) {
 void TEntryTable::StorePassword(int row, const QString &password) {
     if (!IsDataRow(row))
         return;
+    if (password == PasswordForRow(row))
+        return;
     DropPassword(row);
+    NoteContentChange();
     if (!password.isEmpty())
         FPasswordByRow.insert(row, password);
 }
@@ -134,6 +141,12 @@ void TEntryTable::ClearRow(int row) {
 }
 
 void TEntryTable::ReplaceEntries(TEntryList &entries) {
+    FFindText.clear();
+    WipeSetAside();
+    FillRows(entries);
+}
+
+void TEntryTable::FillRows(TEntryList &entries) {
     InternalUpdateScope guard(*this);
     for (int row = FixedRows; row < RowCount(); ++row)
         ClearRow(row);
@@ -150,15 +163,6 @@ void TEntryTable::ReplaceEntries(TEntryList &entries) {
         WipeText(entry.Password);
     }
     TidyTable();
-}
-
-TEntryList TEntryTable::Entries() const {
-    TEntryList entries;
-    for (int row = FixedRows; row < RowCount(); ++row)
-        if (RowHasData(row))
-            entries.append(
-                {Cell(NameColumn, row), Cell(LoginColumn, row), PasswordForRow(row), Cell(UpdatedColumn, row)});
-    return entries;
 }
 
 void TEntryTable::RefreshStamp(int row) {
@@ -193,4 +197,5 @@ void TEntryTable::DropPassword(int row) {
         return;
     WipeText(item.value());
     FPasswordByRow.erase(item);
+    NoteContentChange();
 }

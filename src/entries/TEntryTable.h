@@ -31,6 +31,12 @@ public:
     // KeepRoomForOneMore): the usual rows alone would leave none.
     static constexpr int RoomForOneMoreEntries = DefaultRowCount - FixedRows;
 
+    // An entry in stored order, and whether Find sets it aside: what sorting orders.
+    struct TStoredEntry {
+        TRowData Entry;
+        bool SetAside;
+    };
+
     // Gives the Updated stamp for "now"; replaceable so that tests control the clock.
     using StampSource = std::function<QString()>;
     // Told after each tidy-up (so also after a load or sort), which may remove rows.
@@ -119,11 +125,28 @@ public:
     // Puts the entries into the top data rows in their order (growing the table for a
     // long list), empties every row below them and tidies the rows; stamps are taken over
     // unchanged, and an entry without data stays as a blank row. The passwords in entries
-    // are wiped once the table holds them.
+    // are wiped once the table holds them. Ends any Find: these are all the entries.
     void ReplaceEntries(TEntryList &entries);
-    // The rows that hold data, top to bottom, the spacer row included: what a save
+    // Every entry that holds data, in stored order: the rows top to bottom, the spacer row
+    // included, with the entries Find set aside back where they stood. What a save
     // writes. Wipe the passwords of the copy once it is used.
     [[nodiscard]] TEntryList Entries() const;
+
+    // Find: only the entries whose Site or Login contains text (see FindText.h) stay in
+    // the rows, in their order, with the blank rows after them; the others are set aside
+    // until the text changes, still held for Entries() and put back where they stood when
+    // the text is empty. Editing, sorting and the row commands work on the rows shown.
+    // Returns the row that the entry standing in keepRow stands in afterwards, or -1 when
+    // keepRow held no entry or the entry is set aside. Changes no entry.
+    int SetFindText(const QString &text, int keepRow);
+    [[nodiscard]] const QString &FindText() const { return FFindText; }
+    [[nodiscard]] bool IsFinding() const { return !FFindText.isEmpty(); }
+    // The entries Find set aside.
+    [[nodiscard]] int SetAsideCount() const { return static_cast<int>(FSetAside.size()); }
+
+    // Grows with every change of an entry's text or password (not with Find, nor with the
+    // header row): a program compares it with the figure it noted at its last save.
+    [[nodiscard]] quint64 ContentVersion() const { return FContentVersion; }
     // A fresh stamp when the row holds data, else an empty Updated cell.
     void RefreshStamp(int row);
     // The table side of clearing the focused cell: does nothing and returns false when
@@ -136,7 +159,8 @@ public:
     // Moves the entries to the top rows in ascending order of the active sort column
     // (the real password for column 2) and tidies the rows. Up to 20 entries equal keys
     // end in the order the exchange rule gives (not a stable sort); above, in the order
-    // they stood.
+    // they stood. During Find the entries set aside take their places in the same order,
+    // so that the whole list is sorted when Find ends.
     void SortEntries();
 
     void BeginInternalGridUpdate();
@@ -152,11 +176,29 @@ private:
     [[nodiscard]] int LowestRowWithData() const;
     [[nodiscard]] bool HasBlankEditableRow() const;
     void DropPassword(int row);
+    void NoteContentChange() { ++FContentVersion; }
+    // ReplaceEntries without ending Find.
+    void FillRows(TEntryList &entries);
+    // An entry Find set aside, and how many rows shown stood above it.
+    struct TSetAsideEntry {
+        qsizetype RowsBefore;
+        TRowData Entry;
+    };
+    // Every entry in stored order, each told whether Find sets it aside now; keptIndex,
+    // when given, receives the index of the entry in keptRow.
+    [[nodiscard]] QList<TStoredEntry> StoredEntries(int keptRow, qsizetype *keptIndex = nullptr) const;
+    // Shows the entries not set aside, in their order, and sets the others aside; returns
+    // the row of the entry at keptIndex, -1 when it is set aside or there is none.
+    int ShowEntries(QList<TStoredEntry> &entries, qsizetype keptIndex);
+    void WipeSetAside();
 
     QList<RowCells> FCells;
     QMap<int, QString> FPasswordByRow;
     int FInternalGridUpdateDepth = 0;
     int FActiveSortCol = 0;
+    QString FFindText;
+    QList<TSetAsideEntry> FSetAside;
+    quint64 FContentVersion = 0;
     StampSource FStampSource;
     TidiedHandler FTidied;
     RowCountHandler FRowCountChanged;

@@ -1,9 +1,8 @@
-// Sorting the entry table: collects the entries, orders them by the active column and
-// puts them back into the top rows, closing the gaps.
+// Sorting the entry table: collects the entries (those Find set aside too), orders them by
+// the active column and puts them back into the top rows, closing the gaps.
 #include "TEntryTable.h"
 
 #include "CompareText.h"
-#include "TRowData.h"
 
 #include <algorithm>
 #include <utility>
@@ -13,7 +12,10 @@ namespace {
 // Up to the usual table's number of entries, equal keys end as the exchange rule puts them.
 constexpr qsizetype ExchangeRuleEntries = TEntryTable::DefaultRowCount - TEntryTable::FixedRows;
 
-const QString &SortKey(const TRowData &entry, int column) {
+using TStoredEntries = QList<TEntryTable::TStoredEntry>;
+
+const QString &SortKey(const TEntryTable::TStoredEntry &stored, int column) {
+    const TRowData &entry = stored.Entry;
     switch (column) {
     case TEntryTable::NameColumn:
         return entry.Name;
@@ -28,7 +30,7 @@ const QString &SortKey(const TRowData &entry, int column) {
 
 // Every pair (i, j > i) in turn, exchanged when out of order. The order of equal keys is
 // what this rule makes of it, so no library sort may stand in for it.
-void ExchangeSort(QList<TRowData> &entries, int column) {
+void ExchangeSort(TStoredEntries &entries, int column) {
     for (qsizetype i = 0; i + 1 < entries.size(); ++i)
         for (qsizetype j = i + 1; j < entries.size(); ++j)
             if (CompareText(SortKey(entries[i], column), SortKey(entries[j], column)) > 0)
@@ -37,7 +39,7 @@ void ExchangeSort(QList<TRowData> &entries, int column) {
 } // namespace
 
 void TEntryTable::SortEntries() {
-    TEntryList entries = Entries();
+    TStoredEntries entries = StoredEntries(-1);
 
     const int column = std::clamp(FActiveSortCol, 0, ColumnCount - 1);
     // The exchange rule compares every pair: beyond the usual table its cost grows with
@@ -46,8 +48,11 @@ void TEntryTable::SortEntries() {
     if (entries.size() <= ExchangeRuleEntries)
         ExchangeSort(entries, column);
     else
-        std::stable_sort(entries.begin(), entries.end(), [column](const TRowData &left, const TRowData &right) {
-            return CompareText(SortKey(left, column), SortKey(right, column)) < 0;
-        });
-    ReplaceEntries(entries);
+        std::stable_sort(entries.begin(), entries.end(),
+                         [column](const TEntryTable::TStoredEntry &left, const TEntryTable::TStoredEntry &right) {
+                             return CompareText(SortKey(left, column), SortKey(right, column)) < 0;
+                         });
+    ShowEntries(entries, -1);
+    // Another order is another document to save.
+    NoteContentChange();
 }
