@@ -1,5 +1,6 @@
 // The languages.json the program ships: every key the program uses, in every language
 // it offers, and the copy beside the executables matches the source.
+#include "CountText.h"
 #include "JsonFirstNameReader.h"
 #include "LanguageChoice.h"
 #include "TestFiles.h"
@@ -58,7 +59,26 @@ const QStringList TextKeys{
     "maximize",
     "restore",
     "close",
+    "find",
+    "entriesShown",
+    "savedAt",
+    "notSaved",
 };
+
+// Texts with a number: one key per plural form the language's rule gives, and "other".
+const QStringList CountKeys{"entryCount"};
+
+QStringList CountKeysOf(const QString &code) {
+    QStringList categories{QStringLiteral("other")};
+    for (const qint64 n : {0, 1, 2, 3, 5, 11, 12, 21, 22, 25, 101, 111, 1000, 1000000, 2000000})
+        if (!categories.contains(PluralCategory(code, n)))
+            categories << PluralCategory(code, n);
+    QStringList keys;
+    for (const QString &key : CountKeys)
+        for (const QString &category : categories)
+            keys << key + QLatin1Char('.') + category;
+    return keys;
+}
 
 } // namespace
 
@@ -78,7 +98,7 @@ private:
 };
 
 void tst_ShippedCatalog::initTestCase() {
-    QCOMPARE(TextKeys.size(), 45);
+    QCOMPARE(TextKeys.size(), 49);
     FSource = ReadAll(QStringLiteral(KEYHAVEN_SOURCE_CATALOG));
     QVERIFY(!FSource.isEmpty());
     const auto root = JsonFirstNameReader::Parse(QString::fromUtf8(FSource));
@@ -98,12 +118,12 @@ void tst_ShippedCatalog::holdsEveryKeyForEveryCode() {
     const QJsonValue table = FCatalog.value(code);
     QVERIFY(table.isObject());
     QStringList keys = table.toObject().keys();
-    QStringList expected = TextKeys;
+    QStringList expected = TextKeys + CountKeysOf(code);
     keys.sort();
     expected.sort();
     QCOMPARE(keys, expected); // no key missing, none misspelt
 
-    for (const QString &key : TextKeys) {
+    for (const QString &key : expected) {
         const QJsonValue text = table.toObject().value(key);
         QVERIFY2(text.isString(), qPrintable(key));
         QVERIFY2(!text.toString().isEmpty(), qPrintable(key));
