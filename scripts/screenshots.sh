@@ -1,12 +1,13 @@
 #!/bin/sh
 # Screenshots of the main window on a private X display, for looking at the design in
 # every language: each language of languages.json at 1240x620 and at 900x540, with 20
-# entries (one of them too long for its column), the focus on row 3, then with the focus
-# on the toolbar's Delete button and on the language selector (their focus rings); and the
-# passphrase prompt and the About window of each language.
+# entries (one of them too long for its column), the focus on row 3; then finding "site1"
+# just after a save; then with the focus on the toolbar's Delete button and on the
+# language selector (their focus rings); and the passphrase prompt and the About window
+# of each language.
 # Usage: scripts/screenshots.sh [build-dir] [out-dir] [display-number]   (needs Xvfb,
 # xdotool, xwd and ImageMagick's convert; writes <out-dir>/<language>-<width>x<height>.png,
-# the same with -toolbar-focus and -language-focus, <out-dir>/<language>-prompt.png and
+# the same with -find, -toolbar-focus and -language-focus, <out-dir>/<language>-prompt.png and
 # <out-dir>/<language>-about.png).
 # Without a display number the X server takes the first free one.
 set -eu
@@ -79,7 +80,12 @@ for language in $languages; do
     xdotool mousemove 0 0 windowfocus --sync "$window" key Down key Down
     sleep 0.8
     xwd -silent -id "$window" | convert xwd:- "$out/$language-$size.png"
-    xdotool key F6 key Right
+    # Find: the rows that match, their count, and the time of a save.
+    xdotool key ctrl+f type --delay 5 site1
+    xdotool key ctrl+s
+    sleep 0.5
+    xwd -silent -id "$window" | convert xwd:- "$out/$language-$size-find.png"
+    xdotool key Escape key F6 key F6 key Right
     sleep 0.3
     xwd -silent -id "$window" | convert xwd:- "$out/$language-$size-toolbar-focus.png"
     xdotool key F6

@@ -43,6 +43,8 @@ public:
     using TidiedHandler = std::function<void()>;
     // Told after the number of rows changed.
     using RowCountHandler = std::function<void()>;
+    // Told after each change of the content version, many times in a row during a load.
+    using ContentChangedHandler = std::function<void()>;
 
     // Closes an internal update when it goes out of scope, also when a write throws.
     class InternalUpdateScope {
@@ -119,6 +121,7 @@ public:
     [[nodiscard]] int EntryCount() const;
     void SetTidiedHandler(TidiedHandler handler) { FTidied = std::move(handler); }
     void SetRowCountHandler(RowCountHandler handler) { FRowCountChanged = std::move(handler); }
+    void SetContentChangedHandler(ContentChangedHandler handler) { FContentChanged = std::move(handler); }
 
     // Empties the four cells of a data row and drops its password.
     void ClearRow(int row);
@@ -176,7 +179,11 @@ private:
     [[nodiscard]] int LowestRowWithData() const;
     [[nodiscard]] bool HasBlankEditableRow() const;
     void DropPassword(int row);
-    void NoteContentChange() { ++FContentVersion; }
+    void NoteContentChange() {
+        ++FContentVersion;
+        if (FContentChanged)
+            FContentChanged();
+    }
     // ReplaceEntries without ending Find.
     void FillRows(TEntryList &entries);
     // An entry Find set aside, and how many rows shown stood above it.
@@ -202,4 +209,5 @@ private:
     StampSource FStampSource;
     TidiedHandler FTidied;
     RowCountHandler FRowCountChanged;
+    ContentChangedHandler FContentChanged;
 };

@@ -13,6 +13,7 @@
 #include "TPopupList.h"
 #include "TSecretCellEditor.h"
 #include "TSpeedButton.h"
+#include "TStatusText.h"
 #include "uMainForm.h"
 
 namespace {
@@ -27,6 +28,8 @@ QAccessibleInterface *PaintedControlInterface(QWidget *widget) {
         return new TAccessiblePopupList(popup);
     if (auto *box = qobject_cast<TPaintBox *>(widget))
         return new TAccessibleCommand(box, [box] { box->Click(); });
+    if (qobject_cast<TStatusText *>(widget))
+        return new QAccessibleWidget(widget, QAccessible::StatusBar);
     if (auto *grid = qobject_cast<TEntryGrid *>(widget))
         return new TAccessibleEntryGrid(grid);
     if (auto *editor = qobject_cast<TSecretCellEditor *>(widget))

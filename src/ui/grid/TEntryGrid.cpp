@@ -57,11 +57,13 @@ void TEntryGrid::SetColWidth(int col, int width) {
 void TEntryGrid::SetDefaultRowHeight(int height) {
     FDefaultRowHeight = std::max(1, height);
     update();
+    emit viewChanged();
 }
 
 void TEntryGrid::SetHeaderRowHeight(int height) {
     FHeaderRowHeight = std::max(0, height);
     update();
+    emit viewChanged();
 }
 
 void TEntryGrid::SetBottomInset(int pixels) {
@@ -70,6 +72,7 @@ void TEntryGrid::SetBottomInset(int pixels) {
         return;
     FBottomInset = pixels;
     ScrollToFocus();
+    emit viewChanged();
 }
 
 int TEntryGrid::RowBandHeight() const {
@@ -80,6 +83,15 @@ int TEntryGrid::PageRows() const {
     return std::max(1, RowBandHeight() / FDefaultRowHeight);
 }
 
+int TEntryGrid::MaxTopRow() const {
+    const int band = RowBandHeight();
+    if (band <= 0)
+        return FirstTopRow();
+    // A row partly in view counts as shown: the last row may be cut by the band's end.
+    const int shown = std::max(1, (band + FDefaultRowHeight - 1) / FDefaultRowHeight);
+    return std::max(FirstTopRow(), RowCount() - shown);
+}
+
 void TEntryGrid::SetTopRow(int row) {
     row = std::clamp(row, TEntryTable::FixedRows, std::max(TEntryTable::FixedRows, FTable.SpacerRow()));
     if (row == FTopRow)
@@ -87,6 +99,7 @@ void TEntryGrid::SetTopRow(int row) {
     FTopRow = row;
     PlaceEditor();
     update();
+    emit viewChanged();
 }
 
 bool TEntryGrid::FocusCell(int col, int row) {
@@ -131,6 +144,7 @@ void TEntryGrid::AnnounceFocusedCell() {
 }
 
 void TEntryGrid::AnnounceRowCountChange() {
+    emit viewChanged();
     if (!QAccessible::isActive())
         return;
     QAccessibleTableModelChangeEvent changed(this, QAccessibleTableModelChangeEvent::ModelReset);
@@ -224,8 +238,10 @@ void TEntryGrid::ScrollToFocus() {
     else if (FRow >= FTopRow + PageRows())
         FTopRow = FRow - PageRows() + 1;
     PlaceEditor();
-    if (FTopRow != oldTop)
+    if (FTopRow != oldTop) {
         update();
+        emit viewChanged();
+    }
 }
 
 void TEntryGrid::PlaceEditor() {
@@ -250,4 +266,5 @@ void TEntryGrid::paintEvent(QPaintEvent *) {
 
 void TEntryGrid::resizeEvent(QResizeEvent *) {
     ScrollToFocus();
+    emit viewChanged();
 }

@@ -86,6 +86,10 @@ public:
     // The first data row shown below the header.
     [[nodiscard]] int TopRow() const { return FTopRow; }
     void SetTopRow(int row);
+    // The top row's range while scrolling: from the first data row to the one that shows
+    // the last row at the band's end.
+    [[nodiscard]] static int FirstTopRow() { return TEntryTable::FixedRows; }
+    [[nodiscard]] int MaxTopRow() const;
 
     // The focused cell; it starts at the first data cell.
     [[nodiscard]] int Col() const { return FCol; }
@@ -123,6 +127,8 @@ signals:
     void exited();
     // A wheel step is about to move the focused row.
     void wheelTurned();
+    // The top row, the number of rows or the room for them changed.
+    void viewChanged();
 
 protected:
     bool event(QEvent *event) override;

@@ -92,6 +92,11 @@ void DrawStrokes(TIconStrokes &s, int kind) {
         s.Line(0, 0, -2, -4);
         s.Line(0, 0, 5, 0);
         break;
+    case ikFind:
+        s.Ellipse(-8, -8, 4, 4);
+        s.Width(3);
+        s.Line(3, 3, 8, 8);
+        break;
     default:
         break;
     }

@@ -6,8 +6,8 @@
 
 class TCanvas;
 
-// Icon kinds, passed as plain integers; a kind outside 0..7 draws nothing.
-enum TIconKind { ikSave, ikDelete, ikKey, ikLock, ikInfo, ikBookmark, ikUser, ikClock };
+// Icon kinds, passed as plain integers; a kind outside 0..8 draws nothing.
+enum TIconKind { ikSave, ikDelete, ikKey, ikLock, ikInfo, ikBookmark, ikUser, ikClock, ikFind };
 
 // Draws the glyph of kind centred on (cx, cy) in color with a 2-pixel pen (some strokes
 // thinner or thicker), unfilled; leaves the canvas with a 1-pixel pen and a solid brush.

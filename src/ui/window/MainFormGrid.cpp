@@ -103,14 +103,8 @@ void TMainForm::ClampGridTopRow() {
     if (!grdEntries || grdEntries->RowCount() <= TEntryTable::FixedRows || grdEntries->DefaultRowHeight() <= 0)
         return;
     // Rows under the footer band do not count as in view.
-    const int avail = grdEntries->RowBandHeight();
-    if (avail <= 0)
-        return;
-    const int rowHeight = grdEntries->DefaultRowHeight();
-    const int visible = std::max(1, (avail + rowHeight - 1) / rowHeight);
-    const int maxTop = std::max(TEntryTable::FixedRows, grdEntries->RowCount() - visible);
-    if (grdEntries->TopRow() > maxTop)
-        grdEntries->SetTopRow(maxTop);
+    if (grdEntries->RowBandHeight() > 0 && grdEntries->TopRow() > grdEntries->MaxTopRow())
+        grdEntries->SetTopRow(grdEntries->MaxTopRow());
 }
 
 void TMainForm::ClampGridFocus() {

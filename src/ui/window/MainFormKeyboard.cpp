@@ -1,13 +1,15 @@
 // The window's keyboard beyond the grid: F6 and Shift+F6 move the focus between the
-// regions (the table, the toolbar, the language selector), Tab walks the toolbar's
-// buttons, then the selector, then into the table, which keeps Tab for its own cells, and
-// Ctrl+1 to Ctrl+4 sort by a column.
+// regions (the table, the find field, the toolbar, the language selector), Tab walks the
+// toolbar's buttons, then the selector, then into the table, which keeps Tab for its own
+// cells, and from the find field on to the toolbar; Ctrl+1 to Ctrl+4 sort by a column.
 #include "uMainForm.h"
 
 #include "TCellMenu.h"
 #include "TEntryGrid.h"
 #include "TLanguageSelector.h"
 #include "TPopupList.h"
+#include "TTableBand.h"
+#include "TFindField.h"
 #include "TToolbar.h"
 
 #include <QApplication>
@@ -26,14 +28,15 @@ void TMainForm::AddKeyboardNavigation() {
     }
     grdEntries->SetHeaderPressHandler([this](int col) { SortByColumn(col); });
 
-    QList<QWidget *> tabOrder = FToolbar->ButtonsInRowOrder();
+    QList<QWidget *> tabOrder{FTableBand->FindField()};
+    tabOrder << FToolbar->ButtonsInRowOrder();
     tabOrder << FLanguageSelector << grdEntries;
     for (qsizetype i = 0; i + 1 < tabOrder.size(); ++i)
         QWidget::setTabOrder(tabOrder.at(i), tabOrder.at(i + 1));
 }
 
 QList<QWidget *> TMainForm::FocusRegionEntries() const {
-    return {grdEntries, FToolbar->ButtonsInRowOrder().value(0), FLanguageSelector};
+    return {grdEntries, FTableBand->FindField(), FToolbar->ButtonsInRowOrder().value(0), FLanguageSelector};
 }
 
 int TMainForm::FocusedRegion() const {
@@ -42,10 +45,12 @@ int TMainForm::FocusedRegion() const {
         return -1;
     if (focus == grdEntries || focus->parentWidget() == grdEntries || focus == FCellMenu->PopupList())
         return 0;
-    if (FToolbar->HasFocus())
+    if (focus == FTableBand->FindField())
         return 1;
-    if (focus == FLanguageSelector || focus == FLanguageSelector->Menu())
+    if (FToolbar->HasFocus())
         return 2;
+    if (focus == FLanguageSelector || focus == FLanguageSelector->Menu())
+        return 3;
     return -1;
 }
 

@@ -8,6 +8,7 @@
 #include "TEntryGrid.h"
 #include "TLanguageSelector.h"
 #include "TPopupList.h"
+#include "TTableBand.h"
 #include "TToolbar.h"
 #include "TWindowFrame.h"
 #include "uAppDialog.h"
@@ -49,6 +50,7 @@ void TMainForm::ApplyLanguage() {
     grdEntries->update();
     FCellMenu->ApplyLanguage();
     FFrame->ApplyLanguage();
+    FTableBand->ApplyLanguage();
 
     LayoutToolbar();
     LayoutTable();

@@ -8,6 +8,8 @@
 #include "TLanguageSelector.h"
 #include "TPaintBox.h"
 #include "TPanel.h"
+#include "TTableBand.h"
+#include "TTableScrollBar.h"
 #include "TToolbar.h"
 #include "TWindowFrame.h"
 #include "uTheme.h"
@@ -33,6 +35,8 @@ constexpr QPoint StatusTextOffset{16, 8};
 constexpr int ToolbarTableGap = 24;
 constexpr int TableInset = 18;
 constexpr int TableCornerDiameter = 30;
+// The scroll bar keeps this far from the table area's right edge.
+constexpr int ScrollBarInset = 3;
 
 // 60 % of a logo dimension, never less than one pixel.
 int LogoExtent(int pictureExtent) {
@@ -107,6 +111,12 @@ void TMainForm::LayoutTable() {
     FTableFooter->setGeometry(footer);
     grdEntries->raise();
     FTableFooter->raise();
+    // The scroll bar runs between the header and the band, at the table area's right edge.
+    const int scrollTop = grid.top() + grdEntries->HeaderRowHeight();
+    FScrollBar->setGeometry(FTableClipHost->width() - 1 - ScrollBarInset - TTableScrollBar::Thickness, scrollTop,
+                            TTableScrollBar::Thickness, footer.top() - scrollTop);
+    FScrollBar->raise();
+    FTableBand->Layout(footer);
 }
 
 void TMainForm::ApplyRoundRegion(QWidget *panel, int diameter) {

@@ -94,6 +94,9 @@ void TMainForm::FormCreate() {
     ApplyStartupLook();
     FillLanguageList();
     SetupEntryGrid();
+    // After the theme pass over the controls: the band's field keeps its own look.
+    BuildTableBand();
+    AddKeyboardNavigation();
     if (!UnlockVault())
         return;
 

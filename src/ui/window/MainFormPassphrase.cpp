@@ -85,6 +85,8 @@ bool TMainForm::UnlockVault() {
         FEntries.ReplaceEntries(entries);
     // A missing vault is a first run: the window starts without entries.
     if (opened || failure == VaultOpenFailure::Missing) {
+        FSavedContentVersion = FEntries.ContentVersion();
+        RefreshBand();
         grdEntries->update();
         return true;
     }
@@ -133,6 +135,7 @@ bool TMainForm::ChangeMasterPassword() {
         return false;
     }
     WipeText(newPassphrase);
+    NoteSaved();
     ShowKeyedMessage(caption, QStringLiteral("changeMasterDone"));
     return true;
 }

@@ -93,7 +93,6 @@ void TMainForm::BuildSurface() {
     FFrame->lower();
     // An empty band under the toolbar; the card and footer are drawings.
     LeaveOutOfAccessibleTree(pnlTop);
-    AddKeyboardNavigation();
 }
 
 void TMainForm::ReadLogo() {

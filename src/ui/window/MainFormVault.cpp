@@ -48,8 +48,10 @@ TMainForm::TSaveOutcome TMainForm::SaveVault() {
     TEntryList entries = FEntries.Entries();
     ScopedPasswordsWipe wipeEntries(entries);
     QString errorText;
-    if (FVault->SaveEntries(entries, errorText))
+    if (FVault->SaveEntries(entries, errorText)) {
+        NoteSaved();
         return TSaveOutcome::Saved;
+    }
     ShowMessageDialog(Translate(QStringLiteral("appTitle")), QStringLiteral("Save error: ") + errorText);
     return TSaveOutcome::Failed;
 }

@@ -30,6 +30,8 @@ class TClipboardGuard;
 class TPaintBox;
 class TPanel;
 class TPopupList;
+class TTableBand;
+class TTableScrollBar;
 class TToolbar;
 class TWindowFrame;
 
@@ -200,6 +202,17 @@ private:
     void miGeneratePasswordClick();
     void ClearCurrentCell();
 
+    // The band under the table and Find.
+    void BuildTableBand();
+    void FindTextChanged(const QString &text);
+    void GoToFirstMatch();
+    void EndFind();
+    // Counts the entries and shows whether they are saved, once the current event is done.
+    void PostBandRefresh();
+    void RefreshBand();
+    // The entries as they are now are the vault's: no unsaved mark, "Saved" for a while.
+    void NoteSaved();
+
     // Clipboard.
     void CopyCurrentCell();
     void grdEntriesEditorCopy(int col, const QString &text);
@@ -226,6 +239,9 @@ private:
     QString FEditStartStamp; // the Updated cell of the row when the open editor began
     bool FSkipMouseUpAfterDblClick = false;
     TEntryTable FEntries;
+    // The table's content version when the entries were last loaded or saved.
+    quint64 FSavedContentVersion = 0;
+    bool FBandRefreshPosted = false;
 
     // Controls of the window description that stay in use.
     TPanel *pnlTop = nullptr;
@@ -240,6 +256,8 @@ private:
     TPanel *FGridHost = nullptr;
     TPanel *FTableClipHost = nullptr;
     TPaintBox *FTableFooter = nullptr;
+    TTableBand *FTableBand = nullptr;
+    TTableScrollBar *FScrollBar = nullptr;
     TPaintBox *FPreviewCard = nullptr;
     std::array<QLabel *, 4> FLogoImages{};
     QPixmap FLogoPicture;

@@ -315,11 +315,13 @@ void tst_MainFormAccessibility::secretFieldEventsHeldBack() {
 void tst_MainFormAccessibility::f6CyclesTheRegions_data() {
     QTest::addColumn<QList<bool>>("backwards"); // each press: Shift+F6 when true
     QTest::addColumn<QString>("focused");
-    QTest::newRow("F6: the toolbar") << QList<bool>{false} << "btnSave";
-    QTest::newRow("F6 twice: the language") << QList<bool>{false, false} << "FLanguageBack";
-    QTest::newRow("F6 thrice: back to the table") << QList<bool>{false, false, false} << "grdEntries";
+    QTest::newRow("F6: the find field") << QList<bool>{false} << "FFindField";
+    QTest::newRow("F6 twice: the toolbar") << QList<bool>{false, false} << "btnSave";
+    QTest::newRow("F6 thrice: the language") << QList<bool>{false, false, false} << "FLanguageBack";
+    QTest::newRow("F6 four times: back to the table") << QList<bool>{false, false, false, false} << "grdEntries";
     QTest::newRow("Shift+F6: the language") << QList<bool>{true} << "FLanguageBack";
     QTest::newRow("Shift+F6 twice: the toolbar") << QList<bool>{true, true} << "btnSave";
+    QTest::newRow("Shift+F6 thrice: the find field") << QList<bool>{true, true, true} << "FFindField";
 }
 
 void tst_MainFormAccessibility::f6CyclesTheRegions() {
@@ -340,8 +342,11 @@ void tst_MainFormAccessibility::f6CommitsAnOpenEdit() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
     QVERIFY(!grid->EditorOpen());
     QCOMPARE(form->Entries().Cell(1, news), QStringLiteral("carol"));
-    // Tab walks the toolbar, then the language selector, then the table.
-    for (const char *next : {"btnDelete", "btnChangeMaster", "btnLock", "btnAbout", "FLanguageBack", "grdEntries"}) {
+    // F6 went to the find field; Tab walks on through the toolbar, then the language
+    // selector, then the table.
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("FFindField"));
+    for (const char *next :
+         {"btnSave", "btnDelete", "btnChangeMaster", "btnLock", "btnAbout", "FLanguageBack", "grdEntries"}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromLatin1(next));
     }

@@ -68,6 +68,7 @@ void tst_DrawIcon::glyphsStayInTheirCell_data() {
     // The shoulders' arc box reaches below the cell; the arc itself stays above y + 8.
     QTest::newRow("user") << int(ikUser) << cell;
     QTest::newRow("clock") << int(ikClock) << cell;
+    QTest::newRow("find") << int(ikFind) << cell;
 }
 
 void tst_DrawIcon::glyphsStayInTheirCell() {
@@ -87,7 +88,7 @@ void tst_DrawIcon::unknownKindDrawsNothingAndResetsTheCanvas() {
         TCanvas canvas(&image);
         canvas.Pen.Width = 5;
         canvas.Brush.Clear = true;
-        DrawIcon(canvas, 8, 20, 20, Qt::white);
+        DrawIcon(canvas, 9, 20, 20, Qt::white);
         QVERIFY(Inked(image).isEmpty());
         QCOMPARE(canvas.Pen.Width, 1);
         QVERIFY(!canvas.Brush.Clear);

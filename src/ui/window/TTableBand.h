@@ -1,0 +1,49 @@
+// The band under the table: the find field at its left; at its right how many entries
+// there are ("1,234 entries", "12 of 1,234" while finding), a dot while a change is not
+// saved, and for a few seconds after a save the time it was saved. The texts follow the
+// current language; the status is spoken as a status bar, so a screen reader announces
+// each change of it. The band's controls lie on the table area over the footer box.
+#pragma once
+
+#include <QObject>
+#include <QRect>
+#include <QTime>
+#include <QTimer>
+
+class TFindField;
+class TStatusText;
+class QWidget;
+
+class TTableBand : public QObject {
+    Q_OBJECT
+public:
+    // How long "Saved 14:05" stays after a save.
+    static constexpr int SavedMarkMilliseconds = 5000;
+
+    explicit TTableBand(QWidget *tableArea);
+
+    [[nodiscard]] TFindField *FindField() const { return FFindField; }
+    [[nodiscard]] TStatusText *Status() const { return FStatus; }
+
+    // Places the field and the status inside footer, a rectangle of the table area.
+    void Layout(const QRect &footer);
+    void ApplyLanguage();
+
+    // shown of total entries are in the rows; finding tells whether Find is on.
+    void ShowEntryCount(int shown, int total, bool finding);
+    void ShowUnsaved(bool unsaved);
+    // A save has just ended well, at time.
+    void ShowSaved(const QTime &time);
+
+private:
+    void Refresh();
+
+    TFindField *FFindField;
+    TStatusText *FStatus;
+    QTimer FSavedMarkTimer;
+    int FShown = 0;
+    int FTotal = 0;
+    bool FFinding = false;
+    bool FUnsaved = false;
+    QTime FSavedAt;
+};
