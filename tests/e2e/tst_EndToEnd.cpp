@@ -632,15 +632,15 @@ void tst_EndToEnd::keyboardAloneAddsSavesAndLocks() {
     const qulonglong mainWindow = PassPassphrasePrompts(1);
     QVERIFY2(mainWindow != 0, "the main window did not appear");
     // The table has the keyboard from the start: down to the empty row, an entry typed
-    // into it, F6 round the toolbar and the language selector back to the table (which
-    // ends the edit), Ctrl+S, then Ctrl+L. No pointer moves or clicks.
+    // into it, F6 round the find field, the toolbar and the language selector back to the
+    // table (which ends the edit), Ctrl+S, then Ctrl+L. No pointer moves or clicks.
     XdoDriver::PressKeysIn(mainWindow, {QStringLiteral("Down")});
     for (const QString &step : {QStringLiteral("kbd"), QStringLiteral("kay")}) {
         XdoDriver::Type(step);
         XdoDriver::PressKey(QStringLiteral("Tab"));
     }
     XdoDriver::Type(QStringLiteral("pk"));
-    for (int region = 0; region < 3; ++region)
+    for (int region = 0; region < 4; ++region)
         XdoDriver::PressKey(QStringLiteral("F6"));
     XdoDriver::PressKey(QStringLiteral("ctrl+s"));
     const QStringList saved{QStringLiteral("mail/ann/pw1"), QStringLiteral("kbd/kay/pk")};
@@ -673,7 +673,7 @@ void tst_EndToEnd::screenReaderReadsNamesNeverPasswords() {
           R"(combo box "Language" [en])", R"(menu item "日本語")", R"(push button "Save")", R"(push button "Delete")",
           R"(push button "Change master")", R"(push button "Lock")", R"(push button "About")",
           R"(table "Entries" rows=19 columns=4 headers=Site|Login|Password|Updated)", R"(table cell "mail")",
-          R"(table cell "ann")", R"(table cell "hidden")"})
+          R"(table cell "ann")", R"(table cell "hidden")", R"("Find")", R"(status bar "1 entry")", R"(scroll bar "Entries")"})
         QVERIFY2(tree.contains(QString::fromUtf8(expected)), expected);
     QVERIFY(!tree.contains(QStringLiteral("pw1")));
 

@@ -9,6 +9,7 @@
 #include "TLanguageSelector.h"
 #include "TPopupList.h"
 #include "TTableBand.h"
+#include "TTableScrollBar.h"
 #include "TToolbar.h"
 #include "TWindowFrame.h"
 #include "uAppDialog.h"
@@ -47,6 +48,7 @@ void TMainForm::ApplyLanguage() {
         FEntries.SetCell(TEntryTable::UpdatedColumn, 0, Translate(QStringLiteral("columnUpdated")));
     }
     grdEntries->setAccessibleName(Translate(QStringLiteral("entries")));
+    FScrollBar->setAccessibleName(Translate(QStringLiteral("entries")));
     grdEntries->update();
     FCellMenu->ApplyLanguage();
     FFrame->ApplyLanguage();
