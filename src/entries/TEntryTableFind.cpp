@@ -32,8 +32,8 @@ QList<TEntryTable::TStoredEntry> TEntryTable::StoredEntries(int keptRow, qsizety
             continue;
         if (row == keptRow && keptIndex)
             *keptIndex = stored.size();
-        stored.append({{Cell(NameColumn, row), Cell(LoginColumn, row), PasswordForRow(row), Cell(UpdatedColumn, row)},
-                       false});
+        stored.append(
+            {{Cell(NameColumn, row), Cell(LoginColumn, row), PasswordForRow(row), Cell(UpdatedColumn, row)}, false});
     }
     takeSetAsideUpTo(std::numeric_limits<qsizetype>::max());
     return stored;

@@ -673,7 +673,8 @@ void tst_EndToEnd::screenReaderReadsNamesNeverPasswords() {
           R"(combo box "Language" [en])", R"(menu item "日本語")", R"(push button "Save")", R"(push button "Delete")",
           R"(push button "Change master")", R"(push button "Lock")", R"(push button "About")",
           R"(table "Entries" rows=19 columns=4 headers=Site|Login|Password|Updated)", R"(table cell "mail")",
-          R"(table cell "ann")", R"(table cell "hidden")", R"("Find")", R"(status bar "1 entry")", R"(scroll bar "Entries")"})
+          R"(table cell "ann")", R"(table cell "hidden")", R"("Find")", R"(status bar "1 entry")",
+          R"(scroll bar "Entries")"})
         QVERIFY2(tree.contains(QString::fromUtf8(expected)), expected);
     QVERIFY(!tree.contains(QStringLiteral("pw1")));
 

@@ -54,20 +54,26 @@ void tst_EntryFind::matching_data() {
     QTest::addColumn<bool>("matches");
 
     QTest::newRow("part of the Site") << "mail.example.org"
-                                      << "" << "exam" << true;
+                                      << ""
+                                      << "exam" << true;
     QTest::newRow("part of the Login") << "bank"
-                                       << "alice@example.org" << "ALICE" << true;
+                                       << "alice@example.org"
+                                       << "ALICE" << true;
     QTest::newRow("ASCII case ignored") << "GitHub"
-                                        << "" << "gith" << true;
-    QTest::newRow("Latin accents ignored") << QString::fromUtf8("Zürich Bank") << "" << "zur" << true;
-    QTest::newRow("accent typed, plain stored") << "Zurich" << "" << QString::fromUtf8("Zü") << true;
+                                        << ""
+                                        << "gith" << true;
+    QTest::newRow("Latin accents ignored") << QString::fromUtf8("Zürich Bank") << ""
+                                           << "zur" << true;
+    QTest::newRow("accent typed, plain stored") << "Zurich"
+                                                << "" << QString::fromUtf8("Zü") << true;
     QTest::newRow("Cyrillic case and accent") << QString::fromUtf8("ЁЛКА") << "" << QString::fromUtf8("ел") << true;
     QTest::newRow("Greek accent") << QString::fromUtf8("Ελλάδα") << "" << QString::fromUtf8("ελλαδα") << true;
     // A voiced mark makes another Japanese syllable: it is not an accent to drop.
     QTest::newRow("Japanese voiced mark kept") << QString::fromUtf8("が") << "" << QString::fromUtf8("か") << false;
     QTest::newRow("Chinese text") << QString::fromUtf8("银行账户") << "" << QString::fromUtf8("账户") << true;
     QTest::newRow("not contained") << "mail"
-                                   << "bob" << "bank" << false;
+                                   << "bob"
+                                   << "bank" << false;
 }
 
 void tst_EntryFind::matching() {
@@ -111,7 +117,7 @@ void tst_EntryFind::changesWhileFindingKeepTheStoredOrder() {
     QCOMPARE(ShownSites(table), QStringList({"a-mail", "b-mail", "c-mail"}));
     const quint64 version = table.ContentVersion();
 
-    table.SetRowPassword(1, QStringLiteral("new secret")); // a-mail
+    table.SetRowPassword(1, QStringLiteral("new secret"));  // a-mail
     table.ClearRow(2);                                      // b-mail deleted
     PutEntry(table, 4, {"new-mail", "", "pw", FixedStamp}); // typed into the blank row
     QVERIFY(table.ContentVersion() > version);

@@ -53,13 +53,19 @@ void tst_CountText::groupedNumber_data() {
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("grouped");
 
-    QTest::newRow("en") << "en" << "12,345";
-    QTest::newRow("de") << "de" << "12.345";
-    QTest::newRow("it") << "it" << "12.345";
-    QTest::newRow("esp") << "esp" << "12.345";
+    QTest::newRow("en") << "en"
+                        << "12,345";
+    QTest::newRow("de") << "de"
+                        << "12.345";
+    QTest::newRow("it") << "it"
+                        << "12.345";
+    QTest::newRow("esp") << "esp"
+                         << "12.345";
     QTest::newRow("ru") << "ru" << QString::fromUtf8("12\u00A0345");
-    QTest::newRow("cn") << "cn" << "12,345";
-    QTest::newRow("jp") << "jp" << "12,345";
+    QTest::newRow("cn") << "cn"
+                        << "12,345";
+    QTest::newRow("jp") << "jp"
+                        << "12,345";
 }
 
 void tst_CountText::groupedNumber() {

@@ -5,8 +5,8 @@
 #include "uMainForm.h"
 
 #include "TEntryGrid.h"
-#include "TPanel.h"
 #include "TFindField.h"
+#include "TPanel.h"
 #include "TTableBand.h"
 #include "TTableScrollBar.h"
 

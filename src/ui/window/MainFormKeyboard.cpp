@@ -6,10 +6,10 @@
 
 #include "TCellMenu.h"
 #include "TEntryGrid.h"
+#include "TFindField.h"
 #include "TLanguageSelector.h"
 #include "TPopupList.h"
 #include "TTableBand.h"
-#include "TFindField.h"
 #include "TToolbar.h"
 
 #include <QApplication>

@@ -68,9 +68,10 @@ void TTableBand::ShowSaved(const QTime &time) {
 
 void TTableBand::Refresh() {
     const QString code = CurrentLanguage();
-    QString count = FFinding ? Translate(QStringLiteral("entriesShown"))
-                                   .arg(GroupedNumber(code, FShown), GroupedNumber(code, FTotal))
-                             : TranslateCount(QStringLiteral("entryCount"), FTotal);
+    QString count =
+        FFinding
+            ? Translate(QStringLiteral("entriesShown")).arg(GroupedNumber(code, FShown), GroupedNumber(code, FTotal))
+            : TranslateCount(QStringLiteral("entryCount"), FTotal);
     QString shown = count;
     QString spoken = count;
     if (FUnsaved) {

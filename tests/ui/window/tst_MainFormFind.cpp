@@ -30,7 +30,8 @@ const QString FourEntries =
 QString ManyEntries(int count) {
     QStringList entries;
     for (int i = 1; i <= count; ++i)
-        entries << QStringLiteral(R"({"Name":"site%1","Login":"u%1","Password":"p%1","UpdatedAt":"2026-01-02 03:04:05"})")
+        entries << QStringLiteral(
+                       R"({"Name":"site%1","Login":"u%1","Password":"p%1","UpdatedAt":"2026-01-02 03:04:05"})")
                        .arg(i);
     return QLatin1Char('[') + entries.join(QLatin1Char(',')) + QLatin1Char(']');
 }
