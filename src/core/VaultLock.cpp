@@ -74,6 +74,8 @@ VaultLock::Outcome VaultLock::Acquire(std::chrono::milliseconds wait) {
 
 VaultLock::Outcome VaultLock::TryOnce() {
     FMessagePath = TakenPath();
+    FHolderComputer.clear();
+    FRefusalText.clear();
     LockFile::Attempt own = LockFile::Attempt::Unavailable;
     if (FOwnLock) {
         switch (PrepareLockFolder(FLockFolder, geteuid(), FRefusalText)) {

@@ -9,18 +9,22 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <chrono>
 #include <memory>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
@@ -70,6 +74,45 @@ QString LockPathIn(const QString &lockFolder, const QString &folder, const QStri
     return holder.waitForReadyRead(10'000);
 }
 
+// A FUSE file system (bindfs) that shows a folder at another place, as sshfs shows a
+// folder of another computer: what the lock takes for a network drive. Unmounted when
+// it goes.
+class FuseMount {
+public:
+    FuseMount(const QString &folder, const QString &mountPoint) : FMountPoint(mountPoint) {
+        FProcess.start(QStringLiteral("bindfs"), {QStringLiteral("-f"), folder, mountPoint});
+        if (!FProcess.waitForStarted(10'000))
+            return;
+        const QDeadlineTimer deadline(10'000);
+        while (!IsMounted() && !deadline.hasExpired() && FProcess.state() == QProcess::Running)
+            QThread::msleep(20);
+    }
+    ~FuseMount() {
+        // Lazily: it goes once nothing has a file of it open, and bindfs ends with it.
+        Unmount();
+        if (!FProcess.waitForFinished(10'000)) {
+            FProcess.kill();
+            FProcess.waitForFinished();
+            Unmount(); // what a killed bindfs leaves mounted
+        }
+    }
+    FuseMount(const FuseMount &) = delete;
+    FuseMount &operator=(const FuseMount &) = delete;
+
+    [[nodiscard]] bool IsMounted() const {
+        constexpr unsigned long FuseType = 0x65735546;
+        struct statfs fileSystem {};
+        return statfs(QFile::encodeName(FMountPoint).constData(), &fileSystem) == 0 &&
+               (static_cast<unsigned long>(fileSystem.f_type) & 0xFFFFFFFFUL) == FuseType;
+    }
+
+private:
+    void Unmount() const { QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), FMountPoint}); }
+
+    QString FMountPoint;
+    QProcess FProcess;
+};
+
 } // namespace
 
 class tst_VaultLock : public QObject {
@@ -92,6 +135,8 @@ private slots:
     void readOnlyFolderGoesWithoutLock();
     void lockNameOfAnotherKindIsRefused_data();
     void lockNameOfAnotherKindIsRefused();
+    void sharedFolderAlsoTakesTheLockBesideTheVault_data();
+    void sharedFolderAlsoTakesTheLockBesideTheVault();
     void sharedFileSystemsAreKnownByType_data();
     void sharedFileSystemsAreKnownByType();
 
@@ -437,6 +482,53 @@ void tst_VaultLock::lockNameOfAnotherKindIsRefused() {
     QCOMPARE(after.st_ino, before.st_ino);
     QCOMPARE(after.st_mode, before.st_mode);
     QVERIFY2(!QFile::exists(FLockPath) || !besideVault, "a program that did not get the vault holds nothing");
+}
+
+void tst_VaultLock::sharedFolderAlsoTakesTheLockBesideTheVault_data() {
+    QTest::addColumn<QString>("computer"); // of the lock already beside the vault; "none": no lock there
+    QTest::addColumn<VaultLock::Outcome>("outcome");
+    QTest::newRow("no lock there") << "none" << VaultLock::Outcome::Held;
+    QTest::newRow("left by a program that died here") << QString() << VaultLock::Outcome::Held;
+    // That computer sees the same file, and may still hold it.
+    QTest::newRow("held from another computer") << "desk-7" << VaultLock::Outcome::Busy;
+}
+
+void tst_VaultLock::sharedFolderAlsoTakesTheLockBesideTheVault() {
+    QFETCH(QString, computer);
+    QFETCH(VaultLock::Outcome, outcome);
+    if (geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("bindfs")).isEmpty())
+        QSKIP("needs root and bindfs (scripts/install-deps.sh --tests) to mount a FUSE file system");
+    const QDir root(FRoot->path());
+    QVERIFY(root.mkdir(QStringLiteral("drive")));
+    QVERIFY(root.mkdir(QStringLiteral("mounted")));
+    QVERIFY(WriteAll(root.filePath(QStringLiteral("drive/vault.dat")), "vault"));
+    const QString mounted = QFileInfo(root.filePath(QStringLiteral("mounted"))).canonicalFilePath();
+    const FuseMount mount(root.filePath(QStringLiteral("drive")), mounted);
+    QVERIFY(mount.IsMounted());
+    const QString vaultPath = mounted + QStringLiteral("/vault.dat");
+    const QString besideVault = vaultPath + QStringLiteral(".lock");
+    if (computer != "none") {
+        const QString host = computer.isEmpty() ? QSysInfo::machineHostName() : computer;
+        QVERIFY(WriteAll(besideVault, QByteArray::number(EndedProcessId()) + "\nkeyhaven\n" + host.toUtf8() + "\n"));
+    }
+    const QByteArray before = ReadAll(besideVault);
+
+    {
+        VaultLock mine(vaultPath, FLockFolder);
+        QCOMPARE(mine.Acquire(), outcome);
+        if (outcome == VaultLock::Outcome::Held) {
+            QVERIFY(ReadAll(besideVault).startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'));
+            QVERIFY(QFile::exists(mine.LockPath())); // and the one in the lock folder
+            // A program with a lock folder of another, as on another computer, meets it there.
+            OtherProgram other(vaultPath, FRoot->filePath(QStringLiteral("locks-elsewhere")));
+            QCOMPARE(other.Outcome(), QStringLiteral("busy"));
+        } else {
+            QCOMPARE(mine.HolderComputer(), computer);
+            QCOMPARE(mine.LockPath(), besideVault);
+            QCOMPARE(ReadAll(besideVault), before);
+        }
+    }
+    QCOMPARE(QFile::exists(besideVault), outcome == VaultLock::Outcome::Busy);
 }
 
 void tst_VaultLock::sharedFileSystemsAreKnownByType_data() {
