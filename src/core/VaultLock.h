@@ -36,7 +36,8 @@ public:
     [[nodiscard]] Outcome Acquire(std::chrono::milliseconds wait = std::chrono::milliseconds::zero());
 
     // The lock file a message names: after Busy or Refused, the one that stood in the
-    // way; otherwise the one this program takes in the lock folder.
+    // way (the lock folder itself when that was refused); otherwise the one this program
+    // takes in the lock folder.
     [[nodiscard]] const QString &LockPath() const { return FMessagePath; }
 
     // After Busy: the computer the holder runs on when it is not this one, else empty.
