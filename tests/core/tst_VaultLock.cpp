@@ -124,6 +124,7 @@ private slots:
     void twoPathsToOneFolderMeetOneLock_data();
     void twoPathsToOneFolderMeetOneLock();
     void longFileNameStillGetsALock();
+    void environmentDoesNotMoveTheLock();
     void oneHolderAtATime();
     void waitOutlastsAHolderThatEnds();
     void lockOfAProgramThatDiedIsTakenOver();
@@ -230,6 +231,18 @@ void tst_VaultLock::longFileNameStillGetsALock() {
     QVERIFY(QFile::exists(mine.LockPath()));
     OtherProgram other(vaultPath, FLockFolder);
     QCOMPARE(other.Outcome(), QStringLiteral("busy"));
+}
+
+void tst_VaultLock::environmentDoesNotMoveTheLock() {
+    // As a program started by cron or by sudo sees another home and no runtime folder:
+    // both take the user's own lock folder, from the user id alone.
+    VaultLock mine(FVaultPath);
+    QCOMPARE(mine.Acquire(), VaultLock::Outcome::Held);
+    const QString elsewhere = FRoot->filePath(QStringLiteral("elsewhere"));
+    OtherProgram other(FVaultPath, QString(),
+                       {"env", "HOME=" + elsewhere, "XDG_RUNTIME_DIR=" + elsewhere, "XDG_DATA_HOME=" + elsewhere});
+    QCOMPARE(other.Outcome(), QStringLiteral("busy"));
+    QVERIFY(!QFileInfo::exists(elsewhere));
 }
 
 void tst_VaultLock::oneHolderAtATime() {
