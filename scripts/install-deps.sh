@@ -16,6 +16,8 @@ tests=(
   git clang-format
   # the end-to-end tests on a private X display, under a window manager, and screenshots
   xvfb xauth xdotool x11-apps openbox strace
+  # the vault's lock on a network drive, played by a FUSE file system
+  bindfs
   # the stored window placement on a headless Wayland compositor
   weston qt6-wayland
   # the accessibility tests: a session bus and the screen readers' registry

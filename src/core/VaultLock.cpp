@@ -1,128 +1,117 @@
-// The vault's lock file over QLockFile.
+// The vault's lock: one lock file in the user's lock folder, and the one beside the vault
+// that earlier versions took and that computers sharing a network drive still see.
 #include "VaultLock.h"
 
-#include "RegularFile.h"
+#include "LockFolder.h"
 #include "ResolveSymlinks.h"
+#include "SharedFileSystem.h"
 
-#include <QDateTime>
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSysInfo>
 #include <QThread>
 
-#include <fcntl.h>
-#include <sys/file.h>
+#include <algorithm>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr QFileDevice::Permissions AnyWriteBit =
-    QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-// QLockFile writes the holder's name right after creating the file: one that still names
-// nobody after this long was left by a program that died in between.
-constexpr qint64 AbandonedAfterMilliseconds = 1000;
 constexpr unsigned long RetryMilliseconds = 100;
+// A longer file name is named by its digest, so that the lock's name stays within the
+// system's limit of 255 bytes.
+constexpr qsizetype LongestNameInHex = 96;
 
-// Root may create files in a folder without any write bit; the vault's folder is then
-// treated as read-only for everybody, as the saves treat it.
-bool FolderIsReadOnly(const QString &lockPath) {
-    const QFileInfo folder(QFileInfo(lockPath).absolutePath());
-    return folder.isDir() && (folder.permissions() & AnyWriteBit) == 0;
-}
-
-QString LockPathFor(const QString &vaultPath) {
+QString ResolvedVaultPath(const QString &vaultPath) {
     QString failureReason;
     // A chain of links that cannot be followed names no vault that can be opened or
-    // saved; its lock stays beside the name given.
-    const QString resolved =
-        ResolveSymlinks(vaultPath, failureReason).value_or(QFileInfo(vaultPath).absoluteFilePath());
-    return resolved + QStringLiteral(".lock");
+    // saved; its lock is named after the name given.
+    return ResolveSymlinks(vaultPath, failureReason).value_or(QFileInfo(vaultPath).absoluteFilePath());
 }
 
-// An empty name is what QLockFile itself reads as this computer.
-bool IsThisComputer(const QString &hostName) {
-    return hostName.isEmpty() || hostName == QSysInfo::machineHostName();
-}
-
-// Why what has the lock file's name is no lock file; empty for a regular file or
-// nothing. Looked at, not opened: opening a device may do something of its own.
-QString NonRegularLockReason(const QString &lockPath) {
-    struct stat node {};
-    if (lstat(QFile::encodeName(lockPath).constData(), &node) != 0)
-        return {};
-    return NonRegularFileReason(node.st_mode);
-}
-
-// Removes the lock file when no process holds the system lock that every QLockFile
-// holder keeps on it from creating the file to letting it go, and it is still the file
-// that was checked. Opened without waiting and without following a link, and only a
-// regular file, should another program have put something else there meanwhile.
-void RemoveUnheldLockFile(const QString &lockPath) {
-    const QByteArray path = QFile::encodeName(lockPath);
-    const int fd = open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    struct stat checked {};
-    struct stat current {};
-    if (fstat(fd, &checked) == 0 && S_ISREG(checked.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-        lstat(path.constData(), &current) == 0 && checked.st_dev == current.st_dev && checked.st_ino == current.st_ino)
-        unlink(path.constData());
-    close(fd);
+// "keyhaven-<device>-<inode>-<file name in hex>.lock", after the vault's folder; nothing
+// when the folder cannot be looked at.
+std::optional<QString> OwnLockName(const QString &resolvedVaultPath) {
+    const QFileInfo vault(resolvedVaultPath);
+    struct stat folder {};
+    if (stat(QFile::encodeName(vault.absolutePath()).constData(), &folder) != 0)
+        return std::nullopt;
+    const QByteArray name = QFile::encodeName(vault.fileName());
+    const QByteArray key = name.size() <= LongestNameInHex
+                               ? name.toHex()
+                               : "sha256-" + QCryptographicHash::hash(name, QCryptographicHash::Sha256).toHex();
+    return QStringLiteral("keyhaven-%1-%2-%3.lock")
+        .arg(static_cast<qulonglong>(folder.st_dev))
+        .arg(static_cast<qulonglong>(folder.st_ino))
+        .arg(QString::fromLatin1(key));
 }
 
 } // namespace
 
-VaultLock::VaultLock(const QString &vaultPath) : FLockPath(LockPathFor(vaultPath)), FLockFile(FLockPath) {
-    // Age never makes a lock stale: a window may rightly stay open for days.
-    FLockFile.setStaleLockTime(0);
+VaultLock::VaultLock(const QString &vaultPath, const QString &lockFolder)
+    : VaultLock(ResolvedPath{ResolvedVaultPath(vaultPath)}, lockFolder) {}
+
+VaultLock::VaultLock(const ResolvedPath &vault, const QString &lockFolder)
+    : FLockFolder(lockFolder.isEmpty() ? PerUserLockFolder() : lockFolder),
+      FFolderIsShared(IsOnSharedFileSystem(QFileInfo(vault.Path).absolutePath())),
+      FBesideVault(vault.Path + QStringLiteral(".lock"),
+                   FFolderIsShared ? LockFile::OtherComputers::MayHoldIt : LockFile::OtherComputers::NeverHoldIt) {
+    if (const std::optional<QString> name = OwnLockName(vault.Path); name && !FLockFolder.isEmpty())
+        FOwnLock.emplace(FLockFolder + u'/' + *name, LockFile::OtherComputers::MayHoldIt);
+    FMessagePath = TakenPath();
 }
 
 VaultLock::Outcome VaultLock::Acquire(std::chrono::milliseconds wait) {
-    if (FolderIsReadOnly(FLockPath))
-        return Outcome::Unavailable;
     const QDeadlineTimer deadline(wait);
     for (;;) {
-        // Checked on every round, right before QLockFile opens and reads the file by name.
-        if (const QString reason = NonRegularLockReason(FLockPath); !reason.isEmpty()) {
-            FRefusalText = QStringLiteral("Lock file \"%1\" is %2.").arg(FLockPath, reason);
-            return Outcome::Refused;
-        }
-        RemoveAbandonedLock();
-        if (FLockFile.tryLock())
-            return Outcome::Held;
-        // Anything but a lock held elsewhere (no permission, a full disk) means no lock
-        // can be made here; a save in such a folder fails with a reason of its own.
-        if (FLockFile.error() != QLockFile::LockFailedError)
-            return Outcome::Unavailable;
-        if (deadline.hasExpired())
-            return Outcome::Busy;
+        const Outcome outcome = TryOnce();
+        if (outcome != Outcome::Busy || deadline.hasExpired())
+            return outcome;
         QThread::msleep(std::min<qint64>(RetryMilliseconds, deadline.remainingTime()));
     }
 }
 
-void VaultLock::RemoveAbandonedLock() const {
-    const QFileInfo lockFile(FLockPath);
-    if (!lockFile.exists())
-        return;
-    qint64 pid = 0;
-    QString hostName;
-    QString appName;
-    // A holder elsewhere may hold its system lock where this computer cannot see it.
-    // A file that names nobody may belong to a holder about to write its name.
-    if (FLockFile.getLockInfo(&pid, &hostName, &appName)
-            ? !IsThisComputer(hostName)
-            : lockFile.lastModified().msecsTo(QDateTime::currentDateTime()) < AbandonedAfterMilliseconds)
-        return;
-    RemoveUnheldLockFile(FLockPath);
+VaultLock::Outcome VaultLock::TryOnce() {
+    FMessagePath = TakenPath();
+    FHolderComputer.clear();
+    FRefusalText.clear();
+    LockFile::Attempt own = LockFile::Attempt::Unavailable;
+    if (FOwnLock) {
+        switch (PrepareLockFolder(FLockFolder, geteuid(), FRefusalText)) {
+        case LockFolderState::Refused:
+            FMessagePath = FLockFolder;
+            return Outcome::Refused;
+        case LockFolderState::Unavailable:
+            break;
+        case LockFolderState::Ready:
+            own = FOwnLock->TryLock();
+            if (own == LockFile::Attempt::Busy || own == LockFile::Attempt::Refused)
+                return StoppedBy(*FOwnLock, own);
+            break;
+        }
+    }
+    if (FFolderIsShared) {
+        const LockFile::Attempt beside = FBesideVault.TryLock();
+        if (beside == LockFile::Attempt::Busy || beside == LockFile::Attempt::Refused)
+            return StoppedBy(FBesideVault, beside);
+        if (beside == LockFile::Attempt::Held)
+            return Outcome::Held;
+    } else if (const std::optional<LockFile::Attempt> obstacle = FBesideVault.Obstacle()) {
+        return StoppedBy(FBesideVault, *obstacle);
+    }
+    return own == LockFile::Attempt::Held ? Outcome::Held : Outcome::Unavailable;
 }
 
-QString VaultLock::HolderComputer() const {
-    qint64 pid = 0;
-    QString hostName;
-    QString appName;
-    if (!FLockFile.getLockInfo(&pid, &hostName, &appName) || IsThisComputer(hostName))
-        return {};
-    return hostName;
+VaultLock::Outcome VaultLock::StoppedBy(const LockFile &lock, LockFile::Attempt attempt) {
+    if (FOwnLock)
+        FOwnLock->Unlock();
+    FBesideVault.Unlock();
+    FMessagePath = lock.Path();
+    if (attempt == LockFile::Attempt::Refused) {
+        FRefusalText = lock.RefusalText();
+        return Outcome::Refused;
+    }
+    FHolderComputer = lock.HolderComputer();
+    return Outcome::Busy;
 }

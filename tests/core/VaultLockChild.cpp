@@ -1,6 +1,7 @@
 // Another program on this computer for the lock tests: takes the vault's lock, says what
 // came of it on standard output, and holds a lock it got until its standard input ends,
-// or for the given number of milliseconds.
+// or for the given number of milliseconds (0: until then). Arguments: VAULT HOLD
+// [LOCK_FOLDER].
 #include "VaultLock.h"
 
 #include <QThread>
@@ -8,9 +9,9 @@
 #include <cstdio>
 
 int main(int argc, char *argv[]) {
-    if (argc != 2 && argc != 3)
+    if (argc != 3 && argc != 4)
         return 2;
-    VaultLock lock(QString::fromLocal8Bit(argv[1]));
+    VaultLock lock(QString::fromLocal8Bit(argv[1]), argc == 4 ? QString::fromLocal8Bit(argv[3]) : QString());
     const VaultLock::Outcome outcome = lock.Acquire();
     switch (outcome) {
     case VaultLock::Outcome::Held:
@@ -29,8 +30,8 @@ int main(int argc, char *argv[]) {
     std::fflush(stdout);
     if (outcome != VaultLock::Outcome::Held)
         return 0;
-    if (argc == 3) {
-        QThread::msleep(QByteArray(argv[2]).toULong());
+    if (const unsigned long hold = QByteArray(argv[2]).toULong(); hold > 0) {
+        QThread::msleep(hold);
         return 0;
     }
     while (std::getchar() != EOF) {

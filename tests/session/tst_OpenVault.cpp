@@ -150,7 +150,8 @@ void tst_OpenVault::failedChangeKeepsThePassphrase() {
 }
 
 void tst_OpenVault::lockIsTakenOnlyWhenAskedAndGoesWithTheVault() {
-    const QString lockPath = FVaultPath + QStringLiteral(".lock");
+    // In the user's lock folder; nothing is made by naming it.
+    const QString lockPath = VaultLock(FVaultPath).LockPath();
     QString error;
     {
         TOpenVault writer(FVaultPath);
@@ -169,6 +170,7 @@ void tst_OpenVault::lockIsTakenOnlyWhenAskedAndGoesWithTheVault() {
         QCOMPARE(holder.TakeLock(), VaultLock::Outcome::Held);
         QCOMPARE(holder.Lock().LockPath(), lockPath);
         QVERIFY(QFile::exists(lockPath));
+        QVERIFY(!QFile::exists(FVaultPath + QStringLiteral(".lock")));
     }
     QVERIFY2(!QFile::exists(lockPath), "the lock goes with the vault that took it");
 }

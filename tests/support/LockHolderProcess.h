@@ -7,18 +7,18 @@
 
 class LockHolderProcess {
 public:
-    // Starts helperPath on vaultPath, as user 65534 when asOrdinaryUser; it holds a lock it
-    // gets until End, or for holdMilliseconds when that is given.
-    LockHolderProcess(const QString &helperPath, const QString &vaultPath, bool asOrdinaryUser = false,
-                      int holdMilliseconds = 0) {
-        QStringList arguments{helperPath, vaultPath};
-        if (holdMilliseconds > 0)
-            arguments << QString::number(holdMilliseconds);
-        if (asOrdinaryUser)
-            FProcess.start(QStringLiteral("setpriv"),
-                           QStringList{"--reuid=65534", "--regid=65534", "--clear-groups"} + arguments);
-        else
-            FProcess.start(arguments.first(), arguments.mid(1));
+    // Runs the helper through setpriv as user 65534.
+    static QStringList AsOrdinaryUser() { return {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"}; }
+
+    // Starts helperPath on vaultPath, through launcher (a command that ends by running the
+    // arguments after it) when one is given; it holds a lock it gets until End, or for
+    // holdMilliseconds when that is given. lockFolder: see VaultLock; empty for the user's.
+    LockHolderProcess(const QString &helperPath, const QString &vaultPath, const QStringList &launcher = {},
+                      int holdMilliseconds = 0, const QString &lockFolder = QString()) {
+        QStringList arguments = launcher + QStringList{helperPath, vaultPath, QString::number(holdMilliseconds)};
+        if (!lockFolder.isEmpty())
+            arguments << lockFolder;
+        FProcess.start(arguments.first(), arguments.mid(1));
     }
     ~LockHolderProcess() {
         FProcess.kill();
@@ -28,7 +28,7 @@ public:
     LockHolderProcess &operator=(const LockHolderProcess &) = delete;
 
     // What came of its attempt: "held", "busy" (optionally followed by the holder's
-    // computer) or "unavailable".
+    // computer), "unavailable" or "refused" followed by the reason.
     [[nodiscard]] QString Outcome() {
         while (!FProcess.canReadLine() && FProcess.waitForReadyRead(10'000)) {
         }

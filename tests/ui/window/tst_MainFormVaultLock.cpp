@@ -1,10 +1,11 @@
 // The window's hold on the vault: a second window or an import while one window has the
-// vault open are refused and change nothing, a lock left by a program that died is
-// taken over, a holder on another computer is named, and a read-only folder opens
-// without a lock.
+// vault open are refused and change nothing, so is a window while an earlier version
+// holds the lock beside the vault; a lock left by a program that died, or carried over
+// from another computer, is taken over; and a read-only folder opens.
 #include "LockHolderProcess.h"
 #include "ModalAnswerer.h"
 #include "VaultFolder.h"
+#include "VaultLock.h"
 #include "uMainForm.h"
 #include "uTheme.h"
 
@@ -12,8 +13,11 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSysInfo>
 #include <QTest>
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -53,6 +57,16 @@ CommandResult Import(const VaultFolder &folder) {
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
 }
 
+// The vault's lock in the user's lock folder, where this version takes it.
+QString LockPathOf(const VaultFolder &folder) {
+    return VaultLock(folder.VaultPath()).LockPath();
+}
+
+// Where earlier versions took the lock: beside the vault.
+QString EarlierLockPathOf(const VaultFolder &folder) {
+    return QFileInfo(folder.Path()).canonicalFilePath() + QStringLiteral("/vault.dat.lock");
+}
+
 // Ends the test program when the scope it guards has not ended within the limit: a
 // window that waits on its lock for ever fails the run instead of holding it.
 class Watchdog {
@@ -90,8 +104,9 @@ private slots:
     void refusedWhileHeld_data();
     void refusedWhileHeld();
     void importRefusedWhileWindowHolds();
+    void lockOfAProgramThatDiedIsTakenOver_data();
     void lockOfAProgramThatDiedIsTakenOver();
-    void readOnlyFolderOpensWithoutLock();
+    void readOnlyFolderOpens();
     void lockNameOfAnotherKindIsRefused_data();
     void lockNameOfAnotherKindIsRefused();
 
@@ -107,7 +122,8 @@ void tst_MainFormVaultLock::refusedWhileHeld_data() {
     QTest::newRow("another window") << "window" << false << QString();
     QTest::newRow("another program") << "program" << false << QString();
     QTest::newRow("another program, first run") << "program" << true << QString();
-    QTest::newRow("a program on another computer") << "desk-7" << false << "\nvaultInUseComputer desk-7";
+    // Its lock beside the vault, held as every holder of a lock file holds it.
+    QTest::newRow("an earlier version of the program") << "earlier" << false << QString();
 }
 
 void tst_MainFormVaultLock::refusedWhileHeld() {
@@ -118,10 +134,15 @@ void tst_MainFormVaultLock::refusedWhileHeld() {
     if (!firstRun)
         QVERIFY(folder.WriteVault(Passphrase, OneEntry));
     QVERIFY(folder.WriteFile(QStringLiteral("settings.ini"), Settings));
-    const QString lockPath = QFileInfo(folder.Path()).canonicalFilePath() + QStringLiteral("/vault.dat.lock");
+    const QString lockPath = holder == QStringLiteral("earlier") ? EarlierLockPathOf(folder) : LockPathOf(folder);
 
     std::unique_ptr<TMainForm> firstWindow;
     std::unique_ptr<LockHolderProcess> program;
+    QProcess earlier;
+    const auto endEarlier = qScopeGuard([&earlier] {
+        earlier.closeWriteChannel();
+        earlier.waitForFinished();
+    });
     if (holder == QStringLiteral("window")) {
         FAnswerer.SetSteps({A::Type(Passphrase)});
         firstWindow = std::make_unique<TMainForm>(folder.Path(), folder.Path());
@@ -130,7 +151,10 @@ void tst_MainFormVaultLock::refusedWhileHeld() {
         program = std::make_unique<LockHolderProcess>(QStringLiteral(VAULT_LOCK_CHILD), folder.VaultPath());
         QCOMPARE(program->Outcome(), QStringLiteral("held"));
     } else {
-        QVERIFY(folder.WriteFile(QStringLiteral("vault.dat.lock"), "4242\nkeyhaven\n" + holder.toUtf8() + "\n"));
+        earlier.start(QStringLiteral("flock"), {lockPath, QStringLiteral("-c"), QStringLiteral("echo held; cat")});
+        QVERIFY(earlier.waitForReadyRead(10'000));
+        QVERIFY(WriteAll(lockPath, QByteArray::number(earlier.processId()) + "\nkeyhaven\n" +
+                                       QSysInfo::machineHostName().toUtf8() + "\n"));
     }
     const QByteArray vaultBefore = folder.VaultBytes();
     const QByteArray lockBefore = ReadAll(lockPath);
@@ -151,7 +175,7 @@ void tst_MainFormVaultLock::refusedWhileHeld() {
 void tst_MainFormVaultLock::importRefusedWhileWindowHolds() {
     VaultFolder folder;
     QVERIFY(folder.WriteVault(Passphrase, OneEntry));
-    const QString lockPath = QFileInfo(folder.Path()).canonicalFilePath() + QStringLiteral("/vault.dat.lock");
+    const QString lockPath = LockPathOf(folder);
     FAnswerer.SetSteps({A::Type(Passphrase)});
     auto window = std::make_unique<TMainForm>(folder.Path(), folder.Path());
     QVERIFY(window->StartupOk());
@@ -171,25 +195,36 @@ void tst_MainFormVaultLock::importRefusedWhileWindowHolds() {
     QCOMPARE(folder.ReadVault(Passphrase), QString::fromUtf8(ImportedDocument));
 }
 
+void tst_MainFormVaultLock::lockOfAProgramThatDiedIsTakenOver_data() {
+    QTest::addColumn<QString>("computer"); // of an earlier version's lock beside the vault; else none
+    QTest::newRow("killed here") << QString();
+    // A sync tool carried it over: it concerns programs there, not here.
+    QTest::newRow("an earlier version on another computer") << "desk-7";
+}
+
 void tst_MainFormVaultLock::lockOfAProgramThatDiedIsTakenOver() {
+    QFETCH(QString, computer);
     VaultFolder folder;
     QVERIFY(folder.WriteVault(Passphrase, OneEntry));
-    const QString lockPath = QFileInfo(folder.Path()).canonicalFilePath() + QStringLiteral("/vault.dat.lock");
-    {
+    const QString lockPath = LockPathOf(folder);
+    if (computer.isEmpty()) {
         LockHolderProcess crashed(QStringLiteral(VAULT_LOCK_CHILD), folder.VaultPath());
         QCOMPARE(crashed.Outcome(), QStringLiteral("held"));
         QVERIFY(crashed.Die());
+        QVERIFY(QFile::exists(lockPath));
+    } else {
+        QVERIFY(WriteAll(EarlierLockPathOf(folder), "4242\nkeyhaven\n" + computer.toUtf8() + "\n"));
     }
-    QVERIFY(QFile::exists(lockPath));
 
     FAnswerer.SetSteps({A::Type(Passphrase)});
     TMainForm window(folder.Path(), folder.Path());
     QVERIFY(window.StartupOk());
     QCOMPARE(FAnswerer.Seen(), QStringList{"appTitle: enterCurrentMaster"}); // silently
     QVERIFY(ReadAll(lockPath).startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'));
+    QVERIFY(!QFile::exists(EarlierLockPathOf(folder)));
 }
 
-void tst_MainFormVaultLock::readOnlyFolderOpensWithoutLock() {
+void tst_MainFormVaultLock::readOnlyFolderOpens() {
     VaultFolder folder;
     QVERIFY(folder.WriteVault(Passphrase, OneEntry));
     const QFile::Permissions readAndEnter = QFile::ReadOwner | QFile::ExeOwner;
@@ -203,28 +238,38 @@ void tst_MainFormVaultLock::readOnlyFolderOpensWithoutLock() {
         TMainForm window(folder.Path(), folder.Path());
         QVERIFY(window.StartupOk());
         QCOMPARE(window.Entries().Cell(0, 1), QStringLiteral("mail"));
-        QVERIFY(!QFile::exists(folder.Path() + QStringLiteral("/vault.dat.lock")));
+        // The lock lives in the user's lock folder, so the window holds it all the same.
+        QVERIFY(QFile::exists(LockPathOf(folder)));
+        QVERIFY(!QFile::exists(EarlierLockPathOf(folder)));
     }
     QCOMPARE(FAnswerer.Seen().size(), 1);
     QVERIFY(QFile::setPermissions(folder.Path(), readAndEnter | QFile::WriteOwner));
 }
 
 void tst_MainFormVaultLock::lockNameOfAnotherKindIsRefused_data() {
-    QTest::addColumn<bool>("fifo"); // else a character device that reads as zeros without end
+    QTest::addColumn<bool>("besideVault"); // where earlier versions took the lock; else the lock folder
+    QTest::addColumn<bool>("fifo");        // else a character device that reads as zeros without end
     QTest::addColumn<QString>("kind");
-    QTest::newRow("FIFO") << true << "a FIFO";
-    QTest::newRow("character device 1,5") << false << "a device";
+    QTest::newRow("FIFO beside the vault") << true << true << "a FIFO";
+    QTest::newRow("character device 1,5 beside the vault") << true << false << "a device";
+    QTest::newRow("FIFO in the lock folder") << false << true << "a FIFO";
+    QTest::newRow("character device 1,5 in the lock folder") << false << false << "a device";
 }
 
 void tst_MainFormVaultLock::lockNameOfAnotherKindIsRefused() {
+    QFETCH(bool, besideVault);
     QFETCH(bool, fifo);
     QFETCH(QString, kind);
     if (!fifo && geteuid() != 0)
         QSKIP("needs root to make a device node");
     VaultFolder folder;
     QVERIFY(folder.WriteVault(Passphrase, OneEntry));
-    const QString lockPath = QFileInfo(folder.Path()).canonicalFilePath() + QStringLiteral("/vault.dat.lock");
+    const QString lockPath = besideVault ? EarlierLockPathOf(folder) : LockPathOf(folder);
     const QByteArray lock = QFile::encodeName(lockPath);
+    // The user's lock folder outlives the test: nothing of it stays there.
+    const auto removeNode = qScopeGuard([&lock] { unlink(lock.constData()); });
+    const QByteArray lockFolder = QFile::encodeName(QFileInfo(lockPath).path());
+    QVERIFY(mkdir(lockFolder.constData(), 0700) == 0 || errno == EEXIST);
     QCOMPARE(fifo ? mkfifo(lock.constData(), 0600) : mknod(lock.constData(), S_IFCHR | 0600, makedev(1, 5)), 0);
     const QByteArray before = folder.VaultBytes();
     const QString refusal = QStringLiteral("Lock file \"%1\" is not a regular file but %2.").arg(lockPath, kind);
