@@ -31,33 +31,6 @@ namespace {
 
 const QString Program = QStringLiteral(KEYHAVEN_VAULT_EXE);
 
-struct ProcessRun {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-// Runs the program with the bytes on standard input; prepare may redirect its streams.
-ProcessRun RunProcess(const QString &program, const QStringList &arguments, const QString &folder,
-                      const QByteArray &input, const std::function<void(QProcess &)> &prepare = {}) {
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    if (prepare)
-        prepare(process);
-    process.start(program, arguments);
-    ProcessRun run;
-    if (!process.waitForStarted())
-        return run;
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
-}
-
 // The usage of a command as `help COMMAND` prints it; the general usage for none.
 QByteArray UsageOf(const QString &command) {
     const QStringList arguments = command.isEmpty() ? QStringList{"--help"} : QStringList{"help", command};
