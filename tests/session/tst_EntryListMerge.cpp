@@ -4,6 +4,7 @@
 #include "EntryDocument.h"
 #include "EntryListMerge.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 #include <algorithm>
@@ -40,6 +41,18 @@ QList<QByteArray> AsSet(const TEntryList &entries) {
     return documents;
 }
 
+// Whether two entries with data share Site and Login.
+bool HasTwins(const TEntryList &entries) {
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        for (qsizetype j = i + 1; j < entries.size(); ++j) {
+            if (EntryHasData(entries[i]) && EntryHasData(entries[j]) && SameSite(entries[i].Name, entries[j].Name) &&
+                entries[i].Login == entries[j].Login)
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 using OptionalEntries = std::optional<TEntryList>;
@@ -52,6 +65,8 @@ private slots:
     void merges_data();
     void merges();
     void secondEntryCarriesItsOwnStamp();
+    void randomVersionsLoseNothing_data();
+    void randomVersionsLoseNothing();
 };
 
 void tst_EntryListMerge::merges_data() {
@@ -145,6 +160,12 @@ void tst_EntryListMerge::merges_data() {
         << OptionalEntries(TEntryList{first, second}) << TEntryList{firstEdited, second}
         << TEntryList{first, secondEdited} << TEntryList{firstEdited, secondEdited} << QStringList{"mail"}
         << QStringList() << QStringList();
+    // Equal entries are matched before the n-th meets the n-th: a twin added before an
+    // entry both sides hold does not make that entry an edit.
+    const TRowData twin = Entry("mail", "ann", "a twin", T2);
+    QTest::newRow("a twin added before an entry both hold")
+        << none << TEntryList{Mail} << TEntryList{twin, Mail} << TEntryList{twin, Mail} << QStringList{"mail"}
+        << QStringList() << QStringList();
     // Sites match as the sort compares them: ASCII case folded, nothing trimmed.
     const TRowData mailUpper = Entry("MAIL", "ann", "pw-mail", T2);
     QTest::newRow("Site case changed on one side")
@@ -177,9 +198,10 @@ void tst_EntryListMerge::merges_data() {
     QTest::newRow("second entry already kept")
         << none << TEntryList{mail3, mail2Second} << TEntryList{mail2} << TEntryList{mail3, mail2Second}
         << QStringList() << QStringList() << QStringList();
-    // The sides order common entries differently: content decides, for both computers.
+    // The sides order common entries differently: of the entries each side would put next,
+    // the first by content goes first, on both computers.
     QTest::newRow("contradicting orders")
-        << none << TEntryList{Mail, Bank, Shop} << TEntryList{Shop, Bank, Mail} << TEntryList{Bank, Mail, Shop}
+        << none << TEntryList{Mail, Bank, Shop} << TEntryList{Shop, Bank, Mail} << TEntryList{Mail, Bank, Shop}
         << QStringList() << QStringList() << QStringList();
 }
 
@@ -218,6 +240,78 @@ void tst_EntryListMerge::merges() {
 void tst_EntryListMerge::secondEntryCarriesItsOwnStamp() {
     QCOMPARE(MarkedSite(Entry("mail", "ann", "pw", T2)), "mail ~" + T2);
     QCOMPARE(MarkedSite(Entry("mail", "ann", "pw", "")), QStringLiteral("mail ~"));
+}
+
+void tst_EntryListMerge::randomVersionsLoseNothing_data() {
+    QTest::addColumn<bool>("threeWay");
+    QTest::newRow("two-way") << false;
+    QTest::newRow("three-way") << true;
+}
+
+// Versions of a small list changed at random on two sides, from few values so that Sites,
+// Logins and whole entries collide: every rule above meets every other.
+void tst_EntryListMerge::randomVersionsLoseNothing() {
+    QFETCH(bool, threeWay);
+    QRandomGenerator random(threeWay ? 32 : 23);
+    const QStringList sites{"mail", "MAIL", "bank", " ", ""};
+    const QStringList logins{"ann", "bob", ""};
+    const QStringList passwords{"p1", "p2"};
+    const QStringList stamps{T1, T2};
+    const auto pick = [&random](const QStringList &values) { return values[random.bounded(values.size())]; };
+    const auto newEntry = [&] { return Entry(pick(sites), pick(logins), pick(passwords), pick(stamps)); };
+    const auto changed = [&](TEntryList list) {
+        for (int step = random.bounded(4); step > 0; --step) {
+            const int at = list.isEmpty() ? 0 : random.bounded(int(list.size()));
+            switch (list.isEmpty() ? 0 : random.bounded(4)) {
+            case 0:
+                list.insert(random.bounded(int(list.size()) + 1), newEntry());
+                break;
+            case 1:
+                list.removeAt(at);
+                break;
+            case 2:
+                list[at].Password = pick(passwords);
+                list[at].Updated = pick(stamps);
+                break;
+            default:
+                list.move(at, random.bounded(int(list.size())));
+            }
+        }
+        return list;
+    };
+
+    for (int round = 0; round < 3000; ++round) {
+        TEntryList base;
+        for (int count = random.bounded(4); count > 0; --count)
+            base.append(newEntry());
+        const TEntryList local = changed(base);
+        const TEntryList other = changed(base);
+        // With twins (two entries of one list alike in Site and Login) a base can be read
+        // two ways: merged again, the result may pair them otherwise and keep one twice.
+        // Nothing is lost either way; two-way merges take twins too.
+        if (threeWay && (HasTwins(base) || HasTwins(local) || HasTwins(other)))
+            continue;
+        const TEntryList *common = threeWay ? &base : nullptr;
+        const QByteArray name = EntriesToJson(base) + " / " + EntriesToJson(local) + " / " + EntriesToJson(other);
+
+        const TEntryList result = MergeEntryLists(common, local, other);
+        QVERIFY2(EntriesToJson(MergeEntryLists(common, other, local)) == EntriesToJson(result), name.constData());
+        for (const TEntryList *input : {&local, &other}) {
+            const TEntryList twice = MergeEntryLists(common, result, *input);
+            QVERIFY2(AsSet(twice) == AsSet(result),
+                     (name + " gave " + EntriesToJson(result) + ", then " + EntriesToJson(twice)).constData());
+            if (threeWay)
+                continue;
+            // Without a base nothing is removed: each entry stays, as it was or marked.
+            for (const TRowData &entry : *input) {
+                TRowData marked = entry;
+                marked.Name = MarkedSite(entry);
+                const QList<QByteArray> kept = AsSet(result);
+                QVERIFY2(!EntryHasData(entry) || kept.contains(AsSet({entry})[0]) || kept.contains(AsSet({marked})[0]),
+                         name.constData());
+            }
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_EntryListMerge)
