@@ -26,18 +26,16 @@ EntryLabel LabelOf(const TRowData &entry) {
 // The entries a merge keeps, before they are put in order.
 class KeptEntries {
 public:
-    KeptEntries() : FWipe(FEntries) {}
+    KeptEntries() : FWipe(FEntries), FByContent(ContentOfIndex{&FEntries}) {}
 
     void Keep(const TRowData &entry, const EntryKey &key, bool isSecond) {
         FEntries.append(entry);
         FKeys.push_back(key);
         FIsSecond.push_back(isSecond);
+        FByContent.insert(static_cast<int>(FEntries.size() - 1));
     }
 
-    [[nodiscard]] bool Holds(const TRowData &entry) const {
-        return std::any_of(FEntries.begin(), FEntries.end(),
-                           [&entry](const TRowData &kept) { return SameContent(kept, entry); });
-    }
+    [[nodiscard]] bool Holds(const TRowData &entry) const { return FByContent.find(&entry) != FByContent.end(); }
 
     // In an order that each side's stored order constrains, the first by content going
     // next where the sides leave a choice or contradict each other; a second entry right
@@ -135,10 +133,24 @@ private:
         return FKeys[left] < FKeys[right];
     }
 
+    // Orders indices of kept entries, and other entries, by content, so that an entry can
+    // be looked up among those kept.
+    struct ContentOfIndex {
+        using is_transparent = void;
+        const TEntryList *Entries;
+
+        [[nodiscard]] const TRowData &Of(int index) const { return (*Entries)[index]; }
+        [[nodiscard]] static const TRowData &Of(const TRowData *entry) { return *entry; }
+        template <typename Left, typename Right> bool operator()(const Left &left, const Right &right) const {
+            return CompareContent(Of(left), Of(right)) < 0;
+        }
+    };
+
     TEntryList FEntries;
     ScopedPasswordsWipe FWipe;
     std::vector<EntryKey> FKeys;
     std::vector<bool> FIsSecond;
+    std::multiset<int, ContentOfIndex> FByContent;
 };
 
 } // namespace
