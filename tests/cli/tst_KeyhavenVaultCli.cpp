@@ -146,6 +146,7 @@ private slots:
     void existingVaultOnTerminal_data();
     void existingVaultOnTerminal();
     void addOnTerminal();
+    void mergeOnTerminal();
     void hostileTextNeverReachesTerminal_data();
     void hostileTextNeverReachesTerminal();
     void nonRegularVaultIsRefused_data();
@@ -423,6 +424,23 @@ void tst_KeyhavenVaultCli::existingVaultOnTerminal() {
     QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(run.signal, signal);
     QVERIFY2(run.screen.startsWith(screen), run.screen.constData());
+    QVERIFY(run.echoOffAtEveryPrompt);
+    QVERIFY(run.echoOnAtEnd);
+}
+
+// A file the vault's passphrase does not open is asked for by name, without echo.
+void tst_KeyhavenVaultCli::mergeOnTerminal() {
+    const QString otherPath = FFolder->filePath("other.dat");
+    const QString otherPassphrase = QStringLiteral("the other computer's passphrase");
+    QString error;
+    QVERIFY(SaveVaultBytes(FVaultPath, Passphrase, NumberedDocument(2), error));
+    QVERIFY(SaveVaultBytes(otherPath, otherPassphrase, NumberedDocument(3), error));
+    const TerminalRun run =
+        RunOnTerminal({"merge", FVaultPath, otherPath}, {Passphrase.toUtf8(), otherPassphrase.toUtf8()});
+    QCOMPARE(run.exitCode, 0);
+    const QByteArray path = QFile::encodeName(otherPath);
+    QCOMPARE(run.screen, "Master passphrase: \r\nMaster passphrase of \"" + path + "\": \r\nmerged\t" + path +
+                             "\r\ntaken\te03\tlogin03\r\n");
     QVERIFY(run.echoOffAtEveryPrompt);
     QVERIFY(run.echoOnAtEnd);
 }
