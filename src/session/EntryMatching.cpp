@@ -168,7 +168,7 @@ private:
             }
         }
         std::array<std::size_t, Count> added{};
-        for (bool any = true; any; ++next) {
+        for (bool any = true; any;) {
             any = false;
             for (const int side : {Local, Other}) {
                 while (added[side] < slot[side].size() && slot[side][added[side]] >= 0)
@@ -178,6 +178,7 @@ private:
                     any = true;
                 }
             }
+            next += any ? 1 : 0;
         }
         return Canonical(members, slot, next);
     }
