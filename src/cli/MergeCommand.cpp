@@ -2,10 +2,10 @@
 // into the vault so that nothing either computer wrote is lost.
 #include "CommandResult.h"
 #include "ConflictCopies.h"
+#include "ConflictCopyMerge.h"
 #include "PassphraseReader.h"
 #include "VaultAccess.h"
 #include "VaultCommands.h"
-#include "VaultMerge.h"
 #include "VaultSession.h"
 #include "VisibleText.h"
 #include "WipeText.h"
@@ -106,7 +106,8 @@ ExitCode RunMerge(Console &console, const QString &vaultPath, const QStringList 
     WipeText(keptPassphrase);
     if (!written)
         return Fail(console, errorText);
-    RemoveMergedCopies(console, vaultPath, sources);
+    for (const QString &failure : RemoveMergedCopies(vaultPath, sources))
+        console.PrintError(failure);
     if (paths.isEmpty())
         console.PrintError(QStringLiteral("No conflict copy lies beside the vault."));
     const ExitCode printed = Succeed(console, MergeResult(sources, report));
