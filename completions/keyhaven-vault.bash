@@ -4,7 +4,7 @@
 _keyhaven_vault() {
     local current=${COMP_WORDS[COMP_CWORD]}
     local previous=${COMP_WORDS[COMP_CWORD - 1]}
-    local commands="verify export import passwd list show generate add edit rm help"
+    local commands="verify export import passwd list show generate add edit rm merge help"
     local generator="--length --no-upper --no-lower --no-digits --no-symbols --exclude"
     COMPREPLY=()
     if ((COMP_CWORD == 1)); then
@@ -18,6 +18,7 @@ _keyhaven_vault() {
     generate) options=$generator ;;
     add) options="--generate $generator" ;;
     edit) options="--site --login --password --generate $generator" ;;
+    merge) options="--passphrase-of" ;;
     help)
         ((COMP_CWORD == 2)) && mapfile -t COMPREPLY < <(compgen -W "$commands" -- "$current")
         return

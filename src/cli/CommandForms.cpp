@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 namespace {
 
@@ -29,6 +30,9 @@ constexpr CommandForm Commands[] = {
     {"edit", Command::Edit, "VAULT SITE", "change the first entry whose Site is SITE",
      "the master passphrase, then with --password the entry's new password (asked twice on a terminal)"},
     {"rm", Command::Remove, "VAULT SITE", "remove the first entry whose Site is SITE", MasterPassphrase},
+    {"merge", Command::Merge, "VAULT [OTHER...]",
+     "merge each OTHER vault file, or every conflict copy of VAULT, into VAULT",
+     "the master passphrase, then the master passphrase of each OTHER that it does not open, in the order given"},
     {"help", Command::Help, "[COMMAND]", "print the usage of COMMAND, or this usage", ""},
 };
 
@@ -36,9 +40,12 @@ constexpr unsigned Importing = static_cast<unsigned>(Command::Import);
 constexpr unsigned Editing = static_cast<unsigned>(Command::Edit);
 constexpr unsigned Writing = Editing | static_cast<unsigned>(Command::Add);
 constexpr unsigned Generating = Writing | static_cast<unsigned>(Command::Generate);
+constexpr unsigned Merging = static_cast<unsigned>(Command::Merge);
 
 constexpr std::array Options{
     OptionForm{"--replace", nullptr, Importing, "let the document's entries replace those VAULT holds"},
+    OptionForm{"--passphrase-of", "FILE", Merging,
+               "keep the master passphrase of FILE, VAULT or an OTHER; VAULT's if not given"},
     OptionForm{"--site", "NEW", Editing, "the entry's new Site"},
     OptionForm{"--login", "NEW", Editing, "the entry's new Login"},
     OptionForm{"--password", nullptr, Editing, "a new password, read as add reads it"},
@@ -50,6 +57,8 @@ constexpr std::array Options{
     OptionForm{"--no-symbols", nullptr, Generating, "no ASCII punctuation"},
     OptionForm{"--exclude", "CHARS", Generating, "leave these characters out; a class left empty is dropped"},
 };
+
+constexpr char RepeatMark[] = "...]";
 
 QList<QByteArray> OperandNames(const CommandForm &form) {
     return QByteArray(form.Operands).split(' ');
@@ -65,6 +74,8 @@ qsizetype CommandForm::MinOperands() const {
 
 qsizetype CommandForm::MaxOperands() const {
     const QList<QByteArray> names = OperandNames(*this);
+    if (names.last().endsWith(RepeatMark))
+        return std::numeric_limits<qsizetype>::max();
     return std::count_if(names.begin(), names.end(), [](const QByteArray &name) { return !name.isEmpty(); });
 }
 
@@ -97,6 +108,16 @@ const OptionForm *FindOption(const CommandForm &command, QByteArrayView name) {
     return found == Options.end() ? nullptr : found;
 }
 
+QByteArray OperandName(const CommandForm &command, qsizetype index) {
+    const QList<QByteArray> names = OperandNames(command);
+    QByteArray name = names.value(index, names.last().endsWith(RepeatMark) ? names.last() : QByteArray());
+    if (name.endsWith(RepeatMark))
+        name.chop(qsizetype(sizeof(RepeatMark)) - 1);
+    else if (name.endsWith(']'))
+        name.chop(1);
+    return name.startsWith('[') ? name.mid(1) : name;
+}
+
 bool IsPathOperand(QByteArrayView operandName) {
-    return operandName == "VAULT" || operandName == "DOCUMENT";
+    return operandName == "VAULT" || operandName == "DOCUMENT" || operandName == "OTHER";
 }

@@ -20,6 +20,7 @@ enum class Command : unsigned {
     Add = 1U << 8,
     Edit = 1U << 9,
     Remove = 1U << 10,
+    Merge = 1U << 11,
 };
 
 struct OptionForm {
@@ -32,7 +33,8 @@ struct OptionForm {
 struct CommandForm {
     const char *Name;
     Command Id;
-    // Operand names separated by spaces; a bracketed one ("[LOGIN]") may be left out.
+    // Operand names separated by spaces; a bracketed one ("[LOGIN]") may be left out, and
+    // the last one, marked "...", may be given any number of times ("[OTHER...]").
     const char *Operands;
     const char *Description; // for the usage
     // The lines read from standard input, in order; empty for a command that reads none.
@@ -50,5 +52,7 @@ struct CommandForm {
 [[nodiscard]] const CommandForm *FindCommand(QByteArrayView name);
 // nullptr when the command takes no option of that name.
 [[nodiscard]] const OptionForm *FindOption(const CommandForm &command, QByteArrayView name);
-// True for the operands that name files, which are taken as bytes.
+// The name of the operand at index, without brackets or "...": "LOGIN", "OTHER".
+[[nodiscard]] QByteArray OperandName(const CommandForm &command, qsizetype index);
+// True for the operands that name files (by OperandName), which are taken as bytes.
 [[nodiscard]] bool IsPathOperand(QByteArrayView operandName);

@@ -17,12 +17,12 @@ namespace {
 
 // The operands as text: file names as DecodePath takes them, the others as UTF-8.
 bool DecodeOperands(Console &console, const ParsedArguments &parsed, QStringList &operands) {
-    const QList<QByteArray> names = QByteArray(parsed.Form->Operands).split(' ');
     for (qsizetype index = 0; index < parsed.Operands.size(); ++index) {
         QString operand;
         QString errorText;
-        const bool decoded = IsPathOperand(names.value(index)) ? DecodePath(parsed.Operands[index], operand, errorText)
-                                                               : DecodeText(parsed.Operands[index], operand, errorText);
+        const bool decoded = IsPathOperand(OperandName(*parsed.Form, index))
+                                 ? DecodePath(parsed.Operands[index], operand, errorText)
+                                 : DecodeText(parsed.Operands[index], operand, errorText);
         if (!decoded) {
             console.PrintError(errorText);
             return false;
@@ -70,6 +70,16 @@ ExitCode RunEditCommand(Console &console, const ParsedArguments &parsed, const Q
     if (!ReadEntryChanges(parsed, changes, errorText))
         return RefuseRequest(console, errorText);
     return RunEdit(console, operands[0], operands[1], changes);
+}
+
+ExitCode RunMergeCommand(Console &console, const ParsedArguments &parsed, const QStringList &operands) {
+    std::optional<QString> passphraseOf;
+    if (parsed.Has("--passphrase-of")) {
+        QString errorText;
+        if (!DecodePath(parsed.Options.value("--passphrase-of"), passphraseOf.emplace(), errorText))
+            return RefuseRequest(console, errorText);
+    }
+    return RunMerge(console, operands[0], operands.mid(1), passphraseOf);
 }
 
 ExitCode RunHelp(Console &console, const ParsedArguments &parsed) {
@@ -122,6 +132,8 @@ ExitCode RunCommandLine(const QList<QByteArray> &arguments, Console &console) {
         return RunEditCommand(console, parsed, operands);
     case Command::Remove:
         return RunRemove(console, operands[0], operands[1]);
+    case Command::Merge:
+        return RunMergeCommand(console, parsed, operands);
     case Command::Help:
         break; // answered above, before any operand is decoded
     }

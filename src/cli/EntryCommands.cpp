@@ -75,10 +75,10 @@ bool LoadEntries(StoredEntries &entries, const QString &vaultPath, QString &erro
 
 // For edit and rm, which change the first entry whose Site is site in a vault that must
 // exist: the entry's index, or -1 with the reason.
-qsizetype OpenEntryToChange(PassphraseReader &reader, TOpenVault &vault, QByteArray &stored, const QString &vaultPath,
-                            const QString &site, StoredEntries &entries, QString &errorText) {
+qsizetype OpenEntryToChange(Console &console, PassphraseReader &reader, TOpenVault &vault, QByteArray &stored,
+                            const QString &vaultPath, const QString &site, StoredEntries &entries, QString &errorText) {
     bool exists = false;
-    if (!OpenForWriting(vault, reader, stored, exists, errorText))
+    if (!OpenForWriting(console, vault, reader, stored, exists, errorText))
         return -1;
     if (!exists) {
         errorText = MissingVaultText(vaultPath);
@@ -102,7 +102,7 @@ ExitCode RunAdd(Console &console, const QString &vaultPath, const QString &site,
     ScopedWipe wipeStored(stored);
     bool exists = false;
     QString errorText;
-    if (!OpenForWriting(vault, reader, stored, exists, errorText))
+    if (!OpenForWriting(console, vault, reader, stored, exists, errorText))
         return Fail(console, errorText);
     StoredEntries entries(exists ? stored : EmptyDocument);
     if (!LoadEntries(entries, vaultPath, errorText))
@@ -128,7 +128,7 @@ ExitCode RunEdit(Console &console, const QString &vaultPath, const QString &site
     ScopedWipe wipeStored(stored);
     StoredEntries entries(stored);
     QString errorText;
-    const qsizetype index = OpenEntryToChange(reader, vault, stored, vaultPath, site, entries, errorText);
+    const qsizetype index = OpenEntryToChange(console, reader, vault, stored, vaultPath, site, entries, errorText);
     if (index < 0)
         return Fail(console, errorText);
     if (changes.Site) {
@@ -161,7 +161,7 @@ ExitCode RunRemove(Console &console, const QString &vaultPath, const QString &si
     ScopedWipe wipeStored(stored);
     StoredEntries entries(stored);
     QString errorText;
-    const qsizetype index = OpenEntryToChange(reader, vault, stored, vaultPath, site, entries, errorText);
+    const qsizetype index = OpenEntryToChange(console, reader, vault, stored, vaultPath, site, entries, errorText);
     if (index < 0)
         return Fail(console, errorText);
     QByteArray document = entries.Removed(index);

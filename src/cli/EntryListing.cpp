@@ -1,7 +1,6 @@
 // What `list` and `show` make of the entries.
 #include "EntryListing.h"
 
-#include "CompareText.h"
 #include "VisibleText.h"
 
 #include <algorithm>
@@ -17,7 +16,7 @@ QByteArray ListEntries(const TEntryList &entries) {
 
 qsizetype FindEntryBySite(const TEntryList &entries, const QString &site) {
     const auto found = std::find_if(entries.begin(), entries.end(), [&site](const TRowData &entry) {
-        return EntryHasData(entry) && CompareText(entry.Name, site) == 0;
+        return EntryHasData(entry) && SameSite(entry.Name, site);
     });
     return found == entries.end() ? -1 : found - entries.begin();
 }

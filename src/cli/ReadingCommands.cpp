@@ -5,6 +5,7 @@
 #include "ScopedWipe.h"
 #include "VaultAccess.h"
 #include "VaultCommands.h"
+#include "VaultMerge.h"
 #include "VisibleText.h"
 #include "WipeText.h"
 
@@ -37,6 +38,7 @@ ExitCode RunVerify(Console &console, const QString &vaultPath) {
     QString errorText;
     if (!OpenEntries(vaultPath, reader, entries, errorText))
         return Fail(console, errorText);
+    NameConflictCopies(console, vaultPath);
     return Succeed(console, "OK\n");
 }
 
@@ -59,6 +61,7 @@ ExitCode RunList(Console &console, const QString &vaultPath) {
     QString errorText;
     if (!OpenEntries(vaultPath, reader, entries, errorText))
         return Fail(console, errorText);
+    NameConflictCopies(console, vaultPath);
     return Succeed(console, ListEntries(entries));
 }
 
@@ -69,6 +72,7 @@ ExitCode RunShow(Console &console, const QString &vaultPath, const QString &site
     QString errorText;
     if (!OpenEntries(vaultPath, reader, entries, errorText))
         return Fail(console, errorText);
+    NameConflictCopies(console, vaultPath);
     const qsizetype index = FindEntryBySite(entries, site);
     if (index < 0)
         return Fail(console, NoEntryText(site));

@@ -1,9 +1,9 @@
 // An entry document changed one element at a time.
 #include "StoredEntries.h"
 
-#include "CompareText.h"
 #include "EntryDocument.h"
 #include "ScopedWipe.h"
+#include "TEntryList.h"
 #include "WipeText.h"
 
 #include <algorithm>
@@ -93,7 +93,7 @@ bool StoredEntries::Load(QString &problem) {
 
 qsizetype StoredEntries::Find(const QString &site) const {
     const auto found = std::find_if(FElements.begin(), FElements.end(), [&site](const Element &element) {
-        return element.HasData && CompareText(element.Entry.Name, site) == 0;
+        return element.HasData && SameSite(element.Entry.Name, site);
     });
     return found == FElements.end() ? -1 : found - FElements.begin();
 }

@@ -2,6 +2,7 @@
 #include "VaultAccess.h"
 
 #include "NewPassphrase.h"
+#include "VaultMerge.h"
 #include "WipeText.h"
 #include "WriterLock.h"
 
@@ -49,14 +50,21 @@ bool OpenEntries(const QString &vaultPath, PassphraseReader &reader, TEntryList 
     return AskExistingPassphrase(vault, reader, errorText) && vault.OpenEntries(entries, errorText);
 }
 
-bool OpenForWriting(TOpenVault &vault, PassphraseReader &reader, QByteArray &stored, bool &exists, QString &errorText) {
+bool OpenForWriting(Console &console, TOpenVault &vault, PassphraseReader &reader, QByteArray &stored, bool &exists,
+                    QString &errorText) {
     exists = false;
     if (!TakeWriterLock(vault, errorText) || RefuseUnusablePath(vault, errorText))
         return false;
     exists = vault.Exists();
     if (!exists)
         return true;
-    return AskPassphrase(vault, reader, errorText) && vault.OpenDocument(stored, errorText);
+    return AskPassphrase(vault, reader, errorText) && vault.OpenDocument(stored, errorText) &&
+           MergeConflictCopiesFirst(console, vault, stored, errorText);
+}
+
+bool OpenForMerging(TOpenVault &vault, PassphraseReader &reader, TEntryList &entries, QString &errorText) {
+    return TakeWriterLock(vault, errorText) && AskExistingPassphrase(vault, reader, errorText) &&
+           vault.OpenEntries(entries, errorText);
 }
 
 bool TakeNewPassphrase(TOpenVault &vault, PassphraseReader &reader, QString &errorText) {

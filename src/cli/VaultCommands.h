@@ -7,6 +7,7 @@
 #include "PasswordGenerator.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -39,6 +40,16 @@ enum class HeldEntries {
                                  HeldEntries heldEntries);
 // Rewrites an existing vault's stored document under a new passphrase.
 [[nodiscard]] ExitCode RunPasswd(Console &console, const QString &vaultPath);
+
+// Merges the entries of each other file, or with none of the conflict copies beside the
+// vault, into the vault, two-way: nothing either side wrote is lost, and an entry both
+// changed is kept twice. A file that the vault's passphrase does not open takes the next
+// passphrase line; one that still does not open is skipped and named (ExitFailure, the
+// others merged all the same). The vault keeps its passphrase, or that of passphraseOf.
+// Merged conflict copies are removed once the vault is written. Prints each file merged
+// and what came from them.
+[[nodiscard]] ExitCode RunMerge(Console &console, const QString &vaultPath, const QStringList &others,
+                                const std::optional<QString> &passphraseOf);
 
 // --- Making a password ---
 

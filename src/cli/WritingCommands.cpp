@@ -61,7 +61,7 @@ ExitCode RunImport(Console &console, const QString &vaultPath, const QString &do
     QByteArray stored;
     ScopedWipe wipeStored(stored);
     bool exists = false;
-    if (!OpenForWriting(vault, reader, stored, exists, errorText))
+    if (!OpenForWriting(console, vault, reader, stored, exists, errorText))
         return Fail(console, errorText);
     if (exists && heldEntries == HeldEntries::Refuse && RefuseHeldEntries(stored, vaultPath, errorText))
         return Fail(console, errorText);
@@ -77,7 +77,7 @@ ExitCode RunPasswd(Console &console, const QString &vaultPath) {
     ScopedWipe wipeStored(stored);
     bool exists = false;
     QString errorText;
-    if (!OpenForWriting(vault, reader, stored, exists, errorText))
+    if (!OpenForWriting(console, vault, reader, stored, exists, errorText))
         return Fail(console, errorText);
     if (!exists)
         return Fail(console, MissingVaultText(vaultPath));

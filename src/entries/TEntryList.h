@@ -3,6 +3,7 @@
 // The grid's TEntryTable is only an adapter over such a list.
 #pragma once
 
+#include "CompareText.h"
 #include "TRowData.h"
 
 #include <QList>
@@ -14,6 +15,18 @@ using TEntryList = QList<TRowData>;
 // An entry without data is dropped when the entries are written.
 [[nodiscard]] bool EntryHasData(const QString &name, const QString &login, const QString &password);
 [[nodiscard]] bool EntryHasData(const TRowData &entry);
+
+// Whether two Sites name the same site: compared as the sort compares them (ASCII letters
+// without regard to case), nothing trimmed. Both programs find and match entries by it.
+[[nodiscard]] inline bool SameSite(const QString &left, const QString &right) {
+    return CompareText(left, right) == 0;
+}
+// Orders Sites so that those SameSite matches are equivalent, for maps keyed by Site.
+struct SiteOrder {
+    [[nodiscard]] bool operator()(const QString &left, const QString &right) const {
+        return CompareText(left, right) < 0;
+    }
+};
 
 // Wipes every password the list holds.
 void WipePasswords(TEntryList &entries);

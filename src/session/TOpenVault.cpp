@@ -36,6 +36,11 @@ bool TOpenVault::OpenDocument(QByteArray &document, QString &errorText, VaultOpe
     return FSession.OpenDocument(FPassphrase, document, errorText, failure);
 }
 
+bool TOpenVault::OpenOtherEntries(const QString &path, TEntryList &entries, QString &errorText,
+                                  VaultOpenFailure *failure) const {
+    return VaultSession(path).OpenEntries(FPassphrase, entries, errorText, failure);
+}
+
 bool TOpenVault::IsModified(const TEntryList &entries) const {
     return EntriesDigest(entries) != FSavedDigest;
 }

@@ -42,6 +42,10 @@ public:
     // open the entries are those loaded; until then a vault holds no entries.
     [[nodiscard]] bool OpenEntries(TEntryList &entries, QString &errorText, VaultOpenFailure *failure = nullptr);
     [[nodiscard]] bool OpenDocument(QByteArray &document, QString &errorText, VaultOpenFailure *failure = nullptr);
+    // Opens another vault file with this vault's passphrase, as OpenEntries opens the
+    // vault: a conflict copy beside it, or the vault as another computer left it.
+    [[nodiscard]] bool OpenOtherEntries(const QString &path, TEntryList &entries, QString &errorText,
+                                        VaultOpenFailure *failure = nullptr) const;
     // True when the entries would save another document than the entries last loaded or
     // saved; a document saved as it is leaves that comparison as it was.
     [[nodiscard]] bool IsModified(const TEntryList &entries) const;

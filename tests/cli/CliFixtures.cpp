@@ -33,3 +33,23 @@ QString FileIdentity(const QString &path) {
         .arg(status.st_mtim.tv_sec)
         .arg(status.st_mtim.tv_nsec, 9, 10, QLatin1Char('0'));
 }
+
+ProcessRun RunProcess(const QString &program, const QStringList &arguments, const QString &folder,
+                      const QByteArray &input, const std::function<void(QProcess &)> &prepare) {
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    if (prepare)
+        prepare(process);
+    process.start(program, arguments);
+    ProcessRun run;
+    if (!process.waitForStarted())
+        return run;
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}

@@ -115,6 +115,8 @@ void tst_CommandLine::commandHelpPrintsItsUsage_data() {
                                        << QByteArray("usage: keyhaven-vault show VAULT SITE\n");
     QTest::newRow("import -h before operands") << QList<QByteArray>{"import", "-h", "a.dat", "b", "c"}
                                                << QByteArray("usage: keyhaven-vault import VAULT DOCUMENT [OPTIONS]\n");
+    QTest::newRow("help merge") << QList<QByteArray>{"help", "merge"}
+                                << QByteArray("usage: keyhaven-vault merge VAULT [OTHER...] [OPTIONS]\n");
     QTest::newRow("help help") << QList<QByteArray>{"help", "help"}
                                << QByteArray("usage: keyhaven-vault help [COMMAND]\n");
 }
@@ -186,6 +188,11 @@ void tst_CommandLine::badArgumentsPrintUsage_data() {
         "generate");
     row("generator option for list", {"list", "a.dat", "--length", "8"}, "Unknown option \"--length\" for list" + dash,
         "list");
+    row("merge without vault", {"merge"}, "Missing operand VAULT.", "merge");
+    row("--passphrase-of without its value", {"merge", "a.dat", "--passphrase-of"},
+        "Option --passphrase-of needs a value.", "merge");
+    row("--passphrase-of for passwd", {"passwd", "a.dat", "--passphrase-of", "b.dat"},
+        "Unknown option \"--passphrase-of\" for passwd" + dash, "passwd");
     row("--replace for add", {"add", "a.dat", "shop", "--replace"}, "Unknown option \"--replace\" for add" + dash,
         "add");
 }
@@ -283,6 +290,12 @@ void tst_CommandLine::namesThatAreNotUtf8AreRefused_data() {
     QTest::newRow("export") << QList<QByteArray>{"export", "%FOLDER%/vault\xE9.dat"} << vaultE9;
     QTest::newRow("passwd") << QList<QByteArray>{"passwd", "%FOLDER%/vault\xE9.dat"} << vaultE9;
     QTest::newRow("list") << QList<QByteArray>{"list", "%FOLDER%/vault\xE9.dat"} << vaultE9;
+    // Every file merge is given is a file name, however many there are.
+    QTest::newRow("merge, first other") << QList<QByteArray>{"merge", "VAULT", "%FOLDER%/vault\xE9.dat"} << vaultE9;
+    QTest::newRow("merge, third other") << QList<QByteArray>{"merge", "VAULT", "DOC", "DOC", "%FOLDER%/vault\xE9.dat"}
+                                        << vaultE9;
+    QTest::newRow("merge, --passphrase-of")
+        << QList<QByteArray>{"merge", "VAULT", "--passphrase-of", "%FOLDER%/vault\xE9.dat"} << vaultE9;
     QTest::newRow("show, site not UTF-8") << QList<QByteArray>{"show", "VAULT", "mail\xFF"}
                                           << QByteArray("Cannot use \"mail\\xFF\": it is not valid UTF-8.\n");
 }

@@ -31,33 +31,6 @@ namespace {
 
 const QString Program = QStringLiteral(KEYHAVEN_VAULT_EXE);
 
-struct ProcessRun {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-// Runs the program with the bytes on standard input; prepare may redirect its streams.
-ProcessRun RunProcess(const QString &program, const QStringList &arguments, const QString &folder,
-                      const QByteArray &input, const std::function<void(QProcess &)> &prepare = {}) {
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    if (prepare)
-        prepare(process);
-    process.start(program, arguments);
-    ProcessRun run;
-    if (!process.waitForStarted())
-        return run;
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
-}
-
 // The usage of a command as `help COMMAND` prints it; the general usage for none.
 QByteArray UsageOf(const QString &command) {
     const QStringList arguments = command.isEmpty() ? QStringList{"--help"} : QStringList{"help", command};
@@ -173,6 +146,7 @@ private slots:
     void existingVaultOnTerminal_data();
     void existingVaultOnTerminal();
     void addOnTerminal();
+    void mergeOnTerminal();
     void hostileTextNeverReachesTerminal_data();
     void hostileTextNeverReachesTerminal();
     void nonRegularVaultIsRefused_data();
@@ -450,6 +424,23 @@ void tst_KeyhavenVaultCli::existingVaultOnTerminal() {
     QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(run.signal, signal);
     QVERIFY2(run.screen.startsWith(screen), run.screen.constData());
+    QVERIFY(run.echoOffAtEveryPrompt);
+    QVERIFY(run.echoOnAtEnd);
+}
+
+// A file the vault's passphrase does not open is asked for by name, without echo.
+void tst_KeyhavenVaultCli::mergeOnTerminal() {
+    const QString otherPath = FFolder->filePath("other.dat");
+    const QString otherPassphrase = QStringLiteral("the other computer's passphrase");
+    QString error;
+    QVERIFY(SaveVaultBytes(FVaultPath, Passphrase, NumberedDocument(2), error));
+    QVERIFY(SaveVaultBytes(otherPath, otherPassphrase, NumberedDocument(3), error));
+    const TerminalRun run =
+        RunOnTerminal({"merge", FVaultPath, otherPath}, {Passphrase.toUtf8(), otherPassphrase.toUtf8()});
+    QCOMPARE(run.exitCode, 0);
+    const QByteArray path = QFile::encodeName(otherPath);
+    QCOMPARE(run.screen, "Master passphrase: \r\nMaster passphrase of \"" + path + "\": \r\nmerged\t" + path +
+                             "\r\ntaken\te03\tlogin03\r\n");
     QVERIFY(run.echoOffAtEveryPrompt);
     QVERIFY(run.echoOnAtEnd);
 }
