@@ -13,17 +13,18 @@ TEntryTable::TEntryTable(StampSource stampSource) : FStampSource(std::move(stamp
 }
 
 TEntryTable::~TEntryTable() {
-    for (QString &password : FPasswordByRow)
+    for (QString &password : FPasswords)
         WipeText(password);
 }
 
 void TEntryTable::SetRowCount(int count) {
     count = std::max(count, FixedRows + 1);
     // Passwords of rows that leave the layout would reappear under an empty cell later.
-    while (!FPasswordByRow.isEmpty() && FPasswordByRow.lastKey() >= count)
-        DropPassword(FPasswordByRow.lastKey());
+    for (int row = count; row < RowCount(); ++row)
+        DropPassword(row);
     const bool changed = count != RowCount();
     FCells.resize(count);
+    FPasswords.resize(count);
     if (changed && FRowCountChanged)
         FRowCountChanged();
 }
@@ -41,7 +42,15 @@ void TEntryTable::SetCell(int col, int row, const QString &text) {
 }
 
 QString TEntryTable::PasswordForRow(int row) const {
-    return FPasswordByRow.value(row);
+    return IsRow(row) ? FPasswords[row] : QString();
+}
+
+QMap<int, QString> TEntryTable::PasswordByRow() const {
+    QMap<int, QString> passwords;
+    for (int row = FixedRows; row < RowCount(); ++row)
+        if (!FPasswords[row].isEmpty())
+            passwords.insert(row, FPasswords[row]);
+    return passwords;
 }
 
 QString TEntryTable::CellValue(int col, int row) const {
@@ -66,12 +75,14 @@ void TEntryTable::StorePassword(int row, const QString &password) {
     if (!IsDataRow(row))
         return;
     DropPassword(row);
-    if (!password.isEmpty())
-        FPasswordByRow.insert(row, password);
+    FPasswords[row] = password;
 }
 
 bool TEntryTable::RowHasData(int row) const {
-    return EntryHasData(Cell(NameColumn, row), Cell(LoginColumn, row), PasswordForRow(row));
+    if (!IsRow(row))
+        return false;
+    // By reference: every tidy-up asks this of each row.
+    return EntryHasData(FCells[row][NameColumn], FCells[row][LoginColumn], FPasswords[row]);
 }
 
 int TEntryTable::BlankRowCount() const {
@@ -188,9 +199,6 @@ void TEntryTable::EndInternalGridUpdate() {
 }
 
 void TEntryTable::DropPassword(int row) {
-    auto item = FPasswordByRow.find(row);
-    if (item == FPasswordByRow.end())
-        return;
-    WipeText(item.value());
-    FPasswordByRow.erase(item);
+    if (IsRow(row))
+        WipeText(FPasswords[row]);
 }

@@ -91,8 +91,8 @@ public:
     // Stores the password without touching the cell, for the keystrokes of an in-cell
     // edit whose typed text the cell shows while the editor is open.
     void StorePassword(int row, const QString &password);
-    // The real passwords by row number; never holds an empty text.
-    [[nodiscard]] const QMap<int, QString> &PasswordByRow() const { return FPasswordByRow; }
+    // The real passwords by row number, gathered on each call; never holds an empty text.
+    [[nodiscard]] QMap<int, QString> PasswordByRow() const;
 
     // Name, Login or password is non-empty after trimming; the Updated cell plays no part.
     [[nodiscard]] bool RowHasData(int row) const;
@@ -154,7 +154,9 @@ private:
     void DropPassword(int row);
 
     QList<RowCells> FCells;
-    QMap<int, QString> FPasswordByRow;
+    // The real password of each row, by row index beside FCells: a lookup per cell drawn
+    // or compared costs nothing, and rows move with their index.
+    QList<QString> FPasswords;
     int FInternalGridUpdateDepth = 0;
     int FActiveSortCol = 0;
     StampSource FStampSource;

@@ -108,6 +108,16 @@ QByteArray HmacSha256(const QByteArray &key, const QByteArray &data) {
     return mac;
 }
 
+QByteArray Sha256(const QByteArray &data) {
+    QByteArray digest(EVP_MAX_MD_SIZE, Qt::Uninitialized);
+    unsigned int digestLength = 0;
+    if (!EVP_Digest(data.constData(), static_cast<size_t>(data.size()),
+                    reinterpret_cast<unsigned char *>(digest.data()), &digestLength, EVP_sha256(), nullptr))
+        RaiseOpenSslFailure(QStringLiteral("SHA-256"));
+    digest.truncate(static_cast<qsizetype>(digestLength));
+    return digest;
+}
+
 void CheckNtStatus(qint32 status, const QString &stepName) {
     if (status < 0)
         throw AppException(StepFailureMessage(stepName, static_cast<quint32>(status)));
