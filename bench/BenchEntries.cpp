@@ -1,9 +1,9 @@
 // Times the main window's grid on vaults of 20, 2,000, 20,000 and 100,000 entries: a sort
 // by a header click, one Page Down, one repaint of the grid and a save, each the median of
-// several runs, then the growth from 2,000 to 20,000 entries against its target and the
-// peak memory against peak(20) * 1.5 + the document's size. Each size runs in a process of
-// its own (this program again, with --probe), so that each peak is its own.
-// Usage: keyhaven-bench-entries [--sizes 20,2000,...] [--accessible]
+// several runs in CPU time of the window's thread, then the growth from 2,000 to 20,000 entries against its target and
+// the peak memory against peak(20) * 1.5 + the document's size. Each size runs in a process of its own (this program
+// again, with --probe), so that each peak is its own. Usage: keyhaven-bench-entries [--sizes 20,2000,...]
+// [--accessible]
 //   --accessible  runs with a screen reader's interfaces active, as when one listens
 #include "EntryDocument.h"
 #include "EntryWindowProbe.h"
@@ -81,14 +81,15 @@ bool RunSize(int count, bool accessible, SizeResult &result) {
     if (!probe.waitForFinished(-1) || probe.exitCode() != 0)
         return false;
     const QList<QByteArray> fields = probe.readAllStandardOutput().simplified().split(' ');
-    if (fields.size() != 5)
+    if (fields.size() != 6)
         return false;
     EntryWindowTimings &t = result.Timings;
     t.SortMs = fields[0].toDouble();
     t.PageDownMs = fields[1].toDouble();
     t.RepaintMs = fields[2].toDouble();
     t.SaveMs = fields[3].toDouble();
-    t.PeakKiB = fields[4].toLong();
+    t.SaveWallMs = fields[4].toDouble();
+    t.PeakKiB = fields[5].toLong();
     return true;
 }
 
@@ -100,7 +101,8 @@ int Probe(const QString &folder, bool accessible) {
     EntryWindowTimings t;
     if (!ProbeEntryWindow(folder, BenchPassphrase, t))
         return 1;
-    std::printf("%.3f %.3f %.3f %.3f %ld\n", t.SortMs, t.PageDownMs, t.RepaintMs, t.SaveMs, t.PeakKiB);
+    std::printf("%.3f %.3f %.3f %.3f %.3f %ld\n", t.SortMs, t.PageDownMs, t.RepaintMs, t.SaveMs, t.SaveWallMs,
+                t.PeakKiB);
     return 0;
 }
 
@@ -110,12 +112,13 @@ void PrintGrowth(const char *what, double from, double to, double target) {
 }
 
 void Report(const std::map<int, SizeResult> &results) {
-    std::printf("%9s %10s %13s %11s %9s %10s %12s\n", "entries", "sort ms", "page down ms", "repaint ms", "save ms",
-                "peak MiB", "document MiB");
+    std::printf("CPU time of the window's thread, medians; the save also on the clock (with the disk):\n");
+    std::printf("%9s %10s %13s %11s %9s %14s %10s %12s\n", "entries", "sort ms", "page down ms", "repaint ms",
+                "save ms", "save clock ms", "peak MiB", "document MiB");
     for (const auto &[count, r] : results)
-        std::printf("%9d %10.2f %13.3f %11.3f %9.1f %10.1f %12.2f\n", count, r.Timings.SortMs, r.Timings.PageDownMs,
-                    r.Timings.RepaintMs, r.Timings.SaveMs, double(r.Timings.PeakKiB) / 1024,
-                    double(r.DocumentBytes) / (1024 * 1024));
+        std::printf("%9d %10.2f %13.3f %11.3f %9.1f %14.1f %10.1f %12.2f\n", count, r.Timings.SortMs,
+                    r.Timings.PageDownMs, r.Timings.RepaintMs, r.Timings.SaveMs, r.Timings.SaveWallMs,
+                    double(r.Timings.PeakKiB) / 1024, double(r.DocumentBytes) / (1024 * 1024));
     if (results.count(2000) && results.count(20000)) {
         const EntryWindowTimings &small = results.at(2000).Timings;
         const EntryWindowTimings &large = results.at(20000).Timings;

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -30,13 +31,20 @@ double Median(std::vector<double> samples) {
     return samples.empty() ? 0 : samples[samples.size() / 2];
 }
 
-// The action and the events it posted (the repaint among them), in milliseconds.
+double ThreadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// The CPU time the window's thread spends on the action and the events it posted (the
+// repaint among them), in milliseconds: on a machine shared with other work, the time
+// on the clock would measure the neighbours too.
 double TimeWithEvents(const std::function<void()> &action) {
-    QElapsedTimer timer;
-    timer.start();
+    const double start = ThreadCpuMs();
     action();
     QCoreApplication::processEvents();
-    return double(timer.nsecsElapsed()) / 1e6;
+    return ThreadCpuMs() - start;
 }
 
 // Types the passphrase into the prompt as soon as it is shown.
@@ -96,16 +104,22 @@ double RepaintMs(TEntryGrid &grid) {
     return Median(samples);
 }
 
-double SaveMs(TMainForm &form) {
-    std::vector<double> samples;
+// The CPU time of a save, and its time on the clock, which includes waiting for the disk.
+void SaveMs(TMainForm &form, double &cpuMs, double &wallMs) {
+    std::vector<double> cpu;
+    std::vector<double> wall;
     TEntryTable &table = form.Entries();
     const QString site = table.Cell(TEntryTable::NameColumn, TEntryTable::FixedRows);
     for (int run = 0; run < SaveRuns; ++run) {
         // A change, so that every save writes.
         table.SetCell(TEntryTable::NameColumn, TEntryTable::FixedRows, site + QString::number(run));
-        samples.push_back(TimeWithEvents([&] { form.btnSaveClick(); }));
+        QElapsedTimer timer;
+        timer.start();
+        cpu.push_back(TimeWithEvents([&] { form.btnSaveClick(); }));
+        wall.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
-    return Median(samples);
+    cpuMs = Median(cpu);
+    wallMs = Median(wall);
 }
 
 } // namespace
@@ -142,7 +156,7 @@ bool ProbeEntryWindow(const QString &folder, const QString &passphrase, EntryWin
     timings.SortMs = SortMs(*grid);
     timings.PageDownMs = PageDownMs(*grid);
     timings.RepaintMs = RepaintMs(*grid);
-    timings.SaveMs = SaveMs(*form);
+    SaveMs(*form, timings.SaveMs, timings.SaveWallMs);
     timings.PeakKiB = PeakResidentKiB();
     return true;
 }

@@ -7,11 +7,13 @@
 
 #include <QString>
 
+// CPU milliseconds of the window's thread, but for SaveWallMs.
 struct EntryWindowTimings {
     double SortMs = 0;
     double PageDownMs = 0;
     double RepaintMs = 0;
     double SaveMs = 0;
+    double SaveWallMs = 0;
     long PeakKiB = 0;
 };
 

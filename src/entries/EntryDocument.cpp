@@ -68,6 +68,9 @@ void AppendMember(QByteArray &out, const QString &key, const QString &value) {
     AppendJsonString(out, value);
 }
 
+// What AppendEntry writes around the four values: keys, quotes, braces and the comma.
+constexpr qsizetype EntryFramingBytes = 52;
+
 void AppendEntry(QByteArray &out, const QString &name, const QString &login, const QString &password,
                  const QString &updated) {
     out += '{';
@@ -201,7 +204,15 @@ bool LoadEntries(TEntryList &entries, const QByteArray &document, QString *probl
 } // namespace
 
 QByteArray EntriesToJson(const TEntryList &entries) {
-    QByteArray out("[");
+    // Room for the whole document when nothing needs an escape: growing it piece by piece
+    // would copy it (the passwords in it) again and again, and leave the old copies behind.
+    qsizetype plainSize = 2;
+    for (const TRowData &entry : entries)
+        plainSize +=
+            EntryFramingBytes + entry.Name.size() + entry.Login.size() + entry.Password.size() + entry.Updated.size();
+    QByteArray out;
+    out.reserve(plainSize);
+    out += '[';
     bool first = true;
     for (const TRowData &entry : entries) {
         if (!EntryHasData(entry))

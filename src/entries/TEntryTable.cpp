@@ -8,6 +8,23 @@
 #include <algorithm>
 #include <utility>
 
+namespace {
+
+// Whether at least count data rows hold data (or, for withData false, are blank), looking
+// from the end where such rows gather after a sort: the top for entries, the bottom for
+// blank rows. Stops at count, so that a tidy-up of a large table does not visit every row.
+bool HasDataRows(const TEntryTable &table, bool withData, int count) {
+    int found = 0;
+    const int first = TEntryTable::FixedRows;
+    const int last = table.RowCount() - 1;
+    for (int step = 0; step <= last - first && found < count; ++step)
+        if (table.RowHasData(withData ? first + step : last - step) == withData)
+            ++found;
+    return found >= count;
+}
+
+} // namespace
+
 TEntryTable::TEntryTable(StampSource stampSource) : FStampSource(std::move(stampSource)) {
     SetRowCount(DefaultRowCount);
 }
@@ -62,7 +79,9 @@ QString TEntryTable::CellValue(int col, int row) const {
 }
 
 QString TEntryTable::MaskPassword(const QString &password) {
-    return password.isEmpty() ? QString() : QString(8, QChar(0x2022));
+    // One text shared by every masked cell rather than a copy per entry.
+    static const QString Bullets(8, QChar(0x2022));
+    return password.isEmpty() ? QString() : Bullets;
 }
 
 void TEntryTable::SetRowPassword(int row, const QString &password) {
@@ -107,7 +126,7 @@ void TEntryTable::ResetRowCount() {
 }
 
 void TEntryTable::EnsureSpareRow() {
-    if (BlankRowCount() < MinimumBlankRows)
+    if (!HasDataRows(*this, false, MinimumBlankRows))
         SetRowCount(RowCount() + 1);
 }
 
@@ -116,14 +135,15 @@ int TEntryTable::EntryCount() const {
 }
 
 bool TEntryTable::HasBlankEditableRow() const {
-    for (int row = FixedRows; row <= LastEditableRow(); ++row)
+    // From the bottom, where blank rows gather after a sort.
+    for (int row = LastEditableRow(); row >= FixedRows; --row)
         if (!RowHasData(row))
             return true;
     return false;
 }
 
 void TEntryTable::KeepRoomForOneMore() {
-    while (RowHasData(SpacerRow()) || (EntryCount() >= RoomForOneMoreEntries && !HasBlankEditableRow()))
+    while (RowHasData(SpacerRow()) || (HasDataRows(*this, true, RoomForOneMoreEntries) && !HasBlankEditableRow()))
         SetRowCount(RowCount() + 1);
 }
 
@@ -165,6 +185,8 @@ void TEntryTable::ReplaceEntries(TEntryList &entries) {
 
 TEntryList TEntryTable::Entries() const {
     TEntryList entries;
+    // At most one entry a data row: the list is never moved while it grows.
+    entries.reserve(RowCount() - FixedRows);
     for (int row = FixedRows; row < RowCount(); ++row)
         if (RowHasData(row))
             entries.append(

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <vector>
 
 class TEntryTable {
 public:
@@ -151,6 +152,9 @@ private:
     [[nodiscard]] static bool IsColumn(int col) { return col >= 0 && col < ColumnCount; }
     [[nodiscard]] int LowestRowWithData() const;
     [[nodiscard]] bool HasBlankEditableRow() const;
+    // The given rows, in their order, become the top data rows; every other data row is
+    // left empty. The row count stays.
+    void MoveRowsToTop(const std::vector<int> &rows);
     void DropPassword(int row);
 
     QList<RowCells> FCells;
