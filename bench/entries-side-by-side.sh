@@ -11,17 +11,17 @@
 # Usage: bench/entries-side-by-side.sh [BIN_DIR] [ENTRIES] [RUNS] [PEER]
 #        (defaults: build/bin, 20000, 5, keepassxc)
 # Where the headers and the first row lie in each window can be moved with KEYHAVEN_SITE_HEADER,
-# PEER_TITLE_HEADER and PEER_FIRST_ROW ("X Y" in the window); SHOT=DIR keeps a screenshot
-# of the two windows there.
+# PEER_TITLE_HEADER and PEER_FIRST_ROW ("X Y" in the window); SHOT=DIR keeps screenshots
+# of the two windows there, before and after the runs, to check that both sorted.
 set -euo pipefail
 bin_dir=$(realpath "${1:-build/bin}")
 entries=${2:-20000}
 runs=${3:-5}
 peer=${4:-keepassxc}
 idle_ms=${IDLE_MS:-400}
-keyhaven_site_header=${KEYHAVEN_SITE_HEADER:-150 121}
-peer_title_header=${PEER_TITLE_HEADER:-220 112}
-peer_first_row=${PEER_FIRST_ROW:-220 136}
+keyhaven_site_header=${KEYHAVEN_SITE_HEADER:-150 161}
+peer_title_header=${PEER_TITLE_HEADER:-507 113}
+peer_first_row=${PEER_FIRST_ROW:-524 143}
 passphrase="side by side benchmark"
 width=1240 height=620
 # Page Down moves at least this many rows in both windows: enough presses to reach the end.
@@ -151,10 +151,14 @@ peer_win=$(main_window "$peer_pid")
 xdotool windowsize --sync "$peer_win" "$width" "$height" windowmove --sync "$peer_win" 1300 0
 wait_idle "$keyhaven_pid" "$(now_ms)" 0 >/dev/null
 wait_idle "$peer_pid" "$(now_ms)" 0 >/dev/null
-if [ -n "${SHOT:-}" ]; then
-  mkdir -p "$SHOT"
-  xwd -root -silent | convert xwd:- "$SHOT/side-by-side.png"
-fi
+# Both windows as they stand, into $SHOT/NAME.png when SHOT is set.
+shot() {
+  if [ -n "${SHOT:-}" ]; then
+    mkdir -p "$SHOT"
+    xwd -root -silent | convert xwd:- "$SHOT/$1.png"
+  fi
+}
+shot before
 
 # One timed input: "click X Y" in the window, or "key KEY COUNT".
 timed() {
@@ -199,6 +203,8 @@ for run in $(seq "$runs"); do
   pp_ms+=("$ms") pp_cpu+=("$cpu")
   echo "run $run: sort ${ks_ms[-1]} / ${ps_ms[-1]} ms, Page Down to the end ${kp_ms[-1]} / ${pp_ms[-1]} ms (keyhaven / peer)"
 done
+
+shot after
 
 report() {
   local what=$1 ours=$2 theirs=$3 ours_cpu=$4 theirs_cpu=$5 per=$6 target=$7
