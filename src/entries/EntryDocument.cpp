@@ -1,6 +1,7 @@
 // Writing the entry document with its fixed escapes, and reading it back into a list.
 #include "EntryDocument.h"
 
+#include "JsonArraySlices.h"
 #include "ScopedWipe.h"
 #include "WipeText.h"
 
@@ -118,8 +119,42 @@ void ReplaceLoneSurrogates(QString &text) {
     }
 }
 
-// Parses the JSON into entries; false with the reason when it is not an entry document.
-bool ParseEntries(const QByteArray &json, TEntryList &entries, QString &problem, Reading reading) {
+// Appends the array's elements as entries; false with the reason when one is not an
+// entry. Elements are counted from firstIndex in the reason.
+bool ReadElements(const QJsonArray &array, qsizetype firstIndex, TEntryList &entries, QString &problem,
+                  Reading reading) {
+    for (qsizetype index = 0; index < array.size(); ++index) {
+        const QJsonValue element = array.at(index);
+        const qsizetype number = firstIndex + index + 1;
+        if (!element.isObject()) {
+            problem = QStringLiteral("entry %1 is not an object").arg(number);
+            return false;
+        }
+        const QJsonObject object = element.toObject();
+        TRowData entry;
+        for (const auto &[key, field] :
+             {std::pair{&NameKey, &entry.Name}, std::pair{&LoginKey, &entry.Login},
+              std::pair{&PasswordKey, &entry.Password}, std::pair{&UpdatedKey, &entry.Updated}}) {
+            const QJsonValue member = object.value(*key);
+            if (!member.isString()) {
+                problem =
+                    QStringLiteral("entry %1: member \"%2\" is %3")
+                        .arg(number)
+                        .arg(*key, member.isUndefined() ? QStringLiteral("missing") : QStringLiteral("not a string"));
+                return false;
+            }
+            *field = member.toString();
+            if (reading == Reading::Imported)
+                ReplaceLoneSurrogates(*field);
+        }
+        entries.append(entry);
+    }
+    return true;
+}
+
+// Parses the JSON as a whole into entries; false with the reason when it is not an
+// entry document.
+bool ParseWhole(const QByteArray &json, TEntryList &entries, QString &problem, Reading reading) {
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
@@ -140,33 +175,45 @@ bool ParseEntries(const QByteArray &json, TEntryList &entries, QString &problem,
         problem = QStringLiteral("not a JSON array");
         return false;
     }
-    const QJsonArray array = document.array();
-    for (qsizetype index = 0; index < array.size(); ++index) {
-        const QJsonValue element = array.at(index);
-        if (!element.isObject()) {
-            problem = QStringLiteral("entry %1 is not an object").arg(index + 1);
+    return ReadElements(document.array(), 0, entries, problem, reading);
+}
+
+// From this size on a document is parsed a run of entries at a time: Qt's parsed form of
+// a whole document takes about four times its size, on top of the document and entries.
+constexpr qsizetype RunParseBytes = 64 * 1024;
+constexpr int EntriesPerRun = 1000;
+
+// Parses the JSON run by run into entries; false, leaving entries as they were, at
+// anything irregular, which the whole parse then reports as it always has.
+bool ParseInRuns(const QByteArray &json, TEntryList &entries, Reading reading) {
+    if (reading == Reading::Imported && RawControlCharacterOffset(json) >= 0)
+        return false;
+    const QList<QByteArrayView> runs = JsonArraySlices(json, EntriesPerRun);
+    if (runs.isEmpty())
+        return false;
+    TEntryList read;
+    ScopedPasswordsWipe wipeRead(read);
+    for (const QByteArrayView run : runs) {
+        QByteArray array;
+        ScopedWipe wipeArray(array);
+        array.reserve(run.size() + 2);
+        array.append('[').append(run).append(']');
+        QJsonParseError parseError;
+        const QJsonDocument document = QJsonDocument::fromJson(array, &parseError);
+        QString problem;
+        if (parseError.error != QJsonParseError::NoError || !document.isArray() ||
+            !ReadElements(document.array(), read.size(), read, problem, reading))
             return false;
-        }
-        const QJsonObject object = element.toObject();
-        TRowData entry;
-        for (const auto &[key, field] :
-             {std::pair{&NameKey, &entry.Name}, std::pair{&LoginKey, &entry.Login},
-              std::pair{&PasswordKey, &entry.Password}, std::pair{&UpdatedKey, &entry.Updated}}) {
-            const QJsonValue member = object.value(*key);
-            if (!member.isString()) {
-                problem =
-                    QStringLiteral("entry %1: member \"%2\" is %3")
-                        .arg(index + 1)
-                        .arg(*key, member.isUndefined() ? QStringLiteral("missing") : QStringLiteral("not a string"));
-                return false;
-            }
-            *field = member.toString();
-            if (reading == Reading::Imported)
-                ReplaceLoneSurrogates(*field);
-        }
-        entries.append(entry);
     }
+    entries.append(read);
     return true;
+}
+
+// Parses the JSON into entries; false with the reason when it is not an entry document.
+bool ParseEntries(const QByteArray &json, TEntryList &entries, QString &problem, Reading reading) {
+    if (json.size() >= RunParseBytes && ParseInRuns(json, entries, reading))
+        return true;
+    return ParseWhole(json, entries, problem, reading);
 }
 
 // Reads the bytes as their decoding from UTF-8 reads: one leading byte-order mark is
