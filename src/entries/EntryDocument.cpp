@@ -18,13 +18,32 @@ const QString LoginKey = QStringLiteral("Login");
 const QString PasswordKey = QStringLiteral("Password");
 const QString UpdatedKey = QStringLiteral("UpdatedAt");
 
+// Whether a code unit goes into the document as it is.
+bool IsPlainUnit(char16_t code) {
+    return code >= 0x20 && code <= 0x7F && code != u'"' && code != u'/' && code != u'\\';
+}
+
 // A JSON string in which every code unit outside U+0020..U+007F is escaped, so the
-// document is pure ASCII; the solidus is escaped too.
+// document is pure ASCII; the solidus is escaped too. Plain runs are copied in one step.
 void AppendJsonString(QByteArray &out, const QString &value) {
     static constexpr char HexDigits[] = "0123456789ABCDEF";
     out += '"';
-    for (const QChar c : value) {
-        const char16_t code = c.unicode();
+    const QChar *units = value.constData();
+    const qsizetype size = value.size();
+    for (qsizetype index = 0; index < size;) {
+        qsizetype plainEnd = index;
+        while (plainEnd < size && IsPlainUnit(units[plainEnd].unicode()))
+            ++plainEnd;
+        if (plainEnd > index) {
+            const qsizetype at = out.size();
+            out.resize(at + plainEnd - index);
+            char *target = out.data() + at;
+            for (qsizetype unit = index; unit < plainEnd; ++unit)
+                *target++ = static_cast<char>(units[unit].unicode());
+            index = plainEnd;
+            continue;
+        }
+        const char16_t code = units[index++].unicode();
         switch (code) {
         case u'\b':
             out += "\\b";
@@ -51,13 +70,9 @@ void AppendJsonString(QByteArray &out, const QString &value) {
             out += "\\\\";
             break;
         default:
-            if (code < 0x20 || code > 0x7F) {
-                out += "\\u";
-                for (int shift = 12; shift >= 0; shift -= 4)
-                    out += HexDigits[(code >> shift) & 0xF];
-            } else {
-                out += static_cast<char>(code);
-            }
+            out += "\\u";
+            for (int shift = 12; shift >= 0; shift -= 4)
+                out += HexDigits[(code >> shift) & 0xF];
         }
     }
     out += '"';
