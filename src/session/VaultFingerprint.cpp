@@ -35,7 +35,7 @@ VaultFingerprint VaultFingerprint::Take(const QString &path) {
     return fingerprint;
 }
 
-VaultFingerprint VaultFingerprint::OfWritten(const QString &path, const QByteArray &fileSha256) {
+VaultFingerprint VaultFingerprint::OfKnownBytes(const QString &path, const QByteArray &fileSha256) {
     VaultFingerprint fingerprint = Stat(path);
     if (fingerprint.FExists)
         fingerprint.FSha256 = fileSha256;

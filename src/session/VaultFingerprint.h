@@ -19,9 +19,9 @@ public:
 
     // The regular file at path now, its links followed; no vault when there is none.
     [[nodiscard]] static VaultFingerprint Take(const QString &path);
-    // The file at path that this program has just written, whose bytes hash to
-    // fileSha256: only its place and times are asked of the system, not its bytes.
-    [[nodiscard]] static VaultFingerprint OfWritten(const QString &path, const QByteArray &fileSha256);
+    // The file at path whose bytes this program has just read or written and knows to
+    // hash to fileSha256: only its place and times are asked of the system.
+    [[nodiscard]] static VaultFingerprint OfKnownBytes(const QString &path, const QByteArray &fileSha256);
 
     // Whether path holds the same bytes now (or, for no vault, still nothing). A file
     // that cannot be read does not match.

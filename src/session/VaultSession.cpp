@@ -117,7 +117,7 @@ VaultOpenFailure VaultSession::Read(const QString &passphrase, QByteArray &docum
     if (!LoadVaultBytes(FVaultPath, passphrase, document, errorText, &failure, &fileSha256))
         return FromCodec(failure);
     // Known by the bytes just read, not by reading the file a second time.
-    FKnown = VaultFingerprint::OfWritten(FVaultPath, fileSha256);
+    FKnown = VaultFingerprint::OfKnownBytes(FVaultPath, fileSha256);
     FKnownDigest = DocumentDigest(document);
     return VaultOpenFailure::None;
 }
@@ -148,7 +148,7 @@ bool VaultSession::Write(const QString &passphrase, const QByteArray &document, 
         return false;
     if (previous)
         previous->Commit();
-    FKnown = VaultFingerprint::OfWritten(FVaultPath, fileSha256);
+    FKnown = VaultFingerprint::OfKnownBytes(FVaultPath, fileSha256);
     FKnownDigest = digest;
     return true;
 }
