@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <vector>
 
 class TEntryTable {
 public:
@@ -30,12 +31,6 @@ public:
     // From this many entries on, a tidy-up keeps a blank row the focus can reach (see
     // KeepRoomForOneMore): the usual rows alone would leave none.
     static constexpr int RoomForOneMoreEntries = DefaultRowCount - FixedRows;
-
-    // An entry in stored order, and whether Find sets it aside: what sorting orders.
-    struct TStoredEntry {
-        TRowData Entry;
-        bool SetAside;
-    };
 
     // Gives the Updated stamp for "now"; replaceable so that tests control the clock.
     using StampSource = std::function<QString()>;
@@ -99,8 +94,8 @@ public:
     // Stores the password without touching the cell, for the keystrokes of an in-cell
     // edit whose typed text the cell shows while the editor is open.
     void StorePassword(int row, const QString &password);
-    // The real passwords by row number; never holds an empty text.
-    [[nodiscard]] const QMap<int, QString> &PasswordByRow() const { return FPasswordByRow; }
+    // The real passwords by row number, gathered on each call; never holds an empty text.
+    [[nodiscard]] QMap<int, QString> PasswordByRow() const;
 
     // Name, Login or password is non-empty after trimming; the Updated cell plays no part.
     [[nodiscard]] bool RowHasData(int row) const;
@@ -178,6 +173,13 @@ private:
     [[nodiscard]] static bool IsColumn(int col) { return col >= 0 && col < ColumnCount; }
     [[nodiscard]] int LowestRowWithData() const;
     [[nodiscard]] bool HasBlankEditableRow() const;
+    // The given rows, in their order, become the top data rows; every other data row is
+    // left empty. The row count stays.
+    void MoveRowsToTop(const std::vector<int> &rows);
+    // SortEntries without Find: each row holding data moves once.
+    void SortRows(int column);
+    // SortEntries during Find: the entries set aside take their places in the order too.
+    void SortWithSetAside(int column);
     void DropPassword(int row);
     void NoteContentChange() {
         ++FContentVersion;
@@ -191,6 +193,11 @@ private:
         qsizetype RowsBefore;
         TRowData Entry;
     };
+    // An entry in stored order, and whether Find sets it aside.
+    struct TStoredEntry {
+        TRowData Entry;
+        bool SetAside;
+    };
     // Every entry in stored order, each told whether Find sets it aside now; keptIndex,
     // when given, receives the index of the entry in keptRow.
     [[nodiscard]] QList<TStoredEntry> StoredEntries(int keptRow, qsizetype *keptIndex = nullptr) const;
@@ -200,7 +207,9 @@ private:
     void WipeSetAside();
 
     QList<RowCells> FCells;
-    QMap<int, QString> FPasswordByRow;
+    // The real password of each row, by row index beside FCells: a lookup per cell drawn
+    // or compared costs nothing, and rows move with their index.
+    QList<QString> FPasswords;
     int FInternalGridUpdateDepth = 0;
     int FActiveSortCol = 0;
     QString FFindText;
