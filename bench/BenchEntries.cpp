@@ -1,5 +1,5 @@
 // Times the main window's grid on vaults of 20, 2,000, 20,000 and 100,000 entries: a sort
-// by a header click, one Page Down, one repaint of the grid and a save, each the median of
+// by a header click, one Page Down, one repaint of the grid, a key in the find field and a save, each the median of
 // several runs in CPU time of the window's thread, then the growth from 2,000 to 20,000 entries against its target and
 // the peak memory against peak(20) * 1.5 + the document's size. Each size runs in a process of its own (this program
 // again, with --probe), so that each peak is its own. Usage: keyhaven-bench-entries [--sizes 20,2000,...]
@@ -26,6 +26,8 @@ namespace {
 const QString BenchPassphrase = QStringLiteral("benchmark passphrase");
 constexpr double SortGrowthTarget = 12.0;
 constexpr double KeyGrowthTarget = 1.5;
+// A key in the find field answers within one frame at 60 Hz on 20,000 entries.
+constexpr double FindKeyTargetMs = 16.0;
 constexpr double PeakFactor = 1.5;
 
 // count entries in no particular order, each with a Site, a Login, a password and a stamp
@@ -81,7 +83,7 @@ bool RunSize(int count, bool accessible, SizeResult &result) {
     if (!probe.waitForFinished(-1) || probe.exitCode() != 0)
         return false;
     const QList<QByteArray> fields = probe.readAllStandardOutput().simplified().split(' ');
-    if (fields.size() != 6)
+    if (fields.size() != 8)
         return false;
     EntryWindowTimings &t = result.Timings;
     t.SortMs = fields[0].toDouble();
@@ -90,6 +92,8 @@ bool RunSize(int count, bool accessible, SizeResult &result) {
     t.SaveMs = fields[3].toDouble();
     t.SaveWallMs = fields[4].toDouble();
     t.PeakKiB = fields[5].toLong();
+    t.FindKeyMs = fields[6].toDouble();
+    t.FindKeyMaxMs = fields[7].toDouble();
     return true;
 }
 
@@ -101,8 +105,8 @@ int Probe(const QString &folder, bool accessible) {
     EntryWindowTimings t;
     if (!ProbeEntryWindow(folder, BenchPassphrase, t))
         return 1;
-    std::printf("%.3f %.3f %.3f %.3f %.3f %ld\n", t.SortMs, t.PageDownMs, t.RepaintMs, t.SaveMs, t.SaveWallMs,
-                t.PeakKiB);
+    std::printf("%.3f %.3f %.3f %.3f %.3f %ld %.3f %.3f\n", t.SortMs, t.PageDownMs, t.RepaintMs, t.SaveMs, t.SaveWallMs,
+                t.PeakKiB, t.FindKeyMs, t.FindKeyMaxMs);
     return 0;
 }
 
@@ -113,12 +117,13 @@ void PrintGrowth(const char *what, double from, double to, double target) {
 
 void Report(const std::map<int, SizeResult> &results) {
     std::printf("CPU time of the window's thread, medians; the save also on the clock (with the disk):\n");
-    std::printf("%9s %10s %13s %11s %9s %14s %10s %12s\n", "entries", "sort ms", "page down ms", "repaint ms",
-                "save ms", "save clock ms", "peak MiB", "document MiB");
+    std::printf("%9s %10s %13s %11s %16s %9s %14s %10s %12s\n", "entries", "sort ms", "page down ms", "repaint ms",
+                "find key ms/max", "save ms", "save clock ms", "peak MiB", "document MiB");
     for (const auto &[count, r] : results)
-        std::printf("%9d %10.2f %13.3f %11.3f %9.1f %14.1f %10.1f %12.2f\n", count, r.Timings.SortMs,
-                    r.Timings.PageDownMs, r.Timings.RepaintMs, r.Timings.SaveMs, r.Timings.SaveWallMs,
-                    double(r.Timings.PeakKiB) / 1024, double(r.DocumentBytes) / (1024 * 1024));
+        std::printf("%9d %10.2f %13.3f %11.3f %8.2f/%7.2f %9.1f %14.1f %10.1f %12.2f\n", count, r.Timings.SortMs,
+                    r.Timings.PageDownMs, r.Timings.RepaintMs, r.Timings.FindKeyMs, r.Timings.FindKeyMaxMs,
+                    r.Timings.SaveMs, r.Timings.SaveWallMs, double(r.Timings.PeakKiB) / 1024,
+                    double(r.DocumentBytes) / (1024 * 1024));
     if (results.count(2000) && results.count(20000)) {
         const EntryWindowTimings &small = results.at(2000).Timings;
         const EntryWindowTimings &large = results.at(20000).Timings;
@@ -126,6 +131,8 @@ void Report(const std::map<int, SizeResult> &results) {
         PrintGrowth("sort", small.SortMs, large.SortMs, SortGrowthTarget);
         PrintGrowth("Page Down (per press)", small.PageDownMs, large.PageDownMs, KeyGrowthTarget);
         PrintGrowth("repaint", small.RepaintMs, large.RepaintMs, KeyGrowthTarget);
+        std::printf("  %-22s %6.2f ms at 20,000 (target <= %.0f ms: %s)\n", "slowest find key", large.FindKeyMaxMs,
+                    FindKeyTargetMs, large.FindKeyMaxMs <= FindKeyTargetMs ? "met" : "MISSED");
     }
     if (results.count(20) && results.count(20000)) {
         const double limit =

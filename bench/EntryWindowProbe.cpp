@@ -2,6 +2,7 @@
 #include "EntryWindowProbe.h"
 
 #include "TEntryGrid.h"
+#include "TFindField.h"
 #include "uMainForm.h"
 
 #include <QApplication>
@@ -25,6 +26,10 @@ constexpr int SortRuns = 5;
 constexpr int PageDownPresses = 60;
 constexpr int RepaintRuns = 20;
 constexpr int SaveRuns = 5;
+constexpr int FindRuns = 3;
+// Typed into the find field, then taken back key by key: four digits find a few of the
+// generated Sites among many.
+const QString FindText = QStringLiteral("0042");
 
 double Median(std::vector<double> samples) {
     std::sort(samples.begin(), samples.end());
@@ -104,6 +109,22 @@ double RepaintMs(TEntryGrid &grid) {
     return Median(samples);
 }
 
+// Each key typed into the find field and each Backspace after them: the median key and
+// the slowest one.
+void FindKeyMs(TMainForm &form, double &medianMs, double &maxMs) {
+    auto *field = form.findChild<TFindField *>(QStringLiteral("FFindField"));
+    field->setFocus();
+    std::vector<double> samples;
+    for (int run = 0; run < FindRuns; ++run) {
+        for (const QChar key : FindText)
+            samples.push_back(TimeWithEvents([&] { QTest::keyClicks(field, QString(key)); }));
+        for (qsizetype typed = 0; typed < FindText.size(); ++typed)
+            samples.push_back(TimeWithEvents([&] { QTest::keyClick(field, Qt::Key_Backspace); }));
+    }
+    maxMs = *std::max_element(samples.begin(), samples.end());
+    medianMs = Median(samples);
+}
+
 // The CPU time of a save, and its time on the clock, which includes waiting for the disk.
 void SaveMs(TMainForm &form, double &cpuMs, double &wallMs) {
     std::vector<double> cpu;
@@ -156,6 +177,7 @@ bool ProbeEntryWindow(const QString &folder, const QString &passphrase, EntryWin
     timings.SortMs = SortMs(*grid);
     timings.PageDownMs = PageDownMs(*grid);
     timings.RepaintMs = RepaintMs(*grid);
+    FindKeyMs(*form, timings.FindKeyMs, timings.FindKeyMaxMs);
     SaveMs(*form, timings.SaveMs, timings.SaveWallMs);
     timings.PeakKiB = PeakResidentKiB();
     return true;

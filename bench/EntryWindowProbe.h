@@ -1,8 +1,9 @@
 // One size of keyhaven-bench-entries, run in a process of its own so that its peak memory
 // is its own: opens the real main window on a prepared vault (the passphrase typed into
-// the prompt), then times a sort by a header click, one Page Down, one repaint of the grid
-// and a save of one changed entry, each with the events it posts, as a person's click or
-// key would cost them.
+// the prompt), then times a sort by a header click, one Page Down, one repaint of the grid,
+// a key typed into the find field (the rows filtered, or all shown again) and a save of
+// one changed entry, each with the events it posts, as a person's click or key would cost
+// them.
 #pragma once
 
 #include <QString>
@@ -12,6 +13,8 @@ struct EntryWindowTimings {
     double SortMs = 0;
     double PageDownMs = 0;
     double RepaintMs = 0;
+    double FindKeyMs = 0;    // the median key
+    double FindKeyMaxMs = 0; // the slowest key
     double SaveMs = 0;
     double SaveWallMs = 0;
     long PeakKiB = 0;

@@ -174,10 +174,6 @@ void TEntryTable::ClearRow(int row) {
 void TEntryTable::ReplaceEntries(TEntryList &entries) {
     FFindText.clear();
     WipeSetAside();
-    FillRows(entries);
-}
-
-void TEntryTable::FillRows(TEntryList &entries) {
     InternalUpdateScope guard(*this);
     for (int row = FixedRows; row < RowCount(); ++row)
         ClearRow(row);

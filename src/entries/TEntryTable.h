@@ -186,21 +186,19 @@ private:
         if (FContentChanged)
             FContentChanged();
     }
-    // ReplaceEntries without ending Find.
-    void FillRows(TEntryList &entries);
-    // An entry Find set aside, and how many rows shown stood above it.
-    struct TSetAsideEntry {
-        qsizetype RowsBefore;
-        TRowData Entry;
-    };
-    // An entry in stored order, and whether Find sets it aside.
+    // An entry in stored order, and whether Find sets it aside; for an entry set aside,
+    // how many rows shown stood above it.
     struct TStoredEntry {
         TRowData Entry;
-        bool SetAside;
+        bool SetAside = false;
+        qsizetype RowsBefore = 0;
     };
     // Every entry in stored order, each told whether Find sets it aside now; keptIndex,
-    // when given, receives the index of the entry in keptRow.
-    [[nodiscard]] QList<TStoredEntry> StoredEntries(int keptRow, qsizetype *keptIndex = nullptr) const;
+    // when given, receives the index of the entry in keptRow. Taking leaves the rows and
+    // the entries set aside without their texts, for ShowEntries to fill again.
+    [[nodiscard]] QList<TStoredEntry> TakeStoredEntries(int keptRow, qsizetype *keptIndex = nullptr);
+    template <class Table>
+    [[nodiscard]] static QList<TStoredEntry> StoredEntries(Table &table, int keptRow, qsizetype *keptIndex);
     // Shows the entries not set aside, in their order, and sets the others aside; returns
     // the row of the entry at keptIndex, -1 when it is set aside or there is none.
     int ShowEntries(QList<TStoredEntry> &entries, qsizetype keptIndex);
@@ -213,7 +211,7 @@ private:
     int FInternalGridUpdateDepth = 0;
     int FActiveSortCol = 0;
     QString FFindText;
-    QList<TSetAsideEntry> FSetAside;
+    QList<TStoredEntry> FSetAside;
     quint64 FContentVersion = 0;
     StampSource FStampSource;
     TidiedHandler FTidied;

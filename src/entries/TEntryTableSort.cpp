@@ -118,7 +118,7 @@ void TEntryTable::SortRows(int column) {
 }
 
 void TEntryTable::SortWithSetAside(int column) {
-    QList<TStoredEntry> entries = StoredEntries(-1);
+    QList<TStoredEntry> entries = TakeStoredEntries(-1);
     std::vector<int> order(entries.size());
     for (std::size_t index = 0; index < order.size(); ++index)
         order[index] = static_cast<int>(index);
