@@ -46,7 +46,14 @@ const QStringList TextKeys{
     "vaultInUseComputer",
     "vaultInUseFile",
     "replace",
-    "vaultChangedOnDisk",
+    "merge",
+    "mergeKeepsTwice",
+    "mergedWithDisk",
+    "mergeFromOther",
+    "mergeRemovedByOther",
+    "mergeKeptTwice",
+    "vaultOtherPassphrase",
+    "updatedFromDisk",
     "discard",
     "unsavedChanges",
     "generatePassword",
@@ -98,7 +105,7 @@ private:
 };
 
 void tst_ShippedCatalog::initTestCase() {
-    QCOMPARE(TextKeys.size(), 49);
+    QCOMPARE(TextKeys.size(), 56);
     FSource = ReadAll(QStringLiteral(KEYHAVEN_SOURCE_CATALOG));
     QVERIFY(!FSource.isEmpty());
     const auto root = JsonFirstNameReader::Parse(QString::fromUtf8(FSource));

@@ -81,8 +81,10 @@ bool TMainForm::UnlockVault() {
     TEntryList entries;
     ScopedPasswordsWipe wipeEntries(entries);
     const bool opened = FVault->OpenEntries(entries, errorText, &failure);
-    if (opened)
+    if (opened) {
+        KeepBase(entries);
         FEntries.ReplaceEntries(entries);
+    }
     // A missing vault is a first run: the window starts without entries.
     if (opened || failure == VaultOpenFailure::Missing) {
         FSavedContentVersion = FEntries.ContentVersion();
@@ -120,22 +122,31 @@ bool TMainForm::ChangeMasterPassword() {
     if (AskNewPassphrase(caption, newPassphrase) != TPassphraseAnswer::Given)
         return false;
 
-    if (!ConfirmReplaceChangedVault()) {
+    // The table is written as it stands: no pending edit is committed, nothing is tidied;
+    // unless another computer's changes come in, which move the rows under the editor.
+    if (FVault->ChangedOnDisk())
+        CommitPendingEdit();
+    TEntryList entries = FEntries.Entries();
+    ScopedPasswordsWipe wipeEntries(entries);
+    EntryMergeReport report;
+    bool merged = false;
+    if (FVault->ChangedOnDisk() && MergeWithDisk(entries, report, merged) != TSaveOutcome::Saved) {
         WipeText(newPassphrase);
         return false;
     }
-    // The table is written as it stands: no pending edit is committed, nothing is tidied.
     QString errorText;
-    TEntryList entries = FEntries.Entries();
-    ScopedPasswordsWipe wipeEntries(entries);
     if (!FVault->ChangePassphrase(newPassphrase, entries, errorText)) {
         WipeText(newPassphrase);
         ShowMessageDialog(Translate(caption),
                           Translate(QStringLiteral("changeMasterFailed")) + QStringLiteral(": ") + errorText);
         return false;
     }
+    KeepBase(entries);
     WipeText(newPassphrase);
-    NoteSaved();
+    if (merged)
+        ShowMergedSave(entries, report);
+    else
+        NoteSaved();
     ShowKeyedMessage(caption, QStringLiteral("changeMasterDone"));
     return true;
 }

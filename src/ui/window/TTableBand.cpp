@@ -26,6 +26,7 @@ TTableBand::TTableBand(QWidget *tableArea)
     FSavedMarkTimer.setSingleShot(true);
     connect(&FSavedMarkTimer, &QTimer::timeout, this, [this] {
         FSavedAt = QTime();
+        FNote.clear();
         Refresh();
     });
 }
@@ -61,7 +62,15 @@ void TTableBand::ShowUnsaved(bool unsaved) {
 
 void TTableBand::ShowSaved(const QTime &time) {
     FSavedAt = time;
+    FNote.clear();
     FUnsaved = false;
+    FSavedMarkTimer.start(SavedMarkMilliseconds);
+    Refresh();
+}
+
+void TTableBand::ShowNote(const QString &note) {
+    FNote = note;
+    FSavedAt = QTime();
     FSavedMarkTimer.start(SavedMarkMilliseconds);
     Refresh();
 }
@@ -81,6 +90,10 @@ void TTableBand::Refresh() {
         const QString saved = Translate(QStringLiteral("savedAt")).arg(FSavedAt.toString(QStringLiteral("HH:mm")));
         shown = saved + Separator + shown;
         spoken += QStringLiteral(", ") + saved;
+    }
+    if (!FNote.isEmpty()) {
+        shown = FNote + Separator + shown;
+        spoken += QStringLiteral(", ") + FNote;
     }
     FStatus->SetText(shown, spoken);
 }

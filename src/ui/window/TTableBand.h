@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QRect>
+#include <QString>
 #include <QTime>
 #include <QTimer>
 
@@ -34,6 +35,9 @@ public:
     void ShowUnsaved(bool unsaved);
     // A save has just ended well, at time.
     void ShowSaved(const QTime &time);
+    // Something the program did by itself, shown and announced for as long as a save's
+    // time (the text in the current language).
+    void ShowNote(const QString &note);
 
 private:
     void Refresh();
@@ -46,4 +50,5 @@ private:
     bool FFinding = false;
     bool FUnsaved = false;
     QTime FSavedAt;
+    QString FNote;
 };
