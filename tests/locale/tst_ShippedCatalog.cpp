@@ -54,6 +54,13 @@ const QStringList TextKeys{
     "mergeKeptTwice",
     "vaultOtherPassphrase",
     "updatedFromDisk",
+    "copiesMerged",
+    "copyUnopened",
+    "openOtherPassphrase",
+    "enterOtherPassphrase",
+    "otherPassphraseMerge",
+    "keepThisPassphrase",
+    "keepOtherPassphrase",
     "discard",
     "unsavedChanges",
     "generatePassword",
@@ -105,7 +112,7 @@ private:
 };
 
 void tst_ShippedCatalog::initTestCase() {
-    QCOMPARE(TextKeys.size(), 56);
+    QCOMPARE(TextKeys.size(), 63);
     FSource = ReadAll(QStringLiteral(KEYHAVEN_SOURCE_CATALOG));
     QVERIFY(!FSource.isEmpty());
     const auto root = JsonFirstNameReader::Parse(QString::fromUtf8(FSource));

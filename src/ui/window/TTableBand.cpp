@@ -7,6 +7,7 @@
 #include "uLocale.h"
 
 #include <QLocale>
+#include <QPushButton>
 
 namespace {
 
@@ -20,9 +21,13 @@ const QString Separator = QStringLiteral("   ");
 } // namespace
 
 TTableBand::TTableBand(QWidget *tableArea)
-    : QObject(tableArea), FFindField(new TFindField(tableArea)), FStatus(new TStatusText(tableArea)) {
+    : QObject(tableArea), FFindField(new TFindField(tableArea)), FStatus(new TStatusText(tableArea)),
+      FPendingButton(new QPushButton(tableArea)) {
     FFindField->setObjectName(QStringLiteral("FFindField"));
     FStatus->setObjectName(QStringLiteral("FEntryStatus"));
+    FPendingButton->setObjectName(QStringLiteral("FPendingCommand"));
+    FPendingButton->hide();
+    connect(FPendingButton, &QPushButton::clicked, this, &TTableBand::pendingCommandChosen);
     FSavedMarkTimer.setSingleShot(true);
     connect(&FSavedMarkTimer, &QTimer::timeout, this, [this] {
         FSavedAt = QTime();
@@ -32,11 +37,20 @@ TTableBand::TTableBand(QWidget *tableArea)
 }
 
 void TTableBand::Layout(const QRect &footer) {
+    FFooter = footer;
     const int fieldWidth = std::min(FindFieldWidth, footer.width() / 2 - BandInset);
     FFindField->setGeometry(footer.left() + BandInset, footer.top() + (footer.height() - FindFieldHeight) / 2,
                             fieldWidth, FindFieldHeight);
     const int statusLeft = FFindField->geometry().right() + 1 + BandInset;
-    FStatus->setGeometry(statusLeft, footer.top(), footer.right() + 1 - BandInset - statusLeft, footer.height());
+    int statusRight = footer.right() + 1 - BandInset;
+    if (!FPendingButton->isHidden()) {
+        const int buttonWidth = FPendingButton->sizeHint().width();
+        statusRight -= buttonWidth + BandInset;
+        FPendingButton->setGeometry(statusRight + BandInset, footer.top() + (footer.height() - FindFieldHeight) / 2,
+                                    buttonWidth, FindFieldHeight);
+        FPendingButton->raise();
+    }
+    FStatus->setGeometry(statusLeft, footer.top(), statusRight - statusLeft, footer.height());
     FFindField->raise();
     FStatus->raise();
 }
@@ -75,6 +89,14 @@ void TTableBand::ShowNote(const QString &note) {
     Refresh();
 }
 
+void TTableBand::ShowPending(const QString &text, const QString &command) {
+    FPending = text;
+    FPendingButton->setText(command);
+    FPendingButton->setVisible(!text.isEmpty());
+    Layout(FFooter);
+    Refresh();
+}
+
 void TTableBand::Refresh() {
     const QString code = CurrentLanguage();
     QString count =
@@ -94,6 +116,10 @@ void TTableBand::Refresh() {
     if (!FNote.isEmpty()) {
         shown = FNote + Separator + shown;
         spoken += QStringLiteral(", ") + FNote;
+    }
+    if (!FPending.isEmpty()) {
+        shown = FPending + Separator + shown;
+        spoken += QStringLiteral(", ") + FPending;
     }
     FStatus->SetText(shown, spoken);
 }

@@ -4,7 +4,7 @@
 // it runs the whole start-up (settings, language, passphrase, unlock); it is shown only
 // when StartupOk. Its methods are spread over files by concern (MainForm<Concern>.cpp):
 // surface, layout, language, keyboard, grid, grid editing, cell menu, clipboard,
-// lifecycle, lock, passphrase, vault and settings.
+// lifecycle, lock, passphrase, vault, sync and settings.
 #pragma once
 
 #include "EntryListMerge.h"
@@ -137,6 +137,18 @@ private:
     // With nothing unsaved in the window, the vault another computer wrote replaces the
     // table, and the band says so.
     void ReloadChangedVault();
+    // Entries the vault now holds, as another program or a merge wrote them, into the
+    // table as its saved state and the base.
+    void ShowVaultEntries(const TEntryList &entries);
+    // With nothing unsaved: the conflict copies beside the vault that open with its
+    // passphrase are merged in, written and removed, and the user is told; those that do
+    // not open are named in the band, with the offer to open them with another passphrase.
+    void TakeInConflictCopies();
+    void ShowUnopenedCopies(const QStringList &paths);
+    // The offer: the copies that did not open are opened with a passphrase the user types,
+    // merged in, and the vault keeps the passphrase the user chooses (by default the one
+    // of the newer file); no file under the other one stays.
+    void OpenWithOtherPassphrase();
     // The last write of settings.ini: a failure is told in the program's own dialog while
     // the window shows, on standard error once it has gone (or never showed).
     void SaveSettingsAtEnd(bool windowShows);
@@ -270,6 +282,8 @@ private:
     TEntryList FBase;
     // The user sorted the table: entries shown anew are sorted the same way.
     bool FSortedByUser = false;
+    // Conflict copies beside the vault that its passphrase does not open.
+    QStringList FUnopenedCopies;
     QFileSystemWatcher *FFolderWatch = nullptr;
     // Sync tools write a file in steps: the folder is looked at once they are done.
     QTimer *FFolderSettle = nullptr;

@@ -10,9 +10,12 @@
 #include "uMainForm.h"
 #include "uTheme.h"
 
+#include <QDateTime>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <memory>
@@ -40,6 +43,8 @@ const QString MailChanged =
     QStringLiteral(R"([{"Name":"mail","Login":"ann","Password":"disk","UpdatedAt":"2026-01-03 10:00:00"},)"
                    R"({"Name":"bank","Login":"bob","Password":"pw2","UpdatedAt":"2026-01-02 03:04:06"}])");
 const QString NewPassphrase = QStringLiteral("battery staple");
+const QString SyncthingCopy = QStringLiteral("vault.sync-conflict-20261215-220447-W623RPV.dat");
+const QString NextcloudCopy = QStringLiteral("vault (conflicted copy 2026-12-15 220447).dat");
 
 // The Site and Login of each row the table shows, top down.
 QStringList ShownEntries(TMainForm &form) {
@@ -80,6 +85,32 @@ void TypeNewEntry(TMainForm &form) {
     table.RefreshStamp(row);
 }
 
+// Writes a conflict copy beside the vault, as a sync tool leaves it, its file time moved
+// by ageSeconds from now.
+bool WriteCopy(const VaultFolder &folder, const QString &name, const QString &passphrase, const QString &document,
+               qint64 ageSeconds = 0) {
+    QString error;
+    if (!SaveVaultBytes(folder.FilePath(name), passphrase, document.toUtf8(), error)) {
+        qWarning("%s", qPrintable(error));
+        return false;
+    }
+    QFile copy(folder.FilePath(name));
+    return copy.open(QIODevice::ReadWrite) &&
+           copy.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFileDevice::FileModificationTime);
+}
+
+// The files in the folder that open with passphrase.
+QStringList FilesOpeningWith(const VaultFolder &folder, const QString &passphrase) {
+    QStringList opening;
+    for (const QString &name : QDir(folder.Path()).entryList(QDir::Files)) {
+        QByteArray document;
+        QString error;
+        if (LoadVaultBytes(folder.FilePath(name), passphrase, document, error))
+            opening << name;
+    }
+    return opening;
+}
+
 } // namespace
 
 class tst_MainFormSync : public QObject {
@@ -94,6 +125,10 @@ private slots:
     void writeMergesDiskChange();
     void bothSidesChangedAsksMergeReplaceCancel_data();
     void bothSidesChangedAsksMergeReplaceCancel();
+    void conflictCopyIsMergedAndRemoved_data();
+    void conflictCopyIsMergedAndRemoved();
+    void copyUnderAnotherPassphraseWaitsForTheOffer_data();
+    void copyUnderAnotherPassphraseWaitsForTheOffer();
 
 private:
     std::unique_ptr<VaultFolder> FFolder;
@@ -285,6 +320,115 @@ void tst_MainFormSync::bothSidesChangedAsksMergeReplaceCancel() {
     QVERIFY2(FAnswerer.Seen().at(1).contains(QStringLiteral("mergeKeptTwice\n  mail ~2026-01-03")),
              qPrintable(FAnswerer.Seen().at(1)));
     QCOMPARE(ShownEntries(*form).size(), 3);
+}
+
+void tst_MainFormSync::conflictCopyIsMergedAndRemoved_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("document");
+    QTest::addColumn<bool>("atStart"); // there before the window opened, or arrived later
+    QTest::addColumn<QString>("told"); // the dialog, when entries were kept twice
+    QTest::newRow("at start") << SyncthingCopy << WithCafe << true << QString();
+    QTest::newRow("arriving") << NextcloudCopy << WithCafe << false << QString();
+    // Two-way: mail differs on both sides, the later stamp wins and the other is kept too.
+    QTest::newRow("same entry changed")
+        << SyncthingCopy << MailChanged << false
+        << QStringLiteral("appTitle: copiesMerged\n\nmergeFromOther\n  mail \u2013 ann\n\nmergeKeptTwice\n  mail "
+                          "~2026-01-02 03:04:05 \u2013 ann");
+}
+
+void tst_MainFormSync::conflictCopyIsMergedAndRemoved() {
+    QFETCH(QString, name);
+    QFETCH(QString, document);
+    QFETCH(bool, atStart);
+    QFETCH(QString, told);
+    if (atStart)
+        QVERIFY(WriteCopy(*FFolder, name, Passphrase, document));
+    auto form = OpenWindowOnVault(*FFolder, FAnswerer);
+    FAnswerer.SetSteps({A::Enter()});
+    if (!atStart)
+        QVERIFY(WriteCopy(*FFolder, name, Passphrase, document));
+
+    QTRY_VERIFY(!QFile::exists(FFolder->FilePath(name)));
+    const QString vault = FFolder->ReadVault(Passphrase);
+    if (document == WithCafe) {
+        QCOMPARE(ShownEntries(*form), (QStringList{"mail/ann", "bank/bob", "cafe/carl"}));
+        QVERIFY(vault.contains(QStringLiteral("\"Name\":\"cafe\"")));
+        auto *status = form->findChild<TStatusText *>(QStringLiteral("FEntryStatus"));
+        QVERIFY2(status->accessibleName().contains(QStringLiteral("copiesMerged")), qPrintable(status->Text()));
+        QVERIFY(FAnswerer.Seen().isEmpty());
+    } else {
+        QVERIFY(vault.contains(QStringLiteral("\"Password\":\"disk\"")) &&
+                vault.contains(QStringLiteral("\"Password\":\"pw1\"")));
+        QTRY_COMPARE(FAnswerer.Seen(), QStringList{told});
+        QCOMPARE(ShownEntries(*form).size(), 3);
+    }
+}
+
+void tst_MainFormSync::copyUnderAnotherPassphraseWaitsForTheOffer_data() {
+    QTest::addColumn<qint64>("copyAge"); // seconds; negative: written after vault.dat
+    QTest::addColumn<Steps>("answers");  // to the passphrase prompt, then to the question
+    QTest::addColumn<QString>("kept");   // the passphrase the vault keeps; empty: nothing merged
+    const auto chooseRight = A::Run([](QDialog *dialog) {
+        QTest::keyClick(dialog, Qt::Key_Right);
+        QTest::keyClick(dialog, Qt::Key_Return);
+    });
+    QTest::newRow("older copy: Enter keeps this passphrase")
+        << qint64(3600) << Steps{A::Type(NewPassphrase), A::Enter()} << Passphrase;
+    QTest::newRow("newer copy: Enter keeps the copy's")
+        << qint64(-3600) << Steps{A::Type(NewPassphrase), A::Enter()} << NewPassphrase;
+    QTest::newRow("older copy: the copy's chosen")
+        << qint64(3600) << Steps{A::Type(NewPassphrase), chooseRight} << NewPassphrase;
+    QTest::newRow("wrong passphrase") << qint64(3600) << Steps{A::Type(QStringLiteral("battery stapler")), A::Enter()}
+                                      << QString();
+    QTest::newRow("prompt cancelled") << qint64(3600) << Steps{A::Escape()} << QString();
+    QTest::newRow("question cancelled") << qint64(3600) << Steps{A::Type(NewPassphrase), A::Escape()} << QString();
+}
+
+void tst_MainFormSync::copyUnderAnotherPassphraseWaitsForTheOffer() {
+    QFETCH(qint64, copyAge);
+    QFETCH(Steps, answers);
+    QFETCH(QString, kept);
+    // Another computer changed the passphrase and added cafe; this one saved since.
+    QVERIFY(WriteCopy(*FFolder, NextcloudCopy, NewPassphrase, WithCafe, copyAge));
+    auto form = OpenWindowOnVault(*FFolder, FAnswerer);
+    FAnswerer.SetSteps({});
+
+    // Named in the band, with the offer, and never a prompt by itself.
+    auto *status = form->findChild<TStatusText *>(QStringLiteral("FEntryStatus"));
+    QTRY_VERIFY2(status->accessibleName().contains(QStringLiteral("copyUnopened")), qPrintable(status->Text()));
+    QVERIFY(status->accessibleName().contains(NextcloudCopy));
+    auto *offer = form->findChild<QPushButton *>(QStringLiteral("FPendingCommand"));
+    QVERIFY(offer && offer->isVisible());
+    QCOMPARE(offer->text(), QStringLiteral("openOtherPassphrase"));
+    QVERIFY(offer->focusPolicy() & Qt::TabFocus);
+    QTest::qWait(500);
+    QVERIFY(FAnswerer.Seen().isEmpty());
+    QVERIFY(QFile::exists(FFolder->FilePath(NextcloudCopy)));
+
+    FAnswerer.SetSteps(answers);
+    offer->setFocus();
+    QTest::keyClick(offer, Qt::Key_Space);
+    QCOMPARE(FAnswerer.StepsLeft(), 0);
+    QCOMPARE(FAnswerer.Seen().value(0), QStringLiteral("openOtherPassphrase: enterOtherPassphrase"));
+    if (kept.isEmpty()) {
+        QVERIFY(QFile::exists(FFolder->FilePath(NextcloudCopy)));
+        QCOMPARE(FFolder->ReadVault(Passphrase), TwoEntries);
+        QVERIFY(offer->isVisible());
+        return;
+    }
+    QCOMPARE(FAnswerer.Seen().value(1),
+             QStringLiteral("openOtherPassphrase: otherPassphraseMerge\n\nmergeFromOther\n  cafe \u2013 carl"));
+    QVERIFY(FFolder->ReadVault(kept).contains(QStringLiteral("\"Name\":\"cafe\"")));
+    QVERIFY(!QFile::exists(FFolder->FilePath(NextcloudCopy)));
+    const QString notKept = kept == Passphrase ? NewPassphrase : Passphrase;
+    QCOMPARE(FilesOpeningWith(*FFolder, notKept), QStringList());
+    QCOMPARE(ShownEntries(*form), (QStringList{"mail/ann", "bank/bob", "cafe/carl"}));
+    QVERIFY(!offer->isVisible());
+    QVERIFY(!status->accessibleName().contains(QStringLiteral("copyUnopened")));
+    // The window goes on with the passphrase kept.
+    TypeNewEntry(*form);
+    form->btnSaveClick();
+    QVERIFY(FFolder->ReadVault(kept).contains(QStringLiteral("\"Name\":\"shop\"")));
 }
 
 QTEST_MAIN(tst_MainFormSync)
