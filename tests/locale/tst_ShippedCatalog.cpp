@@ -55,6 +55,7 @@ const QStringList TextKeys{
     "vaultOtherPassphrase",
     "updatedFromDisk",
     "copiesMerged",
+    "vaultUnopened",
     "copyUnopened",
     "openOtherPassphrase",
     "enterOtherPassphrase",
@@ -112,7 +113,7 @@ private:
 };
 
 void tst_ShippedCatalog::initTestCase() {
-    QCOMPARE(TextKeys.size(), 63);
+    QCOMPARE(TextKeys.size(), 64);
     FSource = ReadAll(QStringLiteral(KEYHAVEN_SOURCE_CATALOG));
     QVERIFY(!FSource.isEmpty());
     const auto root = JsonFirstNameReader::Parse(QString::fromUtf8(FSource));

@@ -81,15 +81,21 @@ bool TMainForm::UnlockVault() {
     TEntryList entries;
     ScopedPasswordsWipe wipeEntries(entries);
     const bool opened = FVault->OpenEntries(entries, errorText, &failure);
-    if (opened) {
+    // The passphrase was changed on another computer: the one typed may still open the
+    // conflict copy that this computer's last vault became. The window starts with it, and
+    // the band offers to take in the vault under the other passphrase.
+    const bool openedCopy = failure == VaultOpenFailure::MacMismatch && OpenConflictCopyInstead(entries);
+    if (opened)
         KeepBase(entries);
+    if (opened || openedCopy)
         FEntries.ReplaceEntries(entries);
-    }
     // A missing vault is a first run: the window starts without entries.
-    if (opened || failure == VaultOpenFailure::Missing) {
+    if (opened || openedCopy || failure == VaultOpenFailure::Missing) {
         FSavedContentVersion = FEntries.ContentVersion();
         RefreshBand();
         grdEntries->update();
+        if (openedCopy)
+            NoteVaultUnopened();
         return true;
     }
     // Only a failed MAC check can be a wrong passphrase; a damaged file says so, or its

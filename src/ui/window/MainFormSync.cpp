@@ -96,7 +96,9 @@ void TMainForm::VaultFolderChanged() {
         FFolderSettle->start();
         return;
     }
-    if (FVault->ChangedOnDisk())
+    // A vault that did not open is tried again only once it changed again.
+    const bool tried = FUnopenedVault && FUnopenedVault->Matches(FVault->VaultPath());
+    if (FVault->ChangedOnDisk() && !tried)
         ReloadChangedVault();
     if (!FVault->ChangedOnDisk())
         TakeInConflictCopies();
@@ -106,9 +108,17 @@ void TMainForm::ReloadChangedVault() {
     TEntryList entries;
     ScopedPasswordsWipe wipeEntries(entries);
     QString errorText;
-    // A vault that went or no longer opens is left to the next save, which tells why.
-    if (!FVault->OpenEntries(entries, errorText))
+    VaultOpenFailure failure = VaultOpenFailure::None;
+    // A vault that went or is damaged is left to the next save, which tells why.
+    if (!FVault->OpenEntries(entries, errorText, &failure)) {
+        if (failure == VaultOpenFailure::MacMismatch)
+            NoteVaultUnopened();
         return;
+    }
+    if (FUnopenedVault) {
+        FUnopenedVault.reset();
+        ShowPendingOffer();
+    }
     ShowVaultEntries(entries);
     FTableBand->ShowNote(Translate(QStringLiteral("updatedFromDisk")));
 }
@@ -153,39 +163,72 @@ void TMainForm::TakeInConflictCopies() {
 
 void TMainForm::ShowUnopenedCopies(const QStringList &paths) {
     FUnopenedCopies = paths;
-    QStringList names;
-    for (const QString &path : paths)
-        names << QFileInfo(path).fileName();
-    FTableBand->ShowPending(paths.isEmpty()
-                                ? QString()
-                                : Translate(QStringLiteral("copyUnopened")) + u' ' + names.join(QStringLiteral(", ")),
-                            Translate(QStringLiteral("openOtherPassphrase")));
+    ShowPendingOffer();
+}
+
+void TMainForm::NoteVaultUnopened() {
+    FUnopenedVault = VaultFingerprint::Take(FVault->VaultPath());
+    ShowPendingOffer();
+}
+
+bool TMainForm::OpenConflictCopyInstead(TEntryList &entries) const {
+    for (const QString &copy : FindConflictCopies(FVault->VaultPath())) {
+        QString reason;
+        if (FVault->OpenOtherEntries(copy, entries, reason))
+            return true;
+    }
+    return false;
+}
+
+void TMainForm::ShowPendingOffer() {
+    QStringList texts;
+    if (FUnopenedVault)
+        texts << Translate(QStringLiteral("vaultUnopened"));
+    if (!FUnopenedCopies.isEmpty()) {
+        QStringList names;
+        for (const QString &path : std::as_const(FUnopenedCopies))
+            names << QFileInfo(path).fileName();
+        texts << Translate(QStringLiteral("copyUnopened")) + u' ' + names.join(QStringLiteral(", "));
+    }
+    FTableBand->ShowPending(texts.join(QStringLiteral(" ")), Translate(QStringLiteral("openOtherPassphrase")));
 }
 
 void TMainForm::OpenWithOtherPassphrase() {
     NoteActivity();
-    // The copies go into the vault as it is on disk: the window's changes are saved first.
     CommitPendingEdit();
-    if (FEntries.ContentVersion() != FSavedContentVersion && SaveTable() != TSaveOutcome::Saved)
+    const QString &vaultPath = FVault->VaultPath();
+    // The copies alone go into the vault as it is on disk: the window's changes are saved
+    // first. A vault under the other passphrase takes them in by the merge below.
+    const bool vaultWaits = FUnopenedVault.has_value();
+    if (!vaultWaits && FEntries.ContentVersion() != FSavedContentVersion && SaveTable() != TSaveOutcome::Saved)
         return;
     const QString caption = Translate(QStringLiteral("openOtherPassphrase"));
     QString passphrase;
     if (!ShowInputDialog(caption, Translate(QStringLiteral("enterOtherPassphrase")), passphrase, true))
         return;
+    // Every conflict copy under either passphrase goes in, so that none stays behind.
     std::vector<MergeSource> sources;
     QStringList unopened;
-    qint64 newestCopy = std::numeric_limits<qint64>::min();
-    for (const QString &path : std::as_const(FUnopenedCopies)) {
+    qint64 newestOther = std::numeric_limits<qint64>::min();
+    for (const QString &path : FindConflictCopies(vaultPath)) {
         MergeSource source(path);
         QString reason;
-        if (!VaultSession(path).OpenEntries(passphrase, source.Entries, reason)) {
+        if (FVault->OpenOtherEntries(path, source.Entries, reason)) {
+            sources.push_back(std::move(source));
+        } else if (VaultSession(path).OpenEntries(passphrase, source.Entries, reason)) {
+            newestOther = std::max(newestOther, QFileInfo(path).lastModified().toMSecsSinceEpoch());
+            sources.push_back(std::move(source));
+        } else {
             unopened << path;
-            continue;
         }
-        newestCopy = std::max(newestCopy, QFileInfo(path).lastModified().toMSecsSinceEpoch());
-        sources.push_back(std::move(source));
     }
-    if (sources.empty()) {
+    const VaultFingerprint onDisk = VaultFingerprint::Take(vaultPath);
+    TEntryList disk;
+    ScopedPasswordsWipe wipeDisk(disk);
+    QString reason;
+    const bool vaultOpened = vaultWaits && VaultSession(vaultPath).OpenEntries(passphrase, disk, reason);
+    // A vault that waits must come in first: writing without it would lose it.
+    if (vaultWaits ? !vaultOpened : newestOther == std::numeric_limits<qint64>::min()) {
         WipeText(passphrase);
         ShowMessageDialog(caption, Translate(QStringLiteral("wrongCurrentMaster")));
         return;
@@ -193,32 +236,44 @@ void TMainForm::OpenWithOtherPassphrase() {
     TEntryList entries = FEntries.Entries();
     ScopedPasswordsWipe wipeEntries(entries);
     EntryMergeReport report;
+    if (vaultOpened) {
+        TEntryList withDisk = MergeEntryLists(&FBase, entries, disk, &report);
+        std::swap(entries, withDisk);
+        WipePasswords(withDisk);
+    }
     TEntryList merged = MergeSources(entries, sources, report);
     ScopedPasswordsWipe wipeMerged(merged);
-    // The passphrase of the vault written last is the one its owner last chose.
+    // The passphrase of the vault written last is the one its owner last chose: a vault
+    // on disk under the other passphrase replaced the one this window read.
     constexpr int KeepThis = 0;
     constexpr int KeepOther = 1;
     constexpr int Cancel = 2;
-    const bool copyIsNewer = newestCopy > QFileInfo(FVault->VaultPath()).lastModified().toMSecsSinceEpoch();
+    const bool otherIsNewer = vaultOpened || newestOther > QFileInfo(vaultPath).lastModified().toMSecsSinceEpoch();
     const int answer =
         ShowQuestionDialog(caption, MergeReportText(Translate(QStringLiteral("otherPassphraseMerge")), report),
                            {Translate(QStringLiteral("keepThisPassphrase")),
                             Translate(QStringLiteral("keepOtherPassphrase")), Translate(QStringLiteral("cancel"))},
-                           Cancel, copyIsNewer ? KeepOther : KeepThis);
-    QString errorText;
-    const bool written = answer == KeepThis    ? FVault->SaveEntries(merged, errorText)
-                         : answer == KeepOther ? FVault->ChangePassphrase(passphrase, merged, errorText)
-                                               : false;
-    WipeText(passphrase);
-    if (answer == Cancel)
+                           Cancel, otherIsNewer ? KeepOther : KeepThis);
+    if (answer == Cancel || (vaultWaits && !onDisk.Matches(vaultPath))) {
+        WipeText(passphrase);
         return;
+    }
+    if (vaultWaits)
+        FVault->AdoptDiskState();
+    QString errorText;
+    // Over a vault under the other passphrase no step back is kept: it would be one.
+    const bool written = answer == KeepOther ? FVault->ChangePassphrase(passphrase, merged, errorText)
+                         : vaultWaits        ? FVault->SaveEntriesWithoutStepBack(merged, errorText)
+                                             : FVault->SaveEntries(merged, errorText);
+    WipeText(passphrase);
     if (!written) {
         ShowMessageDialog(caption, QStringLiteral("Save error: ") + errorText);
         return;
     }
     // The merged copies go, and with them every file under the passphrase not kept: the
     // step back under the old one went with the change of passphrase.
-    const QStringList failures = RemoveMergedCopies(FVault->VaultPath(), sources);
+    const QStringList failures = RemoveMergedCopies(vaultPath, sources);
+    FUnopenedVault.reset();
     ShowVaultEntries(merged);
     NoteSaved();
     ShowUnopenedCopies(unopened);

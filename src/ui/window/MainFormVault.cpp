@@ -46,10 +46,14 @@ TMainForm::TSaveOutcome TMainForm::MergeWithDisk(TEntryList &entries, EntryMerge
                 FVault->AdoptDiskState();
                 return TSaveOutcome::Saved;
             }
-            ShowMessageDialog(Translate(QStringLiteral("appTitle")),
-                              failure == VaultOpenFailure::MacMismatch
-                                  ? Translate(QStringLiteral("vaultOtherPassphrase"))
-                                  : QStringLiteral("Save error: ") + errorText);
+            if (failure != VaultOpenFailure::MacMismatch) {
+                ShowMessageDialog(Translate(QStringLiteral("appTitle")), QStringLiteral("Save error: ") + errorText);
+                return TSaveOutcome::Failed;
+            }
+            // Changed on another computer under another passphrase: the band's offer takes
+            // it in once the user gives that passphrase.
+            NoteVaultUnopened();
+            ShowMessageDialog(Translate(QStringLiteral("appTitle")), Translate(QStringLiteral("vaultOtherPassphrase")));
             return TSaveOutcome::Failed;
         }
         EntryMergeReport found;

@@ -11,6 +11,7 @@
 #include "TAutoLock.h"
 #include "TEntryTable.h"
 #include "TOpenVault.h"
+#include "VaultFingerprint.h"
 
 #include <QPixmap>
 #include <QString>
@@ -145,6 +146,14 @@ private:
     // not open are named in the band, with the offer to open them with another passphrase.
     void TakeInConflictCopies();
     void ShowUnopenedCopies(const QStringList &paths);
+    // The vault on disk does not open with the passphrase in use (it was changed on
+    // another computer): named in the band beside the same offer.
+    void NoteVaultUnopened();
+    // The band's offer as the files that wait for it stand.
+    void ShowPendingOffer();
+    // At start-up, when the vault does not open with the passphrase typed: the entries of
+    // the first conflict copy beside it that does; false when none does.
+    [[nodiscard]] bool OpenConflictCopyInstead(TEntryList &entries) const;
     // The offer: the copies that did not open are opened with a passphrase the user types,
     // merged in, and the vault keeps the passphrase the user chooses (by default the one
     // of the newer file); no file under the other one stays.
@@ -284,6 +293,8 @@ private:
     bool FSortedByUser = false;
     // Conflict copies beside the vault that its passphrase does not open.
     QStringList FUnopenedCopies;
+    // vault.dat as it was when it did not open with the passphrase in use, if it did not.
+    std::optional<VaultFingerprint> FUnopenedVault;
     QFileSystemWatcher *FFolderWatch = nullptr;
     // Sync tools write a file in steps: the folder is looked at once they are done.
     QTimer *FFolderSettle = nullptr;

@@ -129,6 +129,8 @@ private slots:
     void conflictCopyIsMergedAndRemoved();
     void copyUnderAnotherPassphraseWaitsForTheOffer_data();
     void copyUnderAnotherPassphraseWaitsForTheOffer();
+    void vaultUnderAnotherPassphraseWaitsForTheOffer_data();
+    void vaultUnderAnotherPassphraseWaitsForTheOffer();
 
 private:
     std::unique_ptr<VaultFolder> FFolder;
@@ -429,6 +431,74 @@ void tst_MainFormSync::copyUnderAnotherPassphraseWaitsForTheOffer() {
     TypeNewEntry(*form);
     form->btnSaveClick();
     QVERIFY(FFolder->ReadVault(kept).contains(QStringLiteral("\"Name\":\"shop\"")));
+}
+
+void tst_MainFormSync::vaultUnderAnotherPassphraseWaitsForTheOffer_data() {
+    // How the window meets vault.dat under the other passphrase: it arrives while nothing
+    // is unsaved, a save with unsaved typing meets it, or it is there at start-up beside
+    // the conflict copy that this computer's vault became, which the typed passphrase opens.
+    QTest::addColumn<QString>("met");
+    QTest::addColumn<bool>("keepOther"); // Enter keeps the newer vault's; Left this one
+    QTest::addColumn<QStringList>("sites");
+    const QStringList withoutShop{"mail", "bank", "cafe"};
+    const QStringList withShop{"mail", "bank", "cafe", "shop"};
+    QTest::newRow("arriving, the newer kept") << "arriving" << true << withoutShop;
+    QTest::newRow("arriving, this one kept") << "arriving" << false << withoutShop;
+    QTest::newRow("at a save") << "save" << true << withShop;
+    QTest::newRow("at start-up, the newer kept") << "start-up" << true << withShop;
+    QTest::newRow("at start-up, this one kept") << "start-up" << false << withShop;
+}
+
+void tst_MainFormSync::vaultUnderAnotherPassphraseWaitsForTheOffer() {
+    QFETCH(QString, met);
+    QFETCH(bool, keepOther);
+    QFETCH(QStringList, sites);
+    const QString WithShop =
+        QString(TwoEntries)
+            .replace(QStringLiteral("}]"),
+                     QStringLiteral(
+                         R"(},{"Name":"shop","Login":"sam","Password":"pw4","UpdatedAt":"2026-01-04 10:00:00"}])"));
+    if (met == "start-up") {
+        QVERIFY(WriteCopy(*FFolder, SyncthingCopy, Passphrase, WithShop, 3600));
+        QVERIFY(FFolder->WriteVault(NewPassphrase, WithCafe));
+    }
+    auto form = OpenWindowOnVault(*FFolder, FAnswerer);
+    QCOMPARE(FAnswerer.Seen(), QStringList{"appTitle: enterCurrentMaster"});
+    FAnswerer.SetSteps({A::Enter()});
+    if (met == "save")
+        TypeNewEntry(*form);
+    if (met != "start-up")
+        QVERIFY(FFolder->WriteVault(NewPassphrase, WithCafe));
+    if (met == "save") {
+        form->btnSaveClick();
+        QCOMPARE(FAnswerer.Seen(), QStringList{"appTitle: vaultOtherPassphrase"});
+        FAnswerer.SetSteps({});
+    }
+    auto *status = form->findChild<TStatusText *>(QStringLiteral("FEntryStatus"));
+    QTRY_VERIFY2(status->accessibleName().contains(QStringLiteral("vaultUnopened")), qPrintable(status->Text()));
+    QVERIFY(FAnswerer.Seen().isEmpty() || met == "save");
+
+    FAnswerer.SetSteps({A::Type(NewPassphrase), keepOther ? A::Enter() : A::Run([](QDialog *dialog) {
+                            QTest::keyClick(dialog, Qt::Key_Left);
+                            QTest::keyClick(dialog, Qt::Key_Return);
+                        })});
+    form->findChild<QPushButton *>(QStringLiteral("FPendingCommand"))->click();
+    QCOMPARE(FAnswerer.StepsLeft(), 0);
+
+    const QString kept = keepOther ? NewPassphrase : Passphrase;
+    const QString vault = FFolder->ReadVault(kept);
+    for (const char *site : {"mail", "bank", "cafe", "shop"})
+        QCOMPARE(vault.contains(QStringLiteral("\"Name\":\"%1\"").arg(site)), sites.contains(QLatin1String(site)));
+    QCOMPARE(FilesOpeningWith(*FFolder, keepOther ? Passphrase : NewPassphrase), QStringList());
+    QVERIFY(!QFile::exists(FFolder->FilePath(SyncthingCopy)));
+    QCOMPARE(ShownEntries(*form).size(), sites.size());
+    QVERIFY(!status->accessibleName().contains(QStringLiteral("vaultUnopened")));
+    // The window goes on with the passphrase kept.
+    FAnswerer.SetSteps({});
+    form->Entries().SetCell(TEntryTable::NameColumn, TEntryTable::FixedRows, QStringLiteral("post"));
+    form->btnSaveClick();
+    QVERIFY(FAnswerer.Seen().isEmpty());
+    QVERIFY(FFolder->ReadVault(kept).contains(QStringLiteral("\"Name\":\"post\"")));
 }
 
 QTEST_MAIN(tst_MainFormSync)
