@@ -125,6 +125,7 @@ private slots:
     void writeMergesDiskChange();
     void bothSidesChangedAsksMergeReplaceCancel_data();
     void bothSidesChangedAsksMergeReplaceCancel();
+    void changeWhileAskedIsMergedAnew();
     void conflictCopyIsMergedAndRemoved_data();
     void conflictCopyIsMergedAndRemoved();
     void copyUnderAnotherPassphraseWaitsForTheOffer_data();
@@ -322,6 +323,33 @@ void tst_MainFormSync::bothSidesChangedAsksMergeReplaceCancel() {
     QVERIFY2(FAnswerer.Seen().at(1).contains(QStringLiteral("mergeKeptTwice\n  mail ~2026-01-03")),
              qPrintable(FAnswerer.Seen().at(1)));
     QCOMPARE(ShownEntries(*form).size(), 3);
+}
+
+void tst_MainFormSync::changeWhileAskedIsMergedAnew() {
+    auto form = OpenWindowOnVault(*FFolder, FAnswerer);
+    const int mailRow = TEntryTable::FixedRows;
+    form->Entries().SetRowPassword(mailRow, QStringLiteral("local"));
+    form->Entries().RefreshStamp(mailRow);
+    QVERIFY(FFolder->WriteVault(Passphrase, MailChanged));
+    // While the question is open the other computer adds cafe too.
+    const QString mailChangedWithCafe =
+        QString(MailChanged)
+            .replace(QStringLiteral("}]"),
+                     QStringLiteral(
+                         R"(},{"Name":"cafe","Login":"carl","Password":"pw3","UpdatedAt":"2026-01-03 10:00:00"}])"));
+    FAnswerer.SetSteps({A::Run([&](QDialog *dialog) {
+                            QVERIFY(FFolder->WriteVault(Passphrase, mailChangedWithCafe));
+                            QTest::keyClick(dialog, Qt::Key_Return);
+                        }),
+                        A::Enter(), A::Enter()});
+    form->btnSaveClick();
+
+    QCOMPARE(FAnswerer.Seen().mid(0, 2), QStringList(2, QStringLiteral("appTitle: mergeKeepsTwice")));
+    QCOMPARE(FAnswerer.StepsLeft(), 0);
+    const QString vault = FFolder->ReadVault(Passphrase);
+    for (const QString &part : {QStringLiteral("\"Password\":\"local\""), QStringLiteral("\"Password\":\"disk\""),
+                                QStringLiteral("\"Name\":\"cafe\"")})
+        QVERIFY2(vault.contains(part), qPrintable(part));
 }
 
 void tst_MainFormSync::conflictCopyIsMergedAndRemoved_data() {
