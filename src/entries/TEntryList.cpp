@@ -13,6 +13,12 @@ bool EntryHasData(const TRowData &entry) {
 }
 
 void WipePasswords(TEntryList &entries) {
+    // A list still shared with another holder is only let go: wiping it here would first
+    // copy the whole list, and the last holder's wipe reaches the passwords anyway.
+    if (!entries.isDetached()) {
+        entries.clear();
+        return;
+    }
     for (TRowData &entry : entries)
         WipeText(entry.Password);
 }

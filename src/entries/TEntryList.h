@@ -28,7 +28,8 @@ struct SiteOrder {
     }
 };
 
-// Wipes every password the list holds.
+// Wipes every password the list holds. A list shared with another holder (a copy of it
+// not yet changed) is emptied instead, and the last holder's wipe reaches the passwords.
 void WipePasswords(TEntryList &entries);
 
 // Wipes the list's passwords when its scope ends, on success and on failure.

@@ -9,6 +9,16 @@
 #include <type_traits>
 
 TEntryList TEntryTable::Entries() const {
+    if (FSetAside.isEmpty()) {
+        // Only rows: one list, made at its final size (a save's copy of a large vault).
+        TEntryList entries;
+        entries.reserve(RowCount() - FixedRows);
+        for (int row = FixedRows; row < RowCount(); ++row)
+            if (RowHasData(row))
+                entries.append(
+                    {FCells[row][NameColumn], FCells[row][LoginColumn], FPasswords[row], FCells[row][UpdatedColumn]});
+        return entries;
+    }
     QList<TStoredEntry> stored = StoredEntries(*this, -1, nullptr);
     TEntryList entries;
     entries.reserve(stored.size());
@@ -92,6 +102,8 @@ int TEntryTable::ShowEntries(QList<TStoredEntry> &entries, qsizetype keptIndex) 
         ++row;
     }
     entries.resize(setAside);
+    // Room for every entry is not kept while few or none are set aside.
+    entries.squeeze();
     FSetAside = std::move(entries);
     for (; row < RowCount(); ++row) {
         FCells[row] = RowCells();

@@ -132,20 +132,41 @@ void TEntryTable::SortWithSetAside(int column) {
 }
 
 void TEntryTable::MoveRowsToTop(const std::vector<int> &rows) {
-    QList<RowCells> cells(RowCount());
-    QList<QString> passwords(RowCount());
-    cells[0] = std::move(FCells[0]);
-    int target = FixedRows;
+    // Where each data row's content comes from: the rows given, then the others in
+    // their order. Applied in place, cycle by cycle, so that no second table is made.
+    std::vector<int> source;
+    source.reserve(static_cast<std::size_t>(RowCount() - FixedRows));
+    std::vector<bool> given(static_cast<std::size_t>(RowCount()), false);
     for (const int row : rows) {
-        cells[target] = std::move(FCells[row]);
-        passwords[target] = std::move(FPasswords[row]);
-        // The mask, also for a password stored while its editor was open.
-        cells[target][PasswordColumn] = MaskPassword(passwords[target]);
-        ++target;
+        source.push_back(row);
+        given[static_cast<std::size_t>(row)] = true;
     }
+    for (int row = FixedRows; row < RowCount(); ++row)
+        if (!given[static_cast<std::size_t>(row)])
+            source.push_back(row);
+    std::vector<bool> placed(source.size(), false);
+    for (std::size_t start = 0; start < source.size(); ++start) {
+        if (placed[start])
+            continue;
+        // Follows the cycle through start: each target takes its source's content.
+        std::size_t target = start;
+        while (true) {
+            placed[target] = true;
+            const std::size_t from = static_cast<std::size_t>(source[target] - FixedRows);
+            if (from == start)
+                break;
+            std::swap(FCells[FixedRows + static_cast<int>(target)], FCells[FixedRows + static_cast<int>(from)]);
+            std::swap(FPasswords[FixedRows + static_cast<int>(target)], FPasswords[FixedRows + static_cast<int>(from)]);
+            target = from;
+        }
+    }
+    const int end = FixedRows + static_cast<int>(rows.size());
+    for (int row = FixedRows; row < end; ++row)
+        // The mask, also for a password stored while its editor was open.
+        FCells[row][PasswordColumn] = MaskPassword(FPasswords[row]);
     // What the rows without data still held (a blank password, a stamp) goes with them.
-    for (QString &left : FPasswords)
-        WipeText(left);
-    FCells.swap(cells);
-    FPasswords.swap(passwords);
+    for (int row = end; row < RowCount(); ++row) {
+        FCells[row] = RowCells();
+        WipeText(FPasswords[row]);
+    }
 }

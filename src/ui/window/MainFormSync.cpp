@@ -31,10 +31,9 @@ constexpr int FolderSettleMilliseconds = 300;
 
 void TMainForm::KeepBase(const TEntryList &entries) {
     WipeBase();
+    // The passwords are shared with the table, not copied: a text still shared is only
+    // let go by the holder that wipes it, and the last holder's wipe reaches its memory.
     FBase = entries;
-    // Copies of their own, which WipeBase can reach whatever happens to entries.
-    for (TRowData &entry : FBase)
-        entry.Password.detach();
 }
 
 void TMainForm::WipeBase() {
