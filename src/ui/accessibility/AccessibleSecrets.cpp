@@ -4,21 +4,7 @@
 #include "TSecretCellEditor.h"
 
 #include <QAccessible>
-
-namespace {
-
-QAccessible::UpdateHandler NextHandler = nullptr;
-
-void GuardedUpdate(QAccessibleEvent *event) {
-    if (!MayAnnounce(*event))
-        return;
-    // Without a handler of our own, Qt hands the event to the screen reader's bridge.
-    const QAccessible::UpdateHandler guard = QAccessible::installUpdateHandler(NextHandler);
-    QAccessible::updateAccessibility(event);
-    QAccessible::installUpdateHandler(guard);
-}
-
-} // namespace
+#include <QLineEdit>
 
 bool IsSecretField(const QObject *object) {
     if (qobject_cast<const TSecretCellEditor *>(object))
@@ -44,8 +30,4 @@ bool MayAnnounce(const QAccessibleEvent &event) {
     default:
         return false;
     }
-}
-
-void InstallSecretFieldGuard() {
-    NextHandler = QAccessible::installUpdateHandler(GuardedUpdate);
 }

@@ -5,6 +5,7 @@
 #include "TAutoLock.h"
 #include "TEntryGrid.h"
 #include "TQuestionDialog.h"
+#include "TTableBand.h"
 #include "uAboutForm.h"
 #include "uAppDialog.h"
 #include "uLocale.h"
@@ -92,6 +93,7 @@ void TMainForm::btnDeleteClick() {
     FEntries.ClearRow(row);
     DiscardPendingEdit();
     TidyTable();
+    FTableBand->Announce(Translate(QStringLiteral("entryDeleted")));
     SaveVault();
 }
 
@@ -100,6 +102,7 @@ void TMainForm::btnLockClick() {
     // and the user can try again or close.
     if (SaveTable() != TSaveOutcome::Saved)
         return;
+    FTableBand->Announce(Translate(QStringLiteral("locked")));
     close();
 }
 

@@ -2,6 +2,7 @@
 #include "TTableBand.h"
 
 #include "CountText.h"
+#include "TAnnouncement.h"
 #include "TFindField.h"
 #include "TStatusText.h"
 #include "uLocale.h"
@@ -17,10 +18,15 @@ constexpr int FindFieldWidth = 300;
 const QString UnsavedDot = QStringLiteral("\u25CF");
 const QString Separator = QStringLiteral("   ");
 
+QString SavedText(const QTime &time) {
+    return Translate(QStringLiteral("savedAt")).arg(time.toString(QStringLiteral("HH:mm")));
+}
+
 } // namespace
 
 TTableBand::TTableBand(QWidget *tableArea)
-    : QObject(tableArea), FFindField(new TFindField(tableArea)), FStatus(new TStatusText(tableArea)) {
+    : QObject(tableArea), FFindField(new TFindField(tableArea)), FStatus(new TStatusText(tableArea)),
+      FAnnouncement(new TAnnouncement(tableArea)) {
     FFindField->setObjectName(QStringLiteral("FFindField"));
     FStatus->setObjectName(QStringLiteral("FEntryStatus"));
     FSavedMarkTimer.setSingleShot(true);
@@ -64,6 +70,11 @@ void TTableBand::ShowSaved(const QTime &time) {
     FUnsaved = false;
     FSavedMarkTimer.start(SavedMarkMilliseconds);
     Refresh();
+    Announce(SavedText(time));
+}
+
+void TTableBand::Announce(const QString &message) {
+    FAnnouncement->Announce(message);
 }
 
 void TTableBand::Refresh() {
@@ -78,7 +89,7 @@ void TTableBand::Refresh() {
         shown += QLatin1Char(' ') + UnsavedDot;
         spoken += QStringLiteral(", ") + Translate(QStringLiteral("notSaved"));
     } else if (FSavedAt.isValid()) {
-        const QString saved = Translate(QStringLiteral("savedAt")).arg(FSavedAt.toString(QStringLiteral("HH:mm")));
+        const QString saved = SavedText(FSavedAt);
         shown = saved + Separator + shown;
         spoken += QStringLiteral(", ") + saved;
     }

@@ -1,8 +1,8 @@
 // The band under the table: the find field at its left; at its right how many entries
 // there are ("1,234 entries", "12 of 1,234" while finding), a dot while a change is not
 // saved, and for a few seconds after a save the time it was saved. The texts follow the
-// current language; the status is spoken as a status bar, so a screen reader announces
-// each change of it. The band's controls lie on the table area over the footer box.
+// current language; the status is a status bar to a screen reader, and what a command
+// did (a save, a copy) is announced to it. The band's controls lie on the table area over the footer box.
 #pragma once
 
 #include <QObject>
@@ -10,6 +10,7 @@
 #include <QTime>
 #include <QTimer>
 
+class TAnnouncement;
 class TFindField;
 class TStatusText;
 class QWidget;
@@ -32,14 +33,17 @@ public:
     // shown of total entries are in the rows; finding tells whether Find is on.
     void ShowEntryCount(int shown, int total, bool finding);
     void ShowUnsaved(bool unsaved);
-    // A save has just ended well, at time.
+    // A save has just ended well, at time; a screen reader says so.
     void ShowSaved(const QTime &time);
+    // Tells a screen reader what a command did ("Copied").
+    void Announce(const QString &message);
 
 private:
     void Refresh();
 
     TFindField *FFindField;
     TStatusText *FStatus;
+    TAnnouncement *FAnnouncement;
     QTimer FSavedMarkTimer;
     int FShown = 0;
     int FTotal = 0;
