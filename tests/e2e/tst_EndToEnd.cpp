@@ -754,6 +754,9 @@ void tst_EndToEnd::orcaSpeaksWhatHasTheFocusNeverAPassword() {
         {{"Return"}, {"c.org."}},
         {{"Return"}, {"Site text", "selected"}},
         {{"Return"}, {"c.org."}},
+        // The cell menu opens on its first command; Copy is announced.
+        {{"Menu"}, {"Copy"}},
+        {{"Return"}, {"notification Copied"}},
         {{"alt+F4"}, {"Save the changes before closing?", "Cancel push button"}},
         {{"Tab"}, {"Save push button"}},
         {{"Tab"}, {"Discard push button"}},
