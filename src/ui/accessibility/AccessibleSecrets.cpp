@@ -4,7 +4,6 @@
 #include "TSecretCellEditor.h"
 
 #include <QAccessible>
-#include <QLineEdit>
 
 bool IsSecretField(const QObject *object) {
     if (qobject_cast<const TSecretCellEditor *>(object))
