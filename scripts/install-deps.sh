@@ -22,6 +22,8 @@ tests=(
   weston qt6-wayland
   # the accessibility tests: a session bus and the screen readers' registry
   dbus at-spi2-core python3-pyatspi
+  # a blind user's screen reader, speaking into a silent audio driver
+  orca speech-dispatcher espeak-ng
   # the fuzz targets
   clang-14 libclang-rt-14-dev llvm-14
   # the installed files: package, metadata, completions, manual pages

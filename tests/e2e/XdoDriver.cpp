@@ -64,9 +64,9 @@ void PressKeysIn(qulonglong window, const QStringList &keyNames) {
         PressKey(key);
 }
 
-void Type(const QString &text) {
+void Type(const QString &text, int delayMs) {
     if (!text.isEmpty())
-        Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), text});
+        Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QString::number(delayMs), text});
 }
 
 void PressKey(const QString &keyName) {

@@ -24,8 +24,8 @@ void TypeAndEnter(qulonglong window, const QString &text);
 // Gives the window the keyboard focus and presses the keys by their X names, in turn.
 void PressKeysIn(qulonglong window, const QStringList &keyNames);
 
-// Types text into whatever has the keyboard focus.
-void Type(const QString &text);
+// Types text into whatever has the keyboard focus, delayMs between keys.
+void Type(const QString &text, int delayMs = 5);
 
 // Presses one key by its X name ("Tab", "Return", ...).
 void PressKey(const QString &keyName);

@@ -6,10 +6,12 @@
 // user's folder; a data folder that cannot be made ends the program before any prompt; the
 // window's own frame moves, resizes, maximizes and closes it; a language picked with the mouse
 // stays; entries typed into the grid, sorted by a header click and saved come back in
-// that order; and a password selected in the grid's editor is offered to other programs
-// with the hint that keeps it out of clipboard histories.
+// that order; a password selected in the grid's editor is offered to other programs
+// with the hint that keeps it out of clipboard histories; and, with the Orca screen reader
+// listening (with_orca.sh), a walk by keyboard alone is spoken as a blind user needs it.
 #include "../support/TestFiles.h"
 #include "DataFolder.h"
+#include "OrcaLog.h"
 #include "ScreenTargets.h"
 #include "VaultLock.h"
 #include "XdoDriver.h"
@@ -47,11 +49,11 @@ constexpr uid_t OrdinaryUser = 65534;
 
 // Runs keyhaven-vault with the passphrase on standard input; its standard output, or
 // nothing when it failed.
-std::optional<QByteArray> RunVaultTool(const QStringList &arguments) {
+std::optional<QByteArray> RunVaultTool(const QStringList &arguments, const QString &passphrase = Passphrase) {
     QProcess tool;
     tool.start(QStringLiteral(KEYHAVEN_VAULT_EXE), arguments);
     // A new vault's passphrase may be asked for twice; further lines are not read.
-    tool.write((Passphrase + QLatin1Char('\n') + Passphrase + QLatin1Char('\n')).toUtf8());
+    tool.write((passphrase + QLatin1Char('\n') + passphrase + QLatin1Char('\n')).toUtf8());
     tool.closeWriteChannel();
     if (!tool.waitForFinished(WindowTimeoutMs) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
         return std::nullopt;
@@ -110,6 +112,7 @@ private slots:
     void pointerOverTheTableStillLocks();
     void keyboardAloneAddsSavesAndLocks();
     void screenReaderReadsNamesNeverPasswords();
+    void orcaSpeaksWhatHasTheFocusNeverAPassword();
     void cleanup();
 
 private:
@@ -134,7 +137,7 @@ private:
     // What the screen-reader script prints for arguments (see screen_reader.py).
     [[nodiscard]] static QString ScreenReader(const QStringList &arguments);
     // The vault's entries in their stored order, each as "Site/Login/Password".
-    [[nodiscard]] QStringList SavedRows() const;
+    [[nodiscard]] QStringList SavedRows(const QString &passphrase = Passphrase) const;
 
     QTemporaryDir FFixtureDir;
     std::unique_ptr<QTemporaryDir> FAppDir;
@@ -260,10 +263,12 @@ void tst_EndToEnd::ExpectProgramEnded(int exitCode) {
     QCOMPARE(FProgram.exitCode(), exitCode);
 }
 
-QStringList tst_EndToEnd::SavedRows() const {
+QStringList tst_EndToEnd::SavedRows(const QString &passphrase) const {
     QStringList rows;
     const QJsonArray entries =
-        QJsonDocument::fromJson(RunVaultTool({QStringLiteral("export"), VaultPath()}).value_or(QByteArray())).array();
+        QJsonDocument::fromJson(
+            RunVaultTool({QStringLiteral("export"), VaultPath()}, passphrase).value_or(QByteArray()))
+            .array();
     for (const QJsonValue &entry : entries)
         rows << entry[QLatin1String("Name")].toString() + QLatin1Char('/') + entry[QLatin1String("Login")].toString() +
                     QLatin1Char('/') + entry[QLatin1String("Password")].toString();
@@ -670,11 +675,11 @@ void tst_EndToEnd::screenReaderReadsNamesNeverPasswords() {
     qInfo().noquote() << "The tree a screen reader reads:\n" << tree;
     for (const char *expected :
          {R"(frame "Keyhaven")", R"(push button "Minimize")", R"(push button "Maximize")", R"(push button "Close")",
-          R"(combo box "Language" [en])", R"(menu item "日本語")", R"(push button "Save")", R"(push button "Delete")",
-          R"(push button "Change master")", R"(push button "Lock")", R"(push button "About")",
-          R"(table "Entries" rows=19 columns=4 headers=Site|Login|Password|Updated)", R"(table cell "mail")",
-          R"(table cell "ann")", R"(table cell "hidden")", R"("Find")", R"(status bar "1 entry")",
-          R"(scroll bar "Entries")"})
+          R"(combo box "Language" [English])", R"(menu item "日本語")", R"(push button "Save")",
+          R"(push button "Delete")", R"(push button "Change master")", R"(push button "Lock")",
+          R"(push button "About")", R"(table "Entries" rows=19 columns=4 headers=Site|Login|Password|Updated)",
+          R"(table cell "mail")", R"(table cell "ann")", R"(password text "hidden")", R"("Find")",
+          R"(status bar "1 entry")", R"(scroll bar "Entries")"})
         QVERIFY2(tree.contains(QString::fromUtf8(expected)), expected);
     QVERIFY(!tree.contains(QStringLiteral("pw1")));
 
@@ -703,6 +708,118 @@ void tst_EndToEnd::screenReaderReadsNamesNeverPasswords() {
     XdoDriver::PressKey(QStringLiteral("ctrl+l"));
     ExpectProgramEnded();
     QCOMPARE(SavedRows(), QStringList{QStringLiteral("mail/ann/") + typed});
+}
+
+// The window walked by keyboard alone with the Orca screen reader listening, as a blind
+// user would: each step presses its keys and gives Orca time to answer (it may answer a
+// step late, when the next key arrives); then everything Orca said holds what each step
+// must make it say, in the walk's order, and nothing of a password or passphrase typed.
+void tst_EndToEnd::orcaSpeaksWhatHasTheFocusNeverAPassword() {
+    const QString logPath = qEnvironmentVariable("KEYHAVEN_E2E_ORCA_LOG");
+    if (logPath.isEmpty())
+        QSKIP("needs the Orca screen reader: run as tst_EndToEndOrca");
+    const QString walkPassphrase = QStringLiteral("Qz8wJ vX3uK 9y");
+    const QString password = QStringLiteral("Tk4vRb");
+    struct Step {
+        // X key names, or "type:" and a text typed at a person's pace.
+        QStringList input;
+        // What Orca must say in answer, each a part of something it says, in order.
+        QStringList said;
+    };
+    const QString typePassphrase = QStringLiteral("type:") + walkPassphrase;
+    const QList<Step> walk{
+        {{}, {"Enter a new master passphrase"}},
+        {{typePassphrase, "Return"}, {"password text", "Repeat the new master passphrase"}},
+        // The table's first word at start is its focused cell, read with its row.
+        {{typePassphrase, "Return"}, {"Keyhaven frame", "table with 19 rows", "empty."}},
+        {{"type:example.org", "Tab"}, {"example.org."}},
+        {{"type:ann", "Tab"}, {"empty password text"}},
+        {{QStringLiteral("type:") + password}, {"Password password text", "hidden"}},
+        // The commit goes back to the cell, not to the table or a button.
+        {{"Return"}, {"hidden password text"}},
+        {{"ctrl+s"}, {"notification Saved"}},
+        {{"ctrl+1"}, {}},
+        {{"F6", "F6"}, {"Save push button"}},
+        {{"Tab", "Tab"}, {"Change master push button"}},
+        {{"Return"}, {"Enter your current master passphrase", "password text"}},
+        {{"Tab"}, {"OK push button"}},
+        {{"Tab"}, {"Cancel push button"}},
+        {{"Return"}, {"Change master push button"}},
+        {{"F6"}, {"Language combo box", "English"}},
+        {{"F6"}, {"hidden password text"}},
+        {{"Down", "Home"}, {"empty."}},
+        {{"type:c.org", "Return"}, {"c.org."}},
+        // F2 and Enter open the editor with its name and text; the commit is quiet.
+        {{"F2"}, {"Site text", "c.or"}},
+        {{"Return"}, {"c.org."}},
+        {{"Return"}, {"Site text", "selected"}},
+        {{"Return"}, {"c.org."}},
+        // The cell menu opens on its first command; Copy is announced.
+        {{"Menu"}, {"Copy"}},
+        {{"Return"}, {"notification Copied"}},
+        {{"alt+F4"}, {"Save the changes before closing?", "Cancel push button"}},
+        {{"Tab"}, {"Save push button"}},
+        {{"Tab"}, {"Discard push button"}},
+        // Round to Save, which Orca may not reach before the window has gone.
+        {{"Tab", "Tab", "Return"}, {"Cancel push button"}},
+    };
+
+    OrcaLog orca(logPath);
+    (void)orca.TakeNew();
+    StartProgram();
+    const qulonglong prompt = XdoDriver::WaitForNewWindow(FTitle, FSeenWindows, WindowTimeoutMs);
+    QVERIFY2(prompt != 0, "no prompt appeared");
+    XdoDriver::PressKeysIn(prompt, {});
+    QStringList transcript;
+    for (const Step &step : walk) {
+        for (const QString &input : step.input) {
+            if (input.startsWith(QLatin1String("type:")))
+                XdoDriver::Type(input.mid(5), 120);
+            else
+                XdoDriver::PressKey(input);
+        }
+        const QStringList said = orca.TakeAfter(step.said, 6000, 1500);
+        // Typed secrets stay out of the report as they do out of speech.
+        const QString keys = step.input.join(QLatin1Char(' '))
+                                 .replace(walkPassphrase, QStringLiteral("(passphrase)"))
+                                 .replace(password, QStringLiteral("(password)"));
+        transcript << keys + QStringLiteral(" -> '") + said.join(QStringLiteral("' '")) + QLatin1Char('\'');
+    }
+    transcript << QStringLiteral("(after the walk) -> '") + orca.TakeAfter({}, 5000, 2000).join(QStringLiteral("' '")) +
+                      QLatin1Char('\'');
+    qInfo().noquote() << "What Orca said, step by step:\n" << transcript.join(QLatin1Char('\n'));
+    ExpectProgramEnded();
+    QStringList saved = SavedRows(walkPassphrase);
+    saved.sort();
+    QCOMPARE(saved, QStringList({QStringLiteral("c.org//"), QStringLiteral("example.org/ann/") + password}));
+
+    // What each step must make Orca say, found in that order in all it said.
+    const QString heard = orca.All().join(QLatin1Char('\n'));
+    qsizetype from = 0;
+    for (const Step &step : walk) {
+        for (const QString &needle : step.said) {
+            const qsizetype at = heard.indexOf(needle, from);
+            QVERIFY2(at >= 0, qPrintable(QStringLiteral("Orca did not say \"%1\" when it should").arg(needle)));
+            from = at + needle.size();
+        }
+    }
+    // A commit keeps the text: nothing was deleted or unselected.
+    QVERIFY(!heard.contains(QStringLiteral("deleted"), Qt::CaseInsensitive));
+    QVERIFY(!heard.contains(QStringLiteral("unselected"), Qt::CaseInsensitive));
+    // Nothing Orca said holds a secret of the walk, a piece of three characters of one, or,
+    // as a whole line, one character typed into a password cell or passphrase field (no
+    // such character is typed anywhere else in the walk, where Orca echoes it rightly).
+    for (const QString &said : orca.All()) {
+        for (const QString &secret : {walkPassphrase, password}) {
+            for (qsizetype at = 0; at + 3 <= secret.size(); ++at)
+                QVERIFY2(!said.contains(secret.mid(at, 3), Qt::CaseInsensitive),
+                         "Orca spoke a piece of a typed secret");
+            for (const QChar typed : secret) {
+                const QString key = typed == QLatin1Char(' ') ? QStringLiteral("space") : QString(typed);
+                QVERIFY2(said.trimmed() != key, "Orca echoed a key of a typed secret");
+            }
+        }
+    }
 }
 
 QTEST_MAIN(tst_EndToEnd)

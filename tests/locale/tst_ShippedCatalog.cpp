@@ -78,6 +78,11 @@ const QStringList TextKeys{
     "entriesShown",
     "savedAt",
     "notSaved",
+    "entryDeleted",
+    "cellCleared",
+    "passwordGenerated",
+    "copied",
+    "locked",
 };
 
 // Texts with a number: one key per plural form the language's rule gives, and "other".
@@ -113,7 +118,7 @@ private:
 };
 
 void tst_ShippedCatalog::initTestCase() {
-    QCOMPARE(TextKeys.size(), 64);
+    QCOMPARE(TextKeys.size(), 69);
     FSource = ReadAll(QStringLiteral(KEYHAVEN_SOURCE_CATALOG));
     QVERIFY(!FSource.isEmpty());
     const auto root = JsonFirstNameReader::Parse(QString::fromUtf8(FSource));

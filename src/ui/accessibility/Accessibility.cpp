@@ -4,8 +4,9 @@
 #include "AccessibleCommand.h"
 #include "AccessibleEntryGrid.h"
 #include "AccessiblePopupList.h"
-#include "AccessibleSecrets.h"
 #include "AccessibleTree.h"
+#include "AccessibleUpdates.h"
+#include "TAnnouncement.h"
 #include "TBorderlessDialog.h"
 #include "TEntryGrid.h"
 #include "TLanguageSelector.h"
@@ -30,6 +31,8 @@ QAccessibleInterface *PaintedControlInterface(QWidget *widget) {
         return new TAccessibleCommand(box, [box] { box->Click(); });
     if (qobject_cast<TStatusText *>(widget))
         return new QAccessibleWidget(widget, QAccessible::StatusBar);
+    if (qobject_cast<TAnnouncement *>(widget))
+        return new QAccessibleWidget(widget, QAccessible::Notification);
     if (auto *grid = qobject_cast<TEntryGrid *>(widget))
         return new TAccessibleEntryGrid(grid);
     if (auto *editor = qobject_cast<TSecretCellEditor *>(widget))
@@ -57,7 +60,7 @@ QAccessibleInterface *KeyhavenInterfaceFactory(const QString &className, QObject
 void InstallAccessibility() {
     static const bool installed = [] {
         QAccessible::installFactory(KeyhavenInterfaceFactory);
-        InstallSecretFieldGuard();
+        InstallUpdateFilter();
         return true;
     }();
     Q_UNUSED(installed);

@@ -110,10 +110,11 @@ QString TAccessibleLanguageSelector::text(QAccessible::Text kind) const {
     switch (kind) {
     case QAccessible::Name:
         return Selector()->Label();
+    // The box shows the code; a screen reader, which speaks a focused box's description
+    // after its name, says the language's own name instead.
     case QAccessible::Value:
-        return Selector()->CurrentLanguageName();
     case QAccessible::Description:
-        return Selector()->CurrentCode();
+        return Selector()->CurrentLanguageName();
     default:
         return QAccessibleWidget::text(kind);
     }

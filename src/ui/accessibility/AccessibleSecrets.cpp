@@ -5,21 +5,6 @@
 
 #include <QAccessible>
 
-namespace {
-
-QAccessible::UpdateHandler NextHandler = nullptr;
-
-void GuardedUpdate(QAccessibleEvent *event) {
-    if (!MayAnnounce(*event))
-        return;
-    // Without a handler of our own, Qt hands the event to the screen reader's bridge.
-    const QAccessible::UpdateHandler guard = QAccessible::installUpdateHandler(NextHandler);
-    QAccessible::updateAccessibility(event);
-    QAccessible::installUpdateHandler(guard);
-}
-
-} // namespace
-
 bool IsSecretField(const QObject *object) {
     if (qobject_cast<const TSecretCellEditor *>(object))
         return true;
@@ -44,8 +29,4 @@ bool MayAnnounce(const QAccessibleEvent &event) {
     default:
         return false;
     }
-}
-
-void InstallSecretFieldGuard() {
-    NextHandler = QAccessible::installUpdateHandler(GuardedUpdate);
 }

@@ -9,7 +9,5 @@ class QObject;
 
 // The passphrase fields of the dialogs and the secret column's editor.
 [[nodiscard]] bool IsSecretField(const QObject *object);
+// Whether the event may reach the screen reader (see AccessibleUpdates.h).
 [[nodiscard]] bool MayAnnounce(const QAccessibleEvent &event);
-// Holds back what MayAnnounce refuses, passing everything else to the screen reader (or
-// to an update handler installed before).
-void InstallSecretFieldGuard();

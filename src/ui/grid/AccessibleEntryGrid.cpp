@@ -177,7 +177,12 @@ QRect TAccessibleEntryCell::rect() const {
 }
 
 QAccessible::Role TAccessibleEntryCell::role() const {
-    return IsHeader() ? QAccessible::ColumnHeader : QAccessible::Cell;
+    if (IsHeader())
+        return QAccessible::ColumnHeader;
+    // A secret cell is a password field to a screen reader (with the password state
+    // below): the key that opens its editor is typed while the cell has the focus, and a
+    // screen reader echoes keys typed into anything but a password field.
+    return FCol == TEntryTable::PasswordColumn ? QAccessible::EditableText : QAccessible::Cell;
 }
 
 bool TAccessibleEntryCell::IsFocused() const {
@@ -199,6 +204,7 @@ QAccessible::State TAccessibleEntryCell::state() const {
     state.focusable = true;
     state.selectable = true;
     state.editable = FCol != TEntryTable::UpdatedColumn;
+    state.passwordEdit = FCol == TEntryTable::PasswordColumn;
     state.selected = IsFocused();
     state.focused = IsFocused() && FGrid->hasFocus();
     return state;

@@ -195,33 +195,39 @@ void TEntryGrid::OpenEditor(bool selectAll) {
     if (FGetEditText)
         FGetEditText(FCol, FRow, text);
     FEditor = FCol == FSecretColumn ? FSecretEditor : FPlainEditor;
+    FEditorOpening = true;
     // Named by its column, as a screen reader introduces a field.
     FEditor->setAccessibleName(SpokenText(FCol, 0));
     FEditor->setFont(font());
     FEditor->setPalette(palette());
     FEditor->setText(text);
     FEditStartText = std::move(text);
-    PlaceEditor();
-    FEditor->show();
-    FEditor->setFocus();
+    // Text, selection and caret are settled before the focus arrives, so that a screen
+    // reader's first word of the editor is its focus, with its name and text.
     if (selectAll)
         FEditor->selectAll();
     else
         FEditor->end(false);
+    PlaceEditor();
+    FEditor->show();
+    FEditor->setFocus();
+    FEditorOpening = false;
 }
 
 void TEntryGrid::CloseEditor() {
     if (!EditorOpen())
         return;
     const QString text = FEditor->text();
-    const bool hadFocus = FEditor->hasFocus();
+    // The grid takes the focus back before the editor goes: hiding the focused editor
+    // would pass the focus on to the next control of the window first, and a screen reader
+    // hears the emptying of an editor that has the focus as a deletion.
+    if (FEditor->hasFocus())
+        setFocus();
     FEditor->hide();
     // Closing reports the final text once more, so the edit counts even without typing.
     ReportEditText(text);
     WipeText(FEditStartText);
     FEditor->clear();
-    if (hadFocus)
-        setFocus();
 }
 
 void TEntryGrid::ReportEditText(const QString &text) {

@@ -117,6 +117,9 @@ public:
     void OpenEditor(bool selectAll);
     // Closes the editor, reporting its text once more as a final change.
     void CloseEditor();
+    // From the start of OpenEditor until the editor has the focus: what its text and caret
+    // do meanwhile is not for a screen reader, which must first hear the editor focused.
+    [[nodiscard]] bool EditorOpening() const { return FEditorOpening; }
     // The text the open editor started with, up to and during its final report: an edit
     // that ends on it changed nothing.
     [[nodiscard]] const QString &EditStartText() const { return FEditStartText; }
@@ -178,6 +181,7 @@ private:
     int FRow = 1;
     int FTopRow = 1;
     bool FEditingEnabled = true;
+    bool FEditorOpening = false;
     int FSecretColumn = -1;
     QLineEdit *FPlainEditor = nullptr;
     QLineEdit *FSecretEditor = nullptr;

@@ -11,6 +11,7 @@
 #include "TOwnerDrawList.h"
 #include "TPanel.h"
 #include "TPopupList.h"
+#include "TTableBand.h"
 #include "TWindowFrame.h"
 #include "WipeText.h"
 #include "uAppDialog.h"
@@ -81,6 +82,7 @@ void TMainForm::miGeneratePasswordClick() {
     InvalidateGridRow(row);
     ClearStatus();
     grdEntries->setFocus();
+    FTableBand->Announce(Translate(QStringLiteral("passwordGenerated")));
 }
 
 void TMainForm::ClearCurrentCell() {
@@ -90,4 +92,5 @@ void TMainForm::ClearCurrentCell() {
     DiscardPendingEdit();
     InvalidateGridRow(row);
     ClearStatus();
+    FTableBand->Announce(Translate(QStringLiteral("cellCleared")));
 }

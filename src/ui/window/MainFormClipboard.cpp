@@ -5,6 +5,8 @@
 #include "BlankText.h"
 #include "TClipboardGuard.h"
 #include "TEntryGrid.h"
+#include "TTableBand.h"
+#include "uLocale.h"
 
 void TMainForm::CopyCurrentCell() {
     const int col = grdEntries->Col();
@@ -12,6 +14,7 @@ void TMainForm::CopyCurrentCell() {
     if (IsBlankText(value))
         return;
     FClipboard->Put(value, col == TEntryTable::PasswordColumn);
+    FTableBand->Announce(Translate(QStringLiteral("copied")));
 }
 
 void TMainForm::grdEntriesEditorCopy(int col, const QString &text) {

@@ -6,6 +6,7 @@
 #include "TAutoLock.h"
 #include "TEntryGrid.h"
 #include "TQuestionDialog.h"
+#include "TTableBand.h"
 #include "VaultFingerprint.h"
 #include "uAboutForm.h"
 #include "uAppDialog.h"
@@ -150,6 +151,7 @@ void TMainForm::btnDeleteClick() {
     FEntries.ClearRow(row);
     DiscardPendingEdit();
     TidyTable();
+    FTableBand->Announce(Translate(QStringLiteral("entryDeleted")));
     SaveVault();
 }
 
@@ -158,6 +160,7 @@ void TMainForm::btnLockClick() {
     // and the user can try again or close.
     if (SaveTable() != TSaveOutcome::Saved)
         return;
+    FTableBand->Announce(Translate(QStringLiteral("locked")));
     close();
 }
 

@@ -2,6 +2,7 @@
 #include "TTableBand.h"
 
 #include "CountText.h"
+#include "TAnnouncement.h"
 #include "TFindField.h"
 #include "TStatusText.h"
 #include "uLocale.h"
@@ -18,11 +19,15 @@ constexpr int FindFieldWidth = 300;
 const QString UnsavedDot = QStringLiteral("\u25CF");
 const QString Separator = QStringLiteral("   ");
 
+QString SavedText(const QTime &time) {
+    return Translate(QStringLiteral("savedAt")).arg(time.toString(QStringLiteral("HH:mm")));
+}
+
 } // namespace
 
 TTableBand::TTableBand(QWidget *tableArea)
     : QObject(tableArea), FFindField(new TFindField(tableArea)), FStatus(new TStatusText(tableArea)),
-      FPendingButton(new QPushButton(tableArea)) {
+      FPendingButton(new QPushButton(tableArea)), FAnnouncement(new TAnnouncement(tableArea)) {
     FFindField->setObjectName(QStringLiteral("FFindField"));
     FStatus->setObjectName(QStringLiteral("FEntryStatus"));
     FPendingButton->setObjectName(QStringLiteral("FPendingCommand"));
@@ -80,6 +85,11 @@ void TTableBand::ShowSaved(const QTime &time) {
     FUnsaved = false;
     FSavedMarkTimer.start(SavedMarkMilliseconds);
     Refresh();
+    Announce(SavedText(time));
+}
+
+void TTableBand::Announce(const QString &message) {
+    FAnnouncement->Announce(message);
 }
 
 void TTableBand::ShowNote(const QString &note) {
@@ -87,6 +97,7 @@ void TTableBand::ShowNote(const QString &note) {
     FSavedAt = QTime();
     FSavedMarkTimer.start(SavedMarkMilliseconds);
     Refresh();
+    Announce(note);
 }
 
 void TTableBand::ShowPending(const QString &text, const QString &command) {
@@ -95,6 +106,8 @@ void TTableBand::ShowPending(const QString &text, const QString &command) {
     FPendingButton->setVisible(!text.isEmpty());
     Layout(FFooter);
     Refresh();
+    if (!text.isEmpty())
+        Announce(text);
 }
 
 void TTableBand::Refresh() {
@@ -109,7 +122,7 @@ void TTableBand::Refresh() {
         shown += QLatin1Char(' ') + UnsavedDot;
         spoken += QStringLiteral(", ") + Translate(QStringLiteral("notSaved"));
     } else if (FSavedAt.isValid()) {
-        const QString saved = Translate(QStringLiteral("savedAt")).arg(FSavedAt.toString(QStringLiteral("HH:mm")));
+        const QString saved = SavedText(FSavedAt);
         shown = saved + Separator + shown;
         spoken += QStringLiteral(", ") + saved;
     }

@@ -1,8 +1,8 @@
 // The band under the table: the find field at its left; at its right how many entries
 // there are ("1,234 entries", "12 of 1,234" while finding), a dot while a change is not
 // saved, and for a few seconds after a save the time it was saved. The texts follow the
-// current language; the status is spoken as a status bar, so a screen reader announces
-// each change of it. The band's controls lie on the table area over the footer box.
+// current language; the status is a status bar to a screen reader, and what a command
+// did (a save, a copy) is announced to it. The band's controls lie on the table area over the footer box.
 #pragma once
 
 #include <QObject>
@@ -13,6 +13,7 @@
 
 class QPushButton;
 class QWidget;
+class TAnnouncement;
 class TFindField;
 class TStatusText;
 
@@ -34,7 +35,7 @@ public:
     // shown of total entries are in the rows; finding tells whether Find is on.
     void ShowEntryCount(int shown, int total, bool finding);
     void ShowUnsaved(bool unsaved);
-    // A save has just ended well, at time.
+    // A save has just ended well, at time; a screen reader says so.
     void ShowSaved(const QTime &time);
     // Something the program did by itself, shown and announced for as long as a save's
     // time (the text in the current language).
@@ -43,6 +44,9 @@ public:
     // text in the current language), shown and announced until it is cleared with an
     // empty text, with a button for the command that does it.
     void ShowPending(const QString &text, const QString &command);
+
+    // Tells a screen reader what a command did ("Copied").
+    void Announce(const QString &message);
 
 signals:
     // The pending command's button was pressed.
@@ -55,6 +59,7 @@ private:
     TStatusText *FStatus;
     QPushButton *FPendingButton;
     QRect FFooter;
+    TAnnouncement *FAnnouncement;
     QTimer FSavedMarkTimer;
     int FShown = 0;
     int FTotal = 0;

@@ -2,12 +2,16 @@
 // table, the toolbar and the language selector, the language list and the cell menu by
 // keys, the accessible tree with every control named in the current language, the table
 // with its headers and cells, the editors named by their column, and a password never
-// readable: not in the tree, not through the password editor, not in its events.
+// readable: not in the tree, not through the password editor, not in its events; the
+// grid's focus told as its focused cell, an editor focused before its text is told, a
+// commit straight back to the table, and the commands' announcements.
 #include "Accessibility.h"
 #include "AccessibleSecrets.h"
+#include "AccessibleUpdates.h"
 #include "LanguageChoice.h"
 #include "ModalAnswerer.h"
 #include "OpenedWindow.h"
+#include "TAnnouncement.h"
 #include "TEntryGrid.h"
 #include "TLanguageSelector.h"
 #include "TPopupList.h"
@@ -19,8 +23,10 @@
 
 #include <QAccessible>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -60,6 +66,24 @@ QStringList NamesWithRole(const QList<TSpokenNode> &nodes, QAccessible::Role rol
     return names;
 }
 
+// Runs a check at the moment a widget receives the focus.
+class TFocusWatcher : public QObject {
+public:
+    TFocusWatcher(QWidget *watched, std::function<void()> check) : FCheck(std::move(check)) {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::FocusIn)
+            FCheck();
+        return false;
+    }
+
+private:
+    std::function<void()> FCheck;
+};
+
 bool TreeSays(const QList<TSpokenNode> &nodes, const QString &text) {
     return std::any_of(nodes.begin(), nodes.end(), [&text](const TSpokenNode &node) {
         return node.FName.contains(text) || node.FValue.contains(text) || node.FDescription.contains(text);
@@ -85,6 +109,15 @@ private slots:
     void editorsNamedByTheirColumn();
     void secretFieldEventsHeldBack_data();
     void secretFieldEventsHeldBack();
+    void secretCellsAreReadAsPasswordFields_data();
+    void secretCellsAreReadAsPasswordFields();
+    void tableFocusIsToldAsTheFocusedCell();
+    void editorIsFocusedBeforeItsTextIsTold_data();
+    void editorIsFocusedBeforeItsTextIsTold();
+    void commitKeepsTheFocusInTheTable_data();
+    void commitKeepsTheFocusInTheTable();
+    void commandsAreAnnounced_data();
+    void commandsAreAnnounced();
     void f6CyclesTheRegions_data();
     void f6CyclesTheRegions();
     void f6CommitsAnOpenEdit();
@@ -158,7 +191,8 @@ void tst_MainFormAccessibility::namesFollowTheLanguage() {
     QAccessibleInterface *combo = QAccessible::queryAccessibleInterface(Selector(*form));
     QCOMPARE(combo->text(QAccessible::Name), Translate("language"));
     QCOMPARE(combo->text(QAccessible::Value), LookupTextIn(code, "languageName"));
-    QCOMPARE(combo->text(QAccessible::Description), code);
+    // Spoken as the language's name, not the code the box shows.
+    QCOMPARE(combo->text(QAccessible::Description), LookupTextIn(code, "languageName"));
     // The items are the languages' own names whatever the current language.
     QAccessibleInterface *list = combo->child(0);
     QCOMPARE(list->role(), QAccessible::PopupMenu);
@@ -429,6 +463,169 @@ void tst_MainFormAccessibility::cellMenuByKeys() {
     QVERIFY(!menu->Items().at(0).Enabled);
     QCOMPARE(menu->Highlighted(), 1);
     QTest::keyClick(menu, Qt::Key_Escape);
+}
+
+void tst_MainFormAccessibility::secretCellsAreReadAsPasswordFields_data() {
+    QTest::addColumn<QString>("site");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<bool>("secret");
+    for (const char *site : {"mail", "news"}) {
+        QTest::addRow("%s, Site", site) << site << 0 << false;
+        QTest::addRow("%s, Login", site) << site << 1 << false;
+        QTest::addRow("%s, Password", site) << site << 2 << true;
+        QTest::addRow("%s, Updated", site) << site << 3 << false;
+    }
+}
+
+void tst_MainFormAccessibility::secretCellsAreReadAsPasswordFields() {
+    QFETCH(QString, site);
+    QFETCH(int, col);
+    QFETCH(bool, secret);
+    auto form = OpenVault();
+    QAccessibleTableInterface *cells = QAccessible::queryAccessibleInterface(Grid(*form))->tableInterface();
+    QAccessibleInterface *cell = cells->cellAt(RowOf(*form, site) - TEntryTable::FixedRows, col);
+    // A screen reader echoes no key typed while a password field has the focus: the key
+    // that opens the editor on a Password cell is typed there.
+    QCOMPARE(cell->role(), secret ? QAccessible::EditableText : QAccessible::Cell);
+    QCOMPARE(bool(cell->state().passwordEdit), secret);
+    QVERIFY(cell->tableCellInterface());
+    QCOMPARE(cell->tableCellInterface()->columnIndex(), col);
+    QVERIFY(!cell->text(QAccessible::Name).contains(StoredPassword));
+}
+
+void tst_MainFormAccessibility::tableFocusIsToldAsTheFocusedCell() {
+    auto form = OpenVault();
+    TEntryGrid *grid = Grid(*form);
+    const int news = RowOf(*form, "news");
+    QVERIFY(grid->FocusCell(1, news));
+    // Qt's word that the grid widget took the focus is the one the filter tells as the
+    // focused cell; the grid's own word already names the cell, and other widgets pass.
+    QAccessibleEvent table(grid, QAccessible::Focus);
+    QCOMPARE(GridFocusWithoutCell(table), grid);
+    QAccessibleEvent cell(grid, QAccessible::Focus);
+    cell.setChild(grid->AccessibleIndexOf(1, news));
+    QCOMPARE(GridFocusWithoutCell(cell), nullptr);
+    QAccessibleEvent other(Selector(*form), QAccessible::Focus);
+    QCOMPARE(GridFocusWithoutCell(other), nullptr);
+    QAccessibleEvent renamed(grid, QAccessible::NameChanged);
+    QCOMPARE(GridFocusWithoutCell(renamed), nullptr);
+}
+
+void tst_MainFormAccessibility::editorIsFocusedBeforeItsTextIsTold_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<int>("caret");
+    QTest::newRow("F2: caret at the end") << int(Qt::Key_F2) << "" << 4;
+    QTest::newRow("Enter: all selected") << int(Qt::Key_Return) << "mail" << 4;
+}
+
+void tst_MainFormAccessibility::editorIsFocusedBeforeItsTextIsTold() {
+    QFETCH(int, key);
+    QFETCH(QString, selected);
+    QFETCH(int, caret);
+    auto form = OpenVault();
+    TEntryGrid *grid = Grid(*form);
+    QVERIFY(grid->FocusCell(0, RowOf(*form, "mail")));
+    // When the focus reaches the editor, its text, selection and caret are settled, and
+    // what they did meanwhile is held back: a screen reader that hears of a field's caret
+    // before its focus takes it as focused and never names it.
+    QLineEdit *editor = grid->Editor();
+    bool settledAtFocus = false;
+    bool heldBackAtFocus = false;
+    const auto atFocus = [&] {
+        settledAtFocus = editor->text() == QStringLiteral("mail") && editor->selectedText() == selected &&
+                         editor->cursorPosition() == caret;
+        QAccessibleTextCursorEvent moved(editor, caret);
+        heldBackAtFocus = IsUnfocusedEditorText(moved);
+    };
+    TFocusWatcher watcher(editor, atFocus);
+    QTest::keyClick(grid, Qt::Key(key));
+    QVERIFY(grid->EditorOpen() && editor->hasFocus());
+    QVERIFY(settledAtFocus);
+    QVERIFY(heldBackAtFocus);
+    QCOMPARE(editor->accessibleName(), QStringLiteral("Site"));
+    // Open, the editor's text is told as usual; closed, it is not.
+    QAccessibleTextCursorEvent moved(editor, caret);
+    QVERIFY(!IsUnfocusedEditorText(moved));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QVERIFY(!grid->EditorOpen());
+    QAccessibleTextRemoveEvent emptied(editor, 0, QStringLiteral("mail"));
+    QVERIFY(IsUnfocusedEditorText(emptied));
+}
+
+void tst_MainFormAccessibility::commitKeepsTheFocusInTheTable_data() {
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("key");
+    QTest::newRow("Login, Return") << 1 << int(Qt::Key_Return);
+    QTest::newRow("Login, Tab") << 1 << int(Qt::Key_Tab);
+    QTest::newRow("Password, Return") << 2 << int(Qt::Key_Return);
+    QTest::newRow("Password, Down") << 2 << int(Qt::Key_Down);
+}
+
+void tst_MainFormAccessibility::commitKeepsTheFocusInTheTable() {
+    QFETCH(int, col);
+    QFETCH(int, key);
+    auto form = OpenVault();
+    TEntryGrid *grid = Grid(*form);
+    QVERIFY(grid->FocusCell(col, RowOf(*form, "mail")));
+    QTest::keyClicks(grid, QStringLiteral("typed"));
+    QVERIFY(grid->EditorOpen());
+    QLineEdit *editor = grid->Editor();
+    QList<QPointer<QWidget>> focused;
+    const QMetaObject::Connection watchFocus =
+        connect(qApp, &QApplication::focusChanged, this, [&focused](QWidget *, QWidget *now) { focused << now; });
+    // A screen reader hears the emptying of a focused editor as "selection deleted".
+    bool emptiedWithFocus = false;
+    const QMetaObject::Connection watchText = connect(editor, &QLineEdit::textChanged, this, [&] {
+        emptiedWithFocus = emptiedWithFocus || (editor->text().isEmpty() && editor->hasFocus());
+    });
+    QTest::keyClick(editor, Qt::Key(key));
+    disconnect(watchFocus);
+    disconnect(watchText);
+    QVERIFY(!grid->EditorOpen());
+    // Straight back to the table, never through a button on the way.
+    QCOMPARE(focused.size(), 1);
+    QCOMPARE(focused.first().data(), grid);
+    QVERIFY(!emptiedWithFocus);
+    QVERIFY(editor->text().isEmpty());
+}
+
+void tst_MainFormAccessibility::commandsAreAnnounced_data() {
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QList<int>>("keys"); // each a key with its modifiers, to the focus
+    QTest::addColumn<QString>("said");    // how the last announcement starts; empty: none
+    const int menu = Qt::Key_Menu;
+    QTest::newRow("Ctrl+S") << 1 << QList<int>{(Qt::CTRL | Qt::Key_S).toCombined()} << "Saved ";
+    // The entry goes, then the vault is saved without it: both are told, the save last.
+    QTest::newRow("Ctrl+Shift+Delete") << 1 << QList<int>{(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete).toCombined()}
+                                       << "Saved ";
+    QTest::newRow("Ctrl+C") << 1 << QList<int>{(Qt::CTRL | Qt::Key_C).toCombined()} << "Copied";
+    QTest::newRow("cell menu, Copy") << 2 << QList<int>{menu, Qt::Key_Return} << "Copied";
+    QTest::newRow("cell menu, Delete") << 1 << QList<int>{menu, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}
+                                       << "Cell cleared";
+    QTest::newRow("cell menu, Generate password")
+        << 2 << QList<int>{menu, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return} << "Password generated";
+    QTest::newRow("moving: nothing") << 1 << QList<int>{Qt::Key_Down, Qt::Key_Right} << "";
+}
+
+void tst_MainFormAccessibility::commandsAreAnnounced() {
+    QFETCH(int, col);
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, said);
+    auto form = OpenVault();
+    TEntryGrid *grid = Grid(*form);
+    QVERIFY(grid->FocusCell(col, RowOf(*form, "mail")));
+    auto *announcement = form->findChild<TAnnouncement *>();
+    QVERIFY(announcement);
+    announcement->setAccessibleName(QString());
+    for (const int key : keys)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key & ~Qt::KeyboardModifierMask),
+                        Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));
+    const QString announced = announcement->accessibleName();
+    QVERIFY2(said.isEmpty() ? announced.isEmpty() : announced.startsWith(said), qPrintable(announced));
+    QCOMPARE(QAccessible::queryAccessibleInterface(announcement)->role(), QAccessible::Notification);
+    // Focus stays in the table whatever was announced.
+    QVERIFY(grid->hasFocus());
 }
 
 QTEST_MAIN(tst_MainFormAccessibility)
