@@ -17,6 +17,7 @@ root; the window's cases are skipped without Xvfb and xdotool.
 import os
 import re
 import shutil
+import signal
 import sys
 import tempfile
 import time
@@ -243,12 +244,8 @@ class SyncTwoComputers(SyncedVaultCase):
 
 
 @unittest.skipUnless(shutil.which("Xvfb") and shutil.which("xdotool"), "needs Xvfb and xdotool")
-@unittest.skipUnless(
-    os.environ.get("KEYHAVEN_SYNC_WINDOW_CASES") == "1",
-    "the window does not yet merge what arrives from the other computer; KEYHAVEN_SYNC_WINDOW_CASES=1 runs them",
-)
-class SyncWithTheWindow(SyncedVaultCase):
-    """beta's side is the keyhaven window; alpha writes through keyhaven-vault."""
+class WindowCase(SyncedVaultCase):
+    """A case with the keyhaven window open on one computer."""
 
     def setUp(self):
         super().setUp()
@@ -259,9 +256,39 @@ class SyncWithTheWindow(SyncedVaultCase):
             self.window.stop()
         super().tearDown()
 
-    def open_window(self):
-        self.window = sync_window.Window(PAIR.beta, DISPLAY, WINDOW_PROGRAM, self.beta.folder)
+    def open_window(self, side):
+        self.window = sync_window.Window(side.computer, DISPLAY, WINDOW_PROGRAM, side.folder)
         self.assertTrue(self.window.open(PASSPHRASE), "the main window did not appear")
+
+
+class LockStaysOnItsComputer(WindowCase):
+    def test_an_open_window_holds_off_its_own_computer_only(self):
+        self.start_with([("shop", "pw-shop")])
+        self.open_window(self.alpha)
+        # The other computer writes while the window is open; this computer's companion waits its turn.
+        self.beta.add("bank", "pw-bank")
+        busy = self.alpha.run(["add", str(self.alpha.path), "mail"], [PASSPHRASE, "pw-mail"])
+        self.assertEqual(busy.returncode, 1, busy.stderr)
+        self.assertIn("in use by another program", busy.stderr)
+        self.settle()
+        for side in (self.alpha, self.beta):
+            self.assertEqual([path.name for path in side.folder.iterdir() if "lock" in path.name], [])
+        # A window killed where it stood leaves no lock that stops anyone.
+        os.kill(self.window.process.pid, signal.SIGKILL)
+        self.window.wait_ended()
+        self.alpha.add("mail", "pw-mail")
+        self.settle()
+        self.beta.add("card", "pw-card")
+        self.settle()
+        self.assert_both_hold(["shop", "bank", "mail", "card"])
+
+
+@unittest.skipUnless(
+    os.environ.get("KEYHAVEN_SYNC_WINDOW_CASES") == "1",
+    "the window does not yet merge what arrives from the other computer; KEYHAVEN_SYNC_WINDOW_CASES=1 runs them",
+)
+class SyncWithTheWindow(WindowCase):
+    """beta's side is the keyhaven window; alpha writes through keyhaven-vault."""
 
     def type_new_entry(self, site):
         """Types an entry into the empty row under the one entry, unsaved."""
@@ -290,7 +317,7 @@ class SyncWithTheWindow(SyncedVaultCase):
 
     def test_unsaved_typing_meets_an_arrived_edit(self):
         self.start_with([("shop", "pw-shop")])
-        self.open_window()
+        self.open_window(self.beta)
         self.type_new_entry("typed")
         self.alpha.add("mail", "pw-mail")
         self.settle()
@@ -306,7 +333,7 @@ class SyncWithTheWindow(SyncedVaultCase):
 
     def test_offline_adds_meet_in_the_open_window(self):
         self.start_with([("shop", "pw-shop")])
-        self.open_window()
+        self.open_window(self.beta)
         PAIR.offline()
         self.alpha.add("mail", "pw-mail")
         time.sleep(1.1)
