@@ -56,13 +56,13 @@ class Window:
         self.display = display
         self.seen = set(self.visible())
         environment = dict(computer.environment(), DISPLAY=display.name, QT_QPA_PLATFORM="xcb")
-        self.process = subprocess.Popen(
-            computer.command([program, "--data-dir", str(data_folder)]),
-            env=environment,
-            stdout=subprocess.DEVNULL,
-            stderr=subprocess.PIPE,
-            text=True,
-        )
+        with open(computer.root / "window.log", "a") as log:
+            self.process = subprocess.Popen(
+                computer.command([program, "--data-dir", str(data_folder)]),
+                env=environment,
+                stdout=log,
+                stderr=subprocess.STDOUT,
+            )
         self.main = None
 
     def visible(self):

@@ -118,6 +118,7 @@ class Computer:
 
     def stop(self):
         stop_process(self.holder)
+        self.holder.stdout.close()
 
 
 class SyncthingInstance:

@@ -302,13 +302,17 @@ class SyncWithTheWindow(WindowCase):
         # which ends the edit.
         self.window.keys("F6", "F6", "F6", "F6")
 
-    def wait_for_sites(self, side, sites, timeout_s=sync_window.WINDOW_TIMEOUT_S):
+    def wait_for(self, side, holds, timeout_s=sync_window.WINDOW_TIMEOUT_S):
+        """Waits until the vault's sites satisfy holds, with no conflict copy beside it."""
         deadline = time.monotonic() + timeout_s
         while time.monotonic() < deadline:
-            if side.path.exists() and set(sites) <= set(side.sites()) and not side.conflict_copies():
+            if side.path.exists() and holds(side.sites()) and not side.conflict_copies():
                 return
             time.sleep(0.3)
-        self.fail(f"{side.computer.name} does not hold {sites}: {side.sites()} {side.conflict_copies()}")
+        self.fail(f"{side.computer.name} holds {side.sites()}, beside {side.conflict_copies()}")
+
+    def wait_for_sites(self, side, sites):
+        self.wait_for(side, lambda listed: set(sites) <= set(listed))
 
     def lock_window(self):
         self.window.focus_main()
@@ -330,6 +334,32 @@ class SyncWithTheWindow(WindowCase):
         self.settle()
         self.next_write_on_each_side()
         self.assert_both_hold(["shop", "mail", "typed", "after-alpha", "after-beta"])
+
+    def test_one_password_changed_in_the_window_and_on_the_other_computer(self):
+        self.start_with([("mail", "pw-mail")])
+        self.open_window(self.beta)
+        # The table starts on the first entry's Site: two cells on is its password.
+        self.window.focus_main()
+        self.window.keys("Right", "Right")
+        self.window.type_in(self.window.main, "pw-window")
+        self.window.keys("F6", "F6", "F6", "F6")
+        time.sleep(1.1)
+        self.alpha.edit_password("mail", "pw-alpha")
+        self.settle()
+        self.window.focus_main()
+        self.window.keys("ctrl+s")
+        # Kept twice: the window may ask, and its default merges.
+        self.window.answer_questions(["Return"], timeout_s=3)
+        self.wait_for(self.beta, lambda listed: len([site for site in listed if site.startswith("mail")]) == 2)
+        self.lock_window()
+        self.settle()
+        self.next_write_on_each_side()
+        self.assert_both_hold(["mail", "after-alpha", "after-beta"])
+        for side in (self.alpha, self.beta):
+            twins = [site for site in side.sites() if site.startswith("mail")]
+            # The later change keeps the name.
+            self.assertEqual(side.password("mail"), "pw-alpha")
+            self.assertEqual({side.password(site) for site in twins}, {"pw-alpha", "pw-window"})
 
     def test_offline_adds_meet_in_the_open_window(self):
         self.start_with([("shop", "pw-shop")])
