@@ -7,7 +7,7 @@ import os
 import subprocess
 import time
 
-from synced_computers import stop_process
+from synced_computers import read_line, stop_process
 
 TITLE = "Keyhaven"
 WINDOW_TIMEOUT_S = 15
@@ -28,7 +28,7 @@ class PrivateDisplay:
         )
         os.close(write_end)
         with os.fdopen(read_end) as reader:
-            number = reader.readline().strip()
+            number = read_line(reader)
         if not number:
             stop_process(self.process)
             raise RuntimeError("Xvfb did not start")

@@ -14,6 +14,7 @@ import copy
 import json
 import os
 import secrets
+import select
 import signal
 import subprocess
 import sys
@@ -52,6 +53,12 @@ def enter_private_network(argv):
     os.execvpe("unshare", ["unshare", "--net", "--", sys.executable, *argv], environment)
 
 
+def read_line(stream, timeout_s=COMMAND_TIMEOUT_S):
+    """The first line a starting process writes, or an empty text when none comes in time."""
+    ready, _, _ = select.select([stream], [], [], timeout_s)
+    return stream.readline().strip() if ready else ""
+
+
 def stop_process(process, grace_s=10):
     """Stops one process that this harness started, by its id, and waits for it."""
     if process.poll() is not None:
@@ -88,7 +95,7 @@ class Computer:
             stdout=subprocess.PIPE,
             text=True,
         )
-        if self.holder.stdout.readline().strip() != "ready":
+        if read_line(self.holder.stdout) != "ready":
             stop_process(self.holder)
             raise RuntimeError(f"computer {name} could not be set up")
 
