@@ -7,32 +7,51 @@ import os
 import subprocess
 import time
 
-from synced_computers import read_line, stop_process
+from synced_computers import stop_process
 
 TITLE = "Keyhaven"
 WINDOW_TIMEOUT_S = 15
+# A first start on a busy machine may take longer.
+START_TIMEOUT_S = 45
 # Dialogs are narrower than this; the main window is wider.
 DIALOG_MAX_WIDTH = 900
 
 
 class PrivateDisplay:
-    """An Xvfb server of this run's own, on the display number it picks."""
+    """An Xvfb server of this run's own, on a display number far from those of desktops and
+    xvfb-run, answering before it is used."""
+
+    FIRST_NUMBER = 400
+    ATTEMPTS = 20
 
     def __init__(self):
-        read_end, write_end = os.pipe()
-        self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1600x1000x24", "-nolisten", "tcp"],
-            pass_fds=(write_end,),
-            stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL,
-        )
-        os.close(write_end)
-        with os.fdopen(read_end) as reader:
-            number = read_line(reader)
-        if not number:
-            stop_process(self.process)
-            raise RuntimeError("Xvfb did not start")
-        self.name = f":{number}"
+        for number in range(self.FIRST_NUMBER, self.FIRST_NUMBER + self.ATTEMPTS):
+            if os.path.exists(f"/tmp/.X{number}-lock"):
+                continue
+            self.name = f":{number}"
+            self.process = subprocess.Popen(
+                ["Xvfb", self.name, "-screen", "0", "1600x1000x24", "-nolisten", "tcp"],
+                stdout=subprocess.DEVNULL,
+                stderr=subprocess.DEVNULL,
+            )
+            if self.answers():
+                return
+            self.stop()
+        raise RuntimeError("no private X display could be started")
+
+    def answers(self):
+        deadline = time.monotonic() + WINDOW_TIMEOUT_S
+        while time.monotonic() < deadline and self.process.poll() is None:
+            probe = subprocess.run(
+                ["xdotool", "getdisplaygeometry"],
+                capture_output=True,
+                env=dict(os.environ, DISPLAY=self.name),
+                timeout=WINDOW_TIMEOUT_S,
+            )
+            if probe.returncode == 0:
+                return True
+            time.sleep(0.1)
+        return False
 
     def stop(self):
         stop_process(self.process)
@@ -88,14 +107,18 @@ class Window:
         return None
 
     def open(self, passphrase):
-        """Answers the passphrase prompt; True once the main window is up."""
-        prompt = self.new_window()
+        """Answers the passphrase prompt and waits for the main window; what went wrong, if anything."""
+        prompt = self.new_window(START_TIMEOUT_S)
         if prompt is None:
-            return False
+            return "no passphrase prompt appeared"
         self.type_in(prompt, passphrase)
         self.keys("Return")
         self.main = self.new_window()
-        return self.main is not None and self.width(self.main) >= DIALOG_MAX_WIDTH
+        if self.main is None:
+            return f"no window followed the prompt (width {self.width(prompt)})"
+        if self.width(self.main) < DIALOG_MAX_WIDTH:
+            return f"a dialog {self.width(self.main)} wide followed the prompt"
+        return None
 
     def type_in(self, window, text):
         xdotool(self.display, "windowfocus", "--sync", str(window))

@@ -108,7 +108,6 @@ class Computer:
             os.environ,
             LANG="C.UTF-8",
             LC_ALL="C.UTF-8",
-            HOME=str(self.root),
             XDG_CONFIG_HOME=str(self.root / "config"),
             XDG_RUNTIME_DIR=f"/run/user/{os.getuid()}",
         )

@@ -207,17 +207,13 @@ class SyncTwoComputers(SyncedVaultCase):
         PAIR.online()
         self.settle()
         self.assertEqual(self.assert_nothing_lost_yet(["shop", "bank"], passphrases=(PASSPHRASE, NEW_PASSPHRASE)), 1)
-        # The file under the old passphrase cannot be merged by a write with the new one:
-        # merge takes both passphrases and keeps the new one.
-        copies = self.alpha.conflict_copies(VAULT_CONFLICT_COPY)
-        self.assertEqual(len(copies), 1, copies)
-        (copy,) = copies
-        if self.alpha.opens(self.alpha.path, NEW_PASSPHRASE):
-            merged = self.alpha.must(["merge", str(self.alpha.path)], [NEW_PASSPHRASE, PASSPHRASE])
-        else:
-            merged = self.alpha.must(
-                ["merge", "--passphrase-of", str(copy), str(self.alpha.path)], [PASSPHRASE, NEW_PASSPHRASE]
-            )
+        # beta's later file won: the vault opens with the old passphrase, the new one's vault
+        # is the conflict copy. merge takes both passphrases and keeps the new one.
+        self.assertTrue(self.alpha.opens(self.alpha.path, PASSPHRASE))
+        (copy,) = self.alpha.conflict_copies(VAULT_CONFLICT_COPY)
+        merged = self.alpha.must(
+            ["merge", "--passphrase-of", str(copy), str(self.alpha.path)], [PASSPHRASE, NEW_PASSPHRASE]
+        )
         self.assertIn(f"merged\t{copy}", merged.stdout)
         self.settle()
         self.next_write_on_each_side(NEW_PASSPHRASE)
@@ -258,7 +254,8 @@ class WindowCase(SyncedVaultCase):
 
     def open_window(self, side):
         self.window = sync_window.Window(side.computer, DISPLAY, WINDOW_PROGRAM, side.folder)
-        self.assertTrue(self.window.open(PASSPHRASE), "the main window did not appear")
+        failure = self.window.open(PASSPHRASE)
+        self.assertIsNone(failure, (side.computer.root / "window.log").read_text(errors="replace")[-2000:])
 
 
 class LockStaysOnItsComputer(WindowCase):
