@@ -30,7 +30,9 @@ class PrivateDisplay:
                 continue
             self.name = f":{number}"
             self.process = subprocess.Popen(
-                ["Xvfb", self.name, "-screen", "0", "1600x1000x24", "-nolisten", "tcp"],
+                # Without -noreset the server starts over whenever its last client leaves, as
+                # each xdotool call does, and refuses a program that connects meanwhile.
+                ["Xvfb", self.name, "-screen", "0", "1600x1000x24", "-nolisten", "tcp", "-noreset"],
                 stdout=subprocess.DEVNULL,
                 stderr=subprocess.DEVNULL,
             )
@@ -52,6 +54,10 @@ class PrivateDisplay:
                 return True
             time.sleep(0.1)
         return False
+
+    def state(self):
+        code = self.process.poll()
+        return "running" if code is None else f"ended with {code}"
 
     def stop(self):
         stop_process(self.process)

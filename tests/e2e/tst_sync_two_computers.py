@@ -255,7 +255,8 @@ class WindowCase(SyncedVaultCase):
     def open_window(self, side):
         self.window = sync_window.Window(side.computer, DISPLAY, WINDOW_PROGRAM, side.folder)
         failure = self.window.open(PASSPHRASE)
-        self.assertIsNone(failure, (side.computer.root / "window.log").read_text(errors="replace")[-2000:])
+        log = (side.computer.root / "window.log").read_text(errors="replace")[-2000:]
+        self.assertIsNone(failure, f"{log}\nthe display's server: {DISPLAY.state()}")
 
 
 class LockStaysOnItsComputer(WindowCase):
