@@ -1,6 +1,7 @@
 // Writing the entry document with its fixed escapes, and reading it back into a list.
 #include "EntryDocument.h"
 
+#include "JsonArraySlices.h"
 #include "ScopedWipe.h"
 #include "WipeText.h"
 
@@ -17,13 +18,32 @@ const QString LoginKey = QStringLiteral("Login");
 const QString PasswordKey = QStringLiteral("Password");
 const QString UpdatedKey = QStringLiteral("UpdatedAt");
 
+// Whether a code unit goes into the document as it is.
+bool IsPlainUnit(char16_t code) {
+    return code >= 0x20 && code <= 0x7F && code != u'"' && code != u'/' && code != u'\\';
+}
+
 // A JSON string in which every code unit outside U+0020..U+007F is escaped, so the
-// document is pure ASCII; the solidus is escaped too.
+// document is pure ASCII; the solidus is escaped too. Plain runs are copied in one step.
 void AppendJsonString(QByteArray &out, const QString &value) {
     static constexpr char HexDigits[] = "0123456789ABCDEF";
     out += '"';
-    for (const QChar c : value) {
-        const char16_t code = c.unicode();
+    const QChar *units = value.constData();
+    const qsizetype size = value.size();
+    for (qsizetype index = 0; index < size;) {
+        qsizetype plainEnd = index;
+        while (plainEnd < size && IsPlainUnit(units[plainEnd].unicode()))
+            ++plainEnd;
+        if (plainEnd > index) {
+            const qsizetype at = out.size();
+            out.resize(at + plainEnd - index);
+            char *target = out.data() + at;
+            for (qsizetype unit = index; unit < plainEnd; ++unit)
+                *target++ = static_cast<char>(units[unit].unicode());
+            index = plainEnd;
+            continue;
+        }
+        const char16_t code = units[index++].unicode();
         switch (code) {
         case u'\b':
             out += "\\b";
@@ -50,13 +70,9 @@ void AppendJsonString(QByteArray &out, const QString &value) {
             out += "\\\\";
             break;
         default:
-            if (code < 0x20 || code > 0x7F) {
-                out += "\\u";
-                for (int shift = 12; shift >= 0; shift -= 4)
-                    out += HexDigits[(code >> shift) & 0xF];
-            } else {
-                out += static_cast<char>(code);
-            }
+            out += "\\u";
+            for (int shift = 12; shift >= 0; shift -= 4)
+                out += HexDigits[(code >> shift) & 0xF];
         }
     }
     out += '"';
@@ -67,6 +83,9 @@ void AppendMember(QByteArray &out, const QString &key, const QString &value) {
     out += ':';
     AppendJsonString(out, value);
 }
+
+// What AppendEntry writes around the four values: keys, quotes, braces and the comma.
+constexpr qsizetype EntryFramingBytes = 52;
 
 void AppendEntry(QByteArray &out, const QString &name, const QString &login, const QString &password,
                  const QString &updated) {
@@ -115,8 +134,42 @@ void ReplaceLoneSurrogates(QString &text) {
     }
 }
 
-// Parses the JSON into entries; false with the reason when it is not an entry document.
-bool ParseEntries(const QByteArray &json, TEntryList &entries, QString &problem, Reading reading) {
+// Appends the array's elements as entries; false with the reason when one is not an
+// entry. Elements are counted from firstIndex in the reason.
+bool ReadElements(const QJsonArray &array, qsizetype firstIndex, TEntryList &entries, QString &problem,
+                  Reading reading) {
+    for (qsizetype index = 0; index < array.size(); ++index) {
+        const QJsonValue element = array.at(index);
+        const qsizetype number = firstIndex + index + 1;
+        if (!element.isObject()) {
+            problem = QStringLiteral("entry %1 is not an object").arg(number);
+            return false;
+        }
+        const QJsonObject object = element.toObject();
+        TRowData entry;
+        for (const auto &[key, field] :
+             {std::pair{&NameKey, &entry.Name}, std::pair{&LoginKey, &entry.Login},
+              std::pair{&PasswordKey, &entry.Password}, std::pair{&UpdatedKey, &entry.Updated}}) {
+            const QJsonValue member = object.value(*key);
+            if (!member.isString()) {
+                problem =
+                    QStringLiteral("entry %1: member \"%2\" is %3")
+                        .arg(number)
+                        .arg(*key, member.isUndefined() ? QStringLiteral("missing") : QStringLiteral("not a string"));
+                return false;
+            }
+            *field = member.toString();
+            if (reading == Reading::Imported)
+                ReplaceLoneSurrogates(*field);
+        }
+        entries.append(entry);
+    }
+    return true;
+}
+
+// Parses the JSON as a whole into entries; false with the reason when it is not an
+// entry document.
+bool ParseWhole(const QByteArray &json, TEntryList &entries, QString &problem, Reading reading) {
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
@@ -137,33 +190,45 @@ bool ParseEntries(const QByteArray &json, TEntryList &entries, QString &problem,
         problem = QStringLiteral("not a JSON array");
         return false;
     }
-    const QJsonArray array = document.array();
-    for (qsizetype index = 0; index < array.size(); ++index) {
-        const QJsonValue element = array.at(index);
-        if (!element.isObject()) {
-            problem = QStringLiteral("entry %1 is not an object").arg(index + 1);
+    return ReadElements(document.array(), 0, entries, problem, reading);
+}
+
+// From this size on a document is parsed a run of entries at a time: Qt's parsed form of
+// a whole document takes about four times its size, on top of the document and entries.
+constexpr qsizetype RunParseBytes = 64 * 1024;
+constexpr int EntriesPerRun = 1000;
+
+// Parses the JSON run by run into entries; false, leaving entries as they were, at
+// anything irregular, which the whole parse then reports as it always has.
+bool ParseInRuns(const QByteArray &json, TEntryList &entries, Reading reading) {
+    if (reading == Reading::Imported && RawControlCharacterOffset(json) >= 0)
+        return false;
+    const QList<QByteArrayView> runs = JsonArraySlices(json, EntriesPerRun);
+    if (runs.isEmpty())
+        return false;
+    TEntryList read;
+    ScopedPasswordsWipe wipeRead(read);
+    for (const QByteArrayView run : runs) {
+        QByteArray array;
+        ScopedWipe wipeArray(array);
+        array.reserve(run.size() + 2);
+        array.append('[').append(run).append(']');
+        QJsonParseError parseError;
+        const QJsonDocument document = QJsonDocument::fromJson(array, &parseError);
+        QString problem;
+        if (parseError.error != QJsonParseError::NoError || !document.isArray() ||
+            !ReadElements(document.array(), read.size(), read, problem, reading))
             return false;
-        }
-        const QJsonObject object = element.toObject();
-        TRowData entry;
-        for (const auto &[key, field] :
-             {std::pair{&NameKey, &entry.Name}, std::pair{&LoginKey, &entry.Login},
-              std::pair{&PasswordKey, &entry.Password}, std::pair{&UpdatedKey, &entry.Updated}}) {
-            const QJsonValue member = object.value(*key);
-            if (!member.isString()) {
-                problem =
-                    QStringLiteral("entry %1: member \"%2\" is %3")
-                        .arg(index + 1)
-                        .arg(*key, member.isUndefined() ? QStringLiteral("missing") : QStringLiteral("not a string"));
-                return false;
-            }
-            *field = member.toString();
-            if (reading == Reading::Imported)
-                ReplaceLoneSurrogates(*field);
-        }
-        entries.append(entry);
     }
+    entries.append(read);
     return true;
+}
+
+// Parses the JSON into entries; false with the reason when it is not an entry document.
+bool ParseEntries(const QByteArray &json, TEntryList &entries, QString &problem, Reading reading) {
+    if (json.size() >= RunParseBytes && ParseInRuns(json, entries, reading))
+        return true;
+    return ParseWhole(json, entries, problem, reading);
 }
 
 // Reads the bytes as their decoding from UTF-8 reads: one leading byte-order mark is
@@ -201,7 +266,15 @@ bool LoadEntries(TEntryList &entries, const QByteArray &document, QString *probl
 } // namespace
 
 QByteArray EntriesToJson(const TEntryList &entries) {
-    QByteArray out("[");
+    // Room for the whole document when nothing needs an escape: growing it piece by piece
+    // would copy it (the passwords in it) again and again, and leave the old copies behind.
+    qsizetype plainSize = 2;
+    for (const TRowData &entry : entries)
+        plainSize +=
+            EntryFramingBytes + entry.Name.size() + entry.Login.size() + entry.Password.size() + entry.Updated.size();
+    QByteArray out;
+    out.reserve(plainSize);
+    out += '[';
     bool first = true;
     for (const TRowData &entry : entries) {
         if (!EntryHasData(entry))

@@ -37,5 +37,10 @@ QString FoldForFind(const QString &text) {
 }
 
 bool EntryMatchesFind(const TRowData &entry, const QString &foldedNeedle) {
-    return FoldForFind(entry.Name).contains(foldedNeedle) || FoldForFind(entry.Login).contains(foldedNeedle);
+    // An ASCII text folds to its small letters: compared in place, without a folded copy.
+    const auto contains = [&foldedNeedle](const QString &text) {
+        return IsAscii(text) ? text.contains(foldedNeedle, Qt::CaseInsensitive)
+                             : FoldForFind(text).contains(foldedNeedle);
+    };
+    return contains(entry.Name) || contains(entry.Login);
 }

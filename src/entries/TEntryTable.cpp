@@ -8,12 +8,29 @@
 #include <algorithm>
 #include <utility>
 
+namespace {
+
+// Whether at least count data rows hold data (or, for withData false, are blank), looking
+// from the end where such rows gather after a sort: the top for entries, the bottom for
+// blank rows. Stops at count, so that a tidy-up of a large table does not visit every row.
+bool HasDataRows(const TEntryTable &table, bool withData, int count) {
+    int found = 0;
+    const int first = TEntryTable::FixedRows;
+    const int last = table.RowCount() - 1;
+    for (int step = 0; step <= last - first && found < count; ++step)
+        if (table.RowHasData(withData ? first + step : last - step) == withData)
+            ++found;
+    return found >= count;
+}
+
+} // namespace
+
 TEntryTable::TEntryTable(StampSource stampSource) : FStampSource(std::move(stampSource)) {
     SetRowCount(DefaultRowCount);
 }
 
 TEntryTable::~TEntryTable() {
-    for (QString &password : FPasswordByRow)
+    for (QString &password : FPasswords)
         WipeText(password);
     WipeSetAside();
 }
@@ -21,10 +38,11 @@ TEntryTable::~TEntryTable() {
 void TEntryTable::SetRowCount(int count) {
     count = std::max(count, FixedRows + 1);
     // Passwords of rows that leave the layout would reappear under an empty cell later.
-    while (!FPasswordByRow.isEmpty() && FPasswordByRow.lastKey() >= count)
-        DropPassword(FPasswordByRow.lastKey());
+    for (int row = count; row < RowCount(); ++row)
+        DropPassword(row);
     const bool changed = count != RowCount();
     FCells.resize(count);
+    FPasswords.resize(count);
     if (changed && FRowCountChanged)
         FRowCountChanged();
 }
@@ -45,7 +63,15 @@ void TEntryTable::SetCell(int col, int row, const QString &text) {
 }
 
 QString TEntryTable::PasswordForRow(int row) const {
-    return FPasswordByRow.value(row);
+    return IsRow(row) ? FPasswords[row] : QString();
+}
+
+QMap<int, QString> TEntryTable::PasswordByRow() const {
+    QMap<int, QString> passwords;
+    for (int row = FixedRows; row < RowCount(); ++row)
+        if (!FPasswords[row].isEmpty())
+            passwords.insert(row, FPasswords[row]);
+    return passwords;
 }
 
 QString TEntryTable::CellValue(int col, int row) const {
@@ -57,7 +83,9 @@ QString TEntryTable::CellValue(int col, int row) const {
 }
 
 QString TEntryTable::MaskPassword(const QString &password) {
-    return password.isEmpty() ? QString() : QString(8, QChar(0x2022));
+    // One text shared by every masked cell rather than a copy per entry.
+    static const QString Bullets(8, QChar(0x2022));
+    return password.isEmpty() ? QString() : Bullets;
 }
 
 void TEntryTable::SetRowPassword(int row, const QString &password) {
@@ -73,12 +101,14 @@ void TEntryTable::StorePassword(int row, const QString &password) {
         return;
     DropPassword(row);
     NoteContentChange();
-    if (!password.isEmpty())
-        FPasswordByRow.insert(row, password);
+    FPasswords[row] = password;
 }
 
 bool TEntryTable::RowHasData(int row) const {
-    return EntryHasData(Cell(NameColumn, row), Cell(LoginColumn, row), PasswordForRow(row));
+    if (!IsRow(row))
+        return false;
+    // By reference: every tidy-up asks this of each row.
+    return EntryHasData(FCells[row][NameColumn], FCells[row][LoginColumn], FPasswords[row]);
 }
 
 int TEntryTable::BlankRowCount() const {
@@ -103,7 +133,7 @@ void TEntryTable::ResetRowCount() {
 }
 
 void TEntryTable::EnsureSpareRow() {
-    if (BlankRowCount() < MinimumBlankRows)
+    if (!HasDataRows(*this, false, MinimumBlankRows))
         SetRowCount(RowCount() + 1);
 }
 
@@ -112,14 +142,15 @@ int TEntryTable::EntryCount() const {
 }
 
 bool TEntryTable::HasBlankEditableRow() const {
-    for (int row = FixedRows; row <= LastEditableRow(); ++row)
+    // From the bottom, where blank rows gather after a sort.
+    for (int row = LastEditableRow(); row >= FixedRows; --row)
         if (!RowHasData(row))
             return true;
     return false;
 }
 
 void TEntryTable::KeepRoomForOneMore() {
-    while (RowHasData(SpacerRow()) || (EntryCount() >= RoomForOneMoreEntries && !HasBlankEditableRow()))
+    while (RowHasData(SpacerRow()) || (HasDataRows(*this, true, RoomForOneMoreEntries) && !HasBlankEditableRow()))
         SetRowCount(RowCount() + 1);
 }
 
@@ -143,10 +174,6 @@ void TEntryTable::ClearRow(int row) {
 void TEntryTable::ReplaceEntries(TEntryList &entries) {
     FFindText.clear();
     WipeSetAside();
-    FillRows(entries);
-}
-
-void TEntryTable::FillRows(TEntryList &entries) {
     InternalUpdateScope guard(*this);
     for (int row = FixedRows; row < RowCount(); ++row)
         ClearRow(row);
@@ -192,10 +219,8 @@ void TEntryTable::EndInternalGridUpdate() {
 }
 
 void TEntryTable::DropPassword(int row) {
-    auto item = FPasswordByRow.find(row);
-    if (item == FPasswordByRow.end())
+    if (!IsRow(row) || FPasswords[row].isEmpty())
         return;
-    WipeText(item.value());
-    FPasswordByRow.erase(item);
+    WipeText(FPasswords[row]);
     NoteContentChange();
 }

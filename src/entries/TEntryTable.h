@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <vector>
 
 class TEntryTable {
 public:
@@ -30,12 +31,6 @@ public:
     // From this many entries on, a tidy-up keeps a blank row the focus can reach (see
     // KeepRoomForOneMore): the usual rows alone would leave none.
     static constexpr int RoomForOneMoreEntries = DefaultRowCount - FixedRows;
-
-    // An entry in stored order, and whether Find sets it aside: what sorting orders.
-    struct TStoredEntry {
-        TRowData Entry;
-        bool SetAside;
-    };
 
     // Gives the Updated stamp for "now"; replaceable so that tests control the clock.
     using StampSource = std::function<QString()>;
@@ -99,8 +94,8 @@ public:
     // Stores the password without touching the cell, for the keystrokes of an in-cell
     // edit whose typed text the cell shows while the editor is open.
     void StorePassword(int row, const QString &password);
-    // The real passwords by row number; never holds an empty text.
-    [[nodiscard]] const QMap<int, QString> &PasswordByRow() const { return FPasswordByRow; }
+    // The real passwords by row number, gathered on each call; never holds an empty text.
+    [[nodiscard]] QMap<int, QString> PasswordByRow() const;
 
     // Name, Login or password is non-empty after trimming; the Updated cell plays no part.
     [[nodiscard]] bool RowHasData(int row) const;
@@ -178,33 +173,45 @@ private:
     [[nodiscard]] static bool IsColumn(int col) { return col >= 0 && col < ColumnCount; }
     [[nodiscard]] int LowestRowWithData() const;
     [[nodiscard]] bool HasBlankEditableRow() const;
+    // The given rows, in their order, become the top data rows; every other data row is
+    // left empty. The row count stays.
+    void MoveRowsToTop(const std::vector<int> &rows);
+    // SortEntries without Find: each row holding data moves once.
+    void SortRows(int column);
+    // SortEntries during Find: the entries set aside take their places in the order too.
+    void SortWithSetAside(int column);
     void DropPassword(int row);
     void NoteContentChange() {
         ++FContentVersion;
         if (FContentChanged)
             FContentChanged();
     }
-    // ReplaceEntries without ending Find.
-    void FillRows(TEntryList &entries);
-    // An entry Find set aside, and how many rows shown stood above it.
-    struct TSetAsideEntry {
-        qsizetype RowsBefore;
+    // An entry in stored order, and whether Find sets it aside; for an entry set aside,
+    // how many rows shown stood above it.
+    struct TStoredEntry {
         TRowData Entry;
+        bool SetAside = false;
+        qsizetype RowsBefore = 0;
     };
     // Every entry in stored order, each told whether Find sets it aside now; keptIndex,
-    // when given, receives the index of the entry in keptRow.
-    [[nodiscard]] QList<TStoredEntry> StoredEntries(int keptRow, qsizetype *keptIndex = nullptr) const;
+    // when given, receives the index of the entry in keptRow. Taking leaves the rows and
+    // the entries set aside without their texts, for ShowEntries to fill again.
+    [[nodiscard]] QList<TStoredEntry> TakeStoredEntries(int keptRow, qsizetype *keptIndex = nullptr);
+    template <class Table>
+    [[nodiscard]] static QList<TStoredEntry> StoredEntries(Table &table, int keptRow, qsizetype *keptIndex);
     // Shows the entries not set aside, in their order, and sets the others aside; returns
     // the row of the entry at keptIndex, -1 when it is set aside or there is none.
     int ShowEntries(QList<TStoredEntry> &entries, qsizetype keptIndex);
     void WipeSetAside();
 
     QList<RowCells> FCells;
-    QMap<int, QString> FPasswordByRow;
+    // The real password of each row, by row index beside FCells: a lookup per cell drawn
+    // or compared costs nothing, and rows move with their index.
+    QList<QString> FPasswords;
     int FInternalGridUpdateDepth = 0;
     int FActiveSortCol = 0;
     QString FFindText;
-    QList<TSetAsideEntry> FSetAside;
+    QList<TStoredEntry> FSetAside;
     quint64 FContentVersion = 0;
     StampSource FStampSource;
     TidiedHandler FTidied;

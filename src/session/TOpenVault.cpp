@@ -52,6 +52,13 @@ bool TOpenVault::SaveEntries(const TEntryList &entries, QString &errorText) {
     return true;
 }
 
+bool TOpenVault::SaveEntriesWithoutStepBack(const TEntryList &entries, QString &errorText) {
+    if (!FSession.SaveEntries(FPassphrase, entries, errorText, VaultSaveKind::NewPassphrase))
+        return false;
+    FSavedDigest = FSession.KnownDigest(); // the digest of what was just read or written
+    return true;
+}
+
 bool TOpenVault::SaveDocument(const QByteArray &document, QString &errorText) {
     return FSession.SaveDocument(FPassphrase, document, errorText);
 }

@@ -59,6 +59,9 @@ public:
     // what the vault already holds writes nothing and succeeds.
     [[nodiscard]] bool SaveEntries(const TEntryList &entries, QString &errorText);
     [[nodiscard]] bool SaveDocument(const QByteArray &document, QString &errorText);
+    // Replaces the vault as SaveEntries does but keeps no step back: for a vault on disk
+    // under another passphrase, which the passphrase held here replaces for good.
+    [[nodiscard]] bool SaveEntriesWithoutStepBack(const TEntryList &entries, QString &errorText);
     // Replaces the vault with the entries, or the document, under a new passphrase, which
     // is held from then on; no step back under the old passphrase is kept.
     [[nodiscard]] bool ChangePassphrase(const QString &newPassphrase, const TEntryList &entries, QString &errorText);

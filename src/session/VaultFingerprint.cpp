@@ -29,6 +29,20 @@ bool SameTime(const timespec &a, const timespec &b) {
 } // namespace
 
 VaultFingerprint VaultFingerprint::Take(const QString &path) {
+    VaultFingerprint fingerprint = Stat(path);
+    if (fingerprint.FExists)
+        fingerprint.FSha256 = Sha256Of(path);
+    return fingerprint;
+}
+
+VaultFingerprint VaultFingerprint::OfKnownBytes(const QString &path, const QByteArray &fileSha256) {
+    VaultFingerprint fingerprint = Stat(path);
+    if (fingerprint.FExists)
+        fingerprint.FSha256 = fileSha256;
+    return fingerprint;
+}
+
+VaultFingerprint VaultFingerprint::Stat(const QString &path) {
     VaultFingerprint fingerprint;
     struct stat node {};
     if (StatPath(path, node) != 0 || !S_ISREG(node.st_mode))
@@ -39,7 +53,6 @@ VaultFingerprint VaultFingerprint::Take(const QString &path) {
     fingerprint.FSize = node.st_size;
     fingerprint.FModified = node.st_mtim;
     fingerprint.FChanged = node.st_ctim;
-    fingerprint.FSha256 = Sha256Of(path);
     return fingerprint;
 }
 

@@ -19,12 +19,18 @@ public:
 
     // The regular file at path now, its links followed; no vault when there is none.
     [[nodiscard]] static VaultFingerprint Take(const QString &path);
+    // The file at path whose bytes this program has just read or written and knows to
+    // hash to fileSha256: only its place and times are asked of the system.
+    [[nodiscard]] static VaultFingerprint OfKnownBytes(const QString &path, const QByteArray &fileSha256);
 
     // Whether path holds the same bytes now (or, for no vault, still nothing). A file
     // that cannot be read does not match.
     [[nodiscard]] bool Matches(const QString &path) const;
 
 private:
+    // The file's place and times, with no digest yet; no vault when there is none.
+    [[nodiscard]] static VaultFingerprint Stat(const QString &path);
+
     bool FExists = false;
     dev_t FDevice = 0;
     ino_t FInode = 0;

@@ -7,8 +7,6 @@
 #include "ScopedWipe.h"
 #include "uVaultStore.h"
 
-#include <QCryptographicHash>
-
 #include <optional>
 
 namespace {
@@ -27,7 +25,7 @@ VaultOpenFailure FromCodec(VaultLoadFailure failure) {
 }
 
 QByteArray DocumentDigest(const QByteArray &document) {
-    return QCryptographicHash::hash(document, QCryptographicHash::Sha256);
+    return Sha256(document);
 }
 
 // Hands the kind to a caller that asked for it; true when the vault opened.
@@ -115,9 +113,11 @@ VaultOpenFailure VaultSession::Read(const QString &passphrase, QByteArray &docum
         return VaultOpenFailure::Missing;
     }
     VaultLoadFailure failure = VaultLoadFailure::None;
-    if (!LoadVaultBytes(FVaultPath, passphrase, document, errorText, &failure))
+    QByteArray fileSha256;
+    if (!LoadVaultBytes(FVaultPath, passphrase, document, errorText, &failure, &fileSha256))
         return FromCodec(failure);
-    FKnown = VaultFingerprint::Take(FVaultPath);
+    // Known by the bytes just read, not by reading the file a second time.
+    FKnown = VaultFingerprint::OfKnownBytes(FVaultPath, fileSha256);
     FKnownDigest = DocumentDigest(document);
     return VaultOpenFailure::None;
 }
@@ -141,11 +141,14 @@ bool VaultSession::Write(const QString &passphrase, const QByteArray &document, 
     std::optional<PreviousVault> previous;
     if (kind == VaultSaveKind::Update)
         previous.emplace(FVaultPath);
-    if (!SaveVaultBytes(FVaultPath, passphrase, document, errorText))
+    // The new file is known from the bytes just written; reading it back would only
+    // hash them again.
+    QByteArray fileSha256;
+    if (!SaveVaultBytes(FVaultPath, passphrase, document, errorText, &fileSha256))
         return false;
     if (previous)
         previous->Commit();
-    FKnown = VaultFingerprint::Take(FVaultPath);
+    FKnown = VaultFingerprint::OfKnownBytes(FVaultPath, fileSha256);
     FKnownDigest = digest;
     return true;
 }

@@ -168,15 +168,19 @@ void CheckDocumentSize(const QByteArray &document) {
 } // namespace
 
 bool LoadVaultBytes(const QString &fileName, const QString &passphrase, QByteArray &document, QString &errorText,
-                    VaultLoadFailure *failure) {
+                    VaultLoadFailure *failure, QByteArray *fileSha256) {
     WipeBytes(document);
     errorText.clear();
     VaultLoadFailure kind = VaultLoadFailure::None;
     try {
         if (!VaultFileExists(fileName))
             document = QByteArrayLiteral("[]"); // first run: nothing saved yet
-        else
-            document = DecodeVault(ReadVaultFile(fileName), passphrase);
+        else {
+            const QByteArray file = ReadVaultFile(fileName);
+            document = DecodeVault(file, passphrase);
+            if (fileSha256)
+                *fileSha256 = Sha256(file);
+        }
     } catch (const MacMismatch &mismatch) {
         errorText = mismatch.Message();
         kind = VaultLoadFailure::MacMismatch;
@@ -192,12 +196,17 @@ bool LoadVaultBytes(const QString &fileName, const QString &passphrase, QByteArr
     return kind == VaultLoadFailure::None;
 }
 
-bool SaveVaultBytes(const QString &fileName, const QString &passphrase, const QByteArray &document,
-                    QString &errorText) {
+bool SaveVaultBytes(const QString &fileName, const QString &passphrase, const QByteArray &document, QString &errorText,
+                    QByteArray *fileSha256) {
     errorText.clear();
     try {
         CheckDocumentSize(document);
-        WriteFileAtomically(fileName, EncodeVault(passphrase, document));
+        const QByteArray file = EncodeVault(passphrase, document);
+        // Taken before the write, so that a save that succeeded also reports its digest.
+        const QByteArray digest = fileSha256 ? Sha256(file) : QByteArray();
+        WriteFileAtomically(fileName, file);
+        if (fileSha256)
+            *fileSha256 = digest;
         return true;
     } catch (const AppException &failure) {
         errorText = failure.Message();

@@ -51,6 +51,7 @@ void FillRandomBytes(QByteArray &buffer);
 // Throws std::out_of_range when the four bytes are not all inside the buffer.
 [[nodiscard]] qint32 ReadInt32BE(const QByteArray &buffer, qsizetype offset);
 [[nodiscard]] QByteArray HmacSha256(const QByteArray &key, const QByteArray &data);
+[[nodiscard]] QByteArray Sha256(const QByteArray &data);
 // PBKDF2-HMAC-SHA256; a count of 1 or less derives as 1.
 [[nodiscard]] QByteArray Pbkdf2Sha256(const QByteArray &password, const QByteArray &salt, qint32 iterations,
                                       int keyLength);
@@ -78,11 +79,14 @@ enum class VaultLoadFailure { None, MacMismatch, Unreadable };
 // no decoding. A missing file is a first run: true with "[]". The size and the header are
 // checked before the rest of the file is read, so a file larger than VaultMaxFileSize or
 // one whose header disagrees with its size costs no memory. When failure is given, it
-// tells which kind of failure the error text describes.
+// tells which kind of failure the error text describes. When fileSha256 is given, an open
+// of an existing vault puts the SHA-256 of the file's bytes as read there.
 [[nodiscard]] bool LoadVaultBytes(const QString &fileName, const QString &passphrase, QByteArray &document,
-                                  QString &errorText, VaultLoadFailure *failure = nullptr);
+                                  QString &errorText, VaultLoadFailure *failure = nullptr,
+                                  QByteArray *fileSha256 = nullptr);
 // Encrypts the bytes as they are under the passphrase and replaces the vault as a whole.
 // A document longer than VaultMaxDocumentBytes is refused before anything is derived or
-// written.
+// written. When fileSha256 is given, a successful save puts the SHA-256 of the file's
+// bytes there, taken as they were written: the file need not be read back to know it.
 [[nodiscard]] bool SaveVaultBytes(const QString &fileName, const QString &passphrase, const QByteArray &document,
-                                  QString &errorText);
+                                  QString &errorText, QByteArray *fileSha256 = nullptr);

@@ -57,32 +57,40 @@ void SetKey(EVP_CIPHER_CTX *context, const QByteArray &key, Direction direction)
         RaiseOpenSslFailure(stepName);
 }
 
-// Runs the cipher over whole blocks from the given IV; the caller's IV is only read.
-QByteArray RunCipher(EVP_CIPHER_CTX *context, const QByteArray &iv, const QByteArray &input, const QString &stepName) {
+// Runs the cipher over whole blocks from the given IV: the input, then the tail (whole
+// blocks too). The caller's IV is only read.
+QByteArray RunCipher(EVP_CIPHER_CTX *context, const QByteArray &iv, QByteArrayView input, QByteArrayView tail,
+                     const QString &stepName) {
     if (iv.size() != AesBlockSize)
         RaiseInvalidArgument(EVP_R_INVALID_IV_LENGTH, stepName);
     if (EVP_CipherInit_ex2(context, nullptr, nullptr, reinterpret_cast<const unsigned char *>(iv.constData()), -1,
                            nullptr) != 1)
         RaiseOpenSslFailure(stepName);
 
-    QByteArray output(input.size() + AesBlockSize, Qt::Uninitialized);
+    QByteArray output(input.size() + tail.size() + AesBlockSize, Qt::Uninitialized);
     ScopedWipe wipeOutput(output);
     auto *out = reinterpret_cast<unsigned char *>(output.data());
-    const auto *in = reinterpret_cast<const unsigned char *>(input.constData());
     qsizetype written = 0;
-    for (qsizetype offset = 0; offset < input.size(); offset += MaxPiece) {
-        int pieceWritten = 0;
-        const int pieceLength = static_cast<int>(std::min(MaxPiece, input.size() - offset));
-        if (EVP_CipherUpdate(context, out + written, &pieceWritten, in + offset, pieceLength) != 1)
-            RaiseOpenSslFailure(stepName);
-        written += pieceWritten;
+    for (const QByteArrayView part : {input, tail}) {
+        const auto *in = reinterpret_cast<const unsigned char *>(part.data());
+        for (qsizetype offset = 0; offset < part.size(); offset += MaxPiece) {
+            int pieceWritten = 0;
+            const int pieceLength = static_cast<int>(std::min(MaxPiece, part.size() - offset));
+            if (EVP_CipherUpdate(context, out + written, &pieceWritten, in + offset, pieceLength) != 1)
+                RaiseOpenSslFailure(stepName);
+            written += pieceWritten;
+        }
     }
     int finalWritten = 0;
     if (EVP_CipherFinal_ex(context, out + written, &finalWritten) != 1)
         RaiseOpenSslFailure(stepName);
     written += finalWritten;
 
-    return QByteArray(output.constData(), written);
+    // Cut to length in place rather than copied: a large vault's buffer exists once.
+    output.truncate(written);
+    QByteArray result;
+    result.swap(output); // the wipe guard is left with nothing to wipe
+    return result;
 }
 
 } // namespace
@@ -108,6 +116,16 @@ QByteArray HmacSha256(const QByteArray &key, const QByteArray &data) {
     return mac;
 }
 
+QByteArray Sha256(const QByteArray &data) {
+    QByteArray digest(EVP_MAX_MD_SIZE, Qt::Uninitialized);
+    unsigned int digestLength = 0;
+    if (!EVP_Digest(data.constData(), static_cast<size_t>(data.size()),
+                    reinterpret_cast<unsigned char *>(digest.data()), &digestLength, EVP_sha256(), nullptr))
+        RaiseOpenSslFailure(QStringLiteral("SHA-256"));
+    digest.truncate(static_cast<qsizetype>(digestLength));
+    return digest;
+}
+
 void CheckNtStatus(qint32 status, const QString &stepName) {
     if (status < 0)
         throw AppException(StepFailureMessage(stepName, static_cast<quint32>(status)));
@@ -116,15 +134,20 @@ void CheckNtStatus(qint32 status, const QString &stepName) {
 QByteArray AesCbcEncrypt(const QByteArray &key, const QByteArray &iv, const QByteArray &plaintext) {
     const CipherContext context = OpenContext();
     SetKey(context.get(), key, Direction::Encrypt);
-    QByteArray padded = Pkcs7Pad(plaintext, AesBlockSize);
-    ScopedWipe wipePadded(padded);
-    return RunCipher(context.get(), iv, padded, QStringLiteral("BCryptEncrypt"));
+    // Only the last, partial block is padded apart: the whole blocks go to the cipher as
+    // they are, not through a padded copy of the whole document.
+    const qsizetype wholeBlocks = plaintext.size() - plaintext.size() % AesBlockSize;
+    QByteArray lastBlock = Pkcs7Pad(
+        QByteArray::fromRawData(plaintext.constData() + wholeBlocks, plaintext.size() - wholeBlocks), AesBlockSize);
+    ScopedWipe wipeLastBlock(lastBlock);
+    return RunCipher(context.get(), iv, QByteArrayView(plaintext).first(wholeBlocks), lastBlock,
+                     QStringLiteral("BCryptEncrypt"));
 }
 
 QByteArray AesCbcDecrypt(const QByteArray &key, const QByteArray &iv, const QByteArray &ciphertext) {
     const CipherContext context = OpenContext();
     SetKey(context.get(), key, Direction::Decrypt);
-    QByteArray padded = RunCipher(context.get(), iv, ciphertext, QStringLiteral("BCryptDecrypt"));
+    QByteArray padded = RunCipher(context.get(), iv, ciphertext, {}, QStringLiteral("BCryptDecrypt"));
     ScopedWipe wipePadded(padded);
     return Pkcs7Unpad(padded, AesBlockSize);
 }

@@ -41,6 +41,8 @@ private slots:
     void refusesWhatIsNotAnEntryDocument_data();
     void refusesWhatIsNotAnEntryDocument();
     void acceptsExtraMembersAndAnyMemberOrder();
+    void largeDocumentReadsAsAWhole_data();
+    void largeDocumentReadsAsAWhole();
     void readsBytesAsDecodedTextDid_data();
     void readsBytesAsDecodedTextDid();
     void importedDocumentIsHeldToJson_data();
@@ -267,6 +269,65 @@ void tst_EntryDocument::acceptsExtraMembersAndAnyMemberOrder() {
         table, " [ {\"UpdatedAt\":\"u\", \"Password\":\"p\", \"Note\":3, \"Login\":\"l\", \"Name\":\"n\"} ]\n"));
     QCOMPARE(EntryAt(table, 1), (QStringList{"n", "l", "p", "u"}));
     QCOMPARE(EntriesToJson(table), "[" + Entry("n", "l", "p", "u") + "]");
+}
+
+// A large document is parsed a run of entries at a time: values and other members that
+// hold brackets, braces, commas and escaped quotes must not cut it in the wrong place, and
+// a fault anywhere is reported as a parse of the whole document reports it.
+void tst_EntryDocument::largeDocumentReadsAsAWhole_data() {
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<bool>("imported");
+    QTest::addColumn<QString>("problem"); // empty when it loads; "not valid JSON" for any such reason
+    QByteArrayList elements;
+    for (int index = 0; index < 3000; ++index)
+        elements << QByteArrayLiteral(R"({"Note":[1,{"x":"]},[\""}],"Name":"a,b]}{\"[)") + QByteArray::number(index) +
+                        R"(","Login":"\\","Password":"p\u00e9","UpdatedAt":"u"})";
+    const QByteArray good = " [" + elements.join(",\n") + "]\n";
+    QTest::newRow("brackets, commas and escapes in strings") << good << false << QString();
+    QTest::newRow("imported") << good << true << QString();
+    QByteArrayList notObject = elements;
+    notObject[2500] = "[]";
+    QTest::newRow("entry 2501 not an object")
+        << "[" + notObject.join(',') + "]" << false << "entry 2501 is not an object";
+    QByteArrayList missing = elements;
+    missing[1700].replace("\"Login\"", "\"Logon\"");
+    QTest::newRow("entry 1701 without a Login")
+        << "[" + missing.join(',') + "]" << false << "entry 1701: member \"Login\" is missing";
+    QTest::newRow("trailing comma") << "[" + elements.join(',') + ",]" << false << "not valid JSON";
+    QByteArrayList doubled = elements;
+    doubled[2600].prepend(',');
+    QTest::newRow("doubled comma") << "[" + doubled.join(',') + "]" << false << "not valid JSON";
+    QTest::newRow("garbage after the array") << "[" + elements.join(',') + "] x" << false << "not valid JSON";
+    QTest::newRow("unclosed") << "[" + elements.join(',') << false << "not valid JSON";
+    QByteArrayList control = elements;
+    control[2999].replace("\"u\"", "\"u\tv\"");
+    QTest::newRow("raw tab, imported") << "[" + control.join(',') + "]" << true << "not valid JSON";
+    QTest::newRow("raw tab, stored") << "[" + control.join(',') + "]" << false << QString();
+}
+
+void tst_EntryDocument::largeDocumentReadsAsAWhole() {
+    QFETCH(QByteArray, document);
+    QFETCH(bool, imported);
+    QFETCH(QString, problem);
+    TEntryList entries;
+    QString reason;
+    const bool loaded = imported ? LoadImportedEntriesFromJson(entries, document, &reason)
+                                 : LoadEntriesFromJson(entries, document, &reason);
+    QCOMPARE(loaded, problem.isEmpty());
+    if (!loaded) {
+        QVERIFY2(reason.startsWith(problem), qPrintable(reason));
+        // Offsets are those of the whole document, not of a run.
+        if (problem == "not valid JSON")
+            QVERIFY2(reason.section(QStringLiteral("offset "), 1).chopped(1).toLongLong() > document.size() / 2,
+                     qPrintable(reason));
+        return;
+    }
+    QCOMPARE(entries.size(), 3000);
+    for (int index : {0, 999, 1000, 1001, 2999}) {
+        QCOMPARE(entries[index].Name, QStringLiteral("a,b]}{\"[%1").arg(index));
+        QCOMPARE(entries[index].Login, QStringLiteral("\\"));
+        QCOMPARE(entries[index].Password, QString::fromUtf8("p\xC3\xA9"));
+    }
 }
 
 // A document reads as its decoding from UTF-8 reads, although the parser gets the bytes:

@@ -20,6 +20,8 @@ private slots:
     void sortingKeepsMoreThanTwentyEntries();
     void sortingEmptyTableLeavesTwentyOneRows();
     void largeTableSortsStablyByTheSameComparison();
+    void largeTableOrdersAsCompareText_data();
+    void largeTableOrdersAsCompareText();
 };
 
 void tst_EntrySorting::compareText_data() {
@@ -190,6 +192,74 @@ void tst_EntrySorting::largeTableSortsStablyByTheSameComparison() {
                  qPrintable(QStringLiteral("rows %1 and %2").arg(row - 1).arg(row)));
     }
     QCOMPARE(table.PasswordByRow().size(), Count);
+}
+
+void tst_EntrySorting::largeTableOrdersAsCompareText_data() {
+    // Keys whose order is decided near or past the eighth code unit, where a large table's
+    // sort stops looking at the start of a text alone.
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QStringList>("keys");
+    const QChar nul(0);
+    const QStringList tricky{"abcdefgh",
+                             "ABCDEFGH",
+                             "abcdefghi",
+                             QStringLiteral("abcdefgh") + nul,
+                             "abcdefg",
+                             "abcdefgH1",
+                             "abcdefgh0",
+                             "",
+                             "_",
+                             "Z",
+                             "[",
+                             "a",
+                             QStringLiteral("A") + nul + QStringLiteral("b"),
+                             QString::fromUtf8("\xC3\xA9t\xC3\xA9"),
+                             QString::fromUtf8("\xF0\x9F\x98\x80"),
+                             QString(QChar(0xFFFD)),
+                             "abcdefghZZZZ",
+                             "abcdefgha",
+                             "ABCDEFGHA",
+                             "x"};
+    QTest::newRow("Site") << int(TEntryTable::NameColumn) << tricky;
+    QTest::newRow("Login") << int(TEntryTable::LoginColumn) << tricky;
+    QTest::newRow("the real passwords, not their masks") << int(TEntryTable::PasswordColumn) << tricky;
+}
+
+void tst_EntrySorting::largeTableOrdersAsCompareText() {
+    QFETCH(int, column);
+    QFETCH(QStringList, keys);
+    // Each key twice (more than the exchange rule's 20 entries), the copies apart; the
+    // Updated cell records where each entry stood.
+    struct Entry {
+        QString Key;
+        QString Position;
+    };
+    QList<Entry> entries;
+    for (int copy = 0; copy < 2; ++copy)
+        for (const QString &key : keys)
+            entries.append({key, QStringLiteral("%1").arg(entries.size(), 3, 10, QLatin1Char('0'))});
+    TEntryTable table(FixedStampSource());
+    table.SetRowCount(int(entries.size()) + 2);
+    for (int index = 0; index < entries.size(); ++index) {
+        QStringList fields{QStringLiteral("site"), QStringLiteral("login"), QStringLiteral("pw"),
+                           entries[index].Position};
+        // An entry whose key is empty keeps a password, so that it still holds data.
+        fields[column] = entries[index].Key;
+        if (column != TEntryTable::PasswordColumn && entries[index].Key.isEmpty())
+            fields[TEntryTable::PasswordColumn] = QStringLiteral("pw");
+        PutEntry(table, index + 1, fields);
+    }
+
+    table.SetActiveSortCol(column);
+    table.SortEntries();
+
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry &left, const Entry &right) { return CompareText(left.Key, right.Key) < 0; });
+    for (int index = 0; index < entries.size(); ++index) {
+        const QStringList entry = EntryAt(table, index + 1);
+        QCOMPARE(entry[column], entries[index].Key);
+        QCOMPARE(entry[TEntryTable::UpdatedColumn], entries[index].Position);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_EntrySorting)

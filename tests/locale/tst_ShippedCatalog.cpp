@@ -46,7 +46,22 @@ const QStringList TextKeys{
     "vaultInUseComputer",
     "vaultInUseFile",
     "replace",
-    "vaultChangedOnDisk",
+    "merge",
+    "mergeKeepsTwice",
+    "mergedWithDisk",
+    "mergeFromOther",
+    "mergeRemovedByOther",
+    "mergeKeptTwice",
+    "vaultOtherPassphrase",
+    "updatedFromDisk",
+    "copiesMerged",
+    "vaultUnopened",
+    "copyUnopened",
+    "openOtherPassphrase",
+    "enterOtherPassphrase",
+    "otherPassphraseMerge",
+    "keepThisPassphrase",
+    "keepOtherPassphrase",
     "discard",
     "unsavedChanges",
     "generatePassword",
@@ -98,7 +113,7 @@ private:
 };
 
 void tst_ShippedCatalog::initTestCase() {
-    QCOMPARE(TextKeys.size(), 49);
+    QCOMPARE(TextKeys.size(), 64);
     FSource = ReadAll(QStringLiteral(KEYHAVEN_SOURCE_CATALOG));
     QVERIFY(!FSource.isEmpty());
     const auto root = JsonFirstNameReader::Parse(QString::fromUtf8(FSource));

@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include <memory>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -321,7 +322,8 @@ void tst_VaultSession::unusablePathIsRefused() {
 }
 
 void tst_VaultSession::changeOnDiskIsNeverOverwritten_data() {
-    QTest::addColumn<QString>("start");  // "vault" or "none": what the session opened
+    // "vault" or "none": what the session opened; "saved": a vault it then saved over itself
+    QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("change"); // what another program did afterwards
     QTest::addColumn<bool>("changed");
     QTest::newRow("nothing") << "vault"
@@ -340,6 +342,14 @@ void tst_VaultSession::changeOnDiskIsNeverOverwritten_data() {
                                 << "nothing" << false;
     QTest::newRow("a vault appeared") << "none"
                                       << "other vault" << true;
+    // What a save wrote is known from its own bytes: the same checks hold after it.
+    for (const auto &[change, changed] : {std::pair{"nothing", false},
+                                          {"same bytes", false},
+                                          {"touched", false},
+                                          {"other vault", true},
+                                          {"same size in place", true},
+                                          {"removed", true}})
+        QTest::addRow("after its own save: %s", change) << "saved" << QString::fromLatin1(change) << changed;
 }
 
 void tst_VaultSession::changeOnDiskIsNeverOverwritten() {
@@ -347,13 +357,15 @@ void tst_VaultSession::changeOnDiskIsNeverOverwritten() {
     QFETCH(QString, change);
     QFETCH(bool, changed);
     QString error;
-    if (start == "vault")
-        QVERIFY(SaveVaultBytes(FVaultPath, Passphrase, TwoEntries, error));
+    if (start != "none")
+        QVERIFY(SaveVaultBytes(FVaultPath, Passphrase, start == "saved" ? "[]" : TwoEntries, error));
     VaultSession session(FVaultPath);
     QByteArray document;
     VaultOpenFailure failure = VaultOpenFailure::None;
     (void)session.OpenDocument(Passphrase, document, error, &failure);
-    QCOMPARE(failure, start == "vault" ? VaultOpenFailure::None : VaultOpenFailure::Missing);
+    QCOMPARE(failure, start == "none" ? VaultOpenFailure::Missing : VaultOpenFailure::None);
+    if (start == "saved")
+        QVERIFY2(session.SaveDocument(Passphrase, TwoEntries, error), qPrintable(error));
 
     const QByteArray bytes = ReadAll(FVaultPath);
     if (change == "same bytes") {

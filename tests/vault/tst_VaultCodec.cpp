@@ -4,6 +4,7 @@
 #include "TestFiles.h"
 #include "uVaultStore.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -70,6 +71,7 @@ private slots:
     void storedBytesComeBackExactly_data();
     void storedBytesComeBackExactly();
     void everySaveUsesFreshSaltAndIv();
+    void fileDigestIsOfTheBytesOnDisk();
     void otherWritersIterationCountLoads_data();
     void otherWritersIterationCountLoads();
     void refusals_data();
@@ -188,6 +190,24 @@ void tst_VaultCodec::everySaveUsesFreshSaltAndIv() {
         QVERIFY(WriteAll(FVaultPath, bytes));
         QCOMPARE(Load(FVaultPath, Passphrase).FJson, QStringLiteral("[]"));
     }
+}
+
+void tst_VaultCodec::fileDigestIsOfTheBytesOnDisk() {
+    // A save and an open tell the file's digest without a second read of it.
+    QString error;
+    QByteArray saved;
+    QVERIFY(SaveVaultBytes(FVaultPath, Passphrase, "[]", error, &saved));
+    const QByteArray onDisk = QCryptographicHash::hash(ReadAll(FVaultPath), QCryptographicHash::Sha256);
+    QCOMPARE(saved.toHex(), onDisk.toHex());
+    QByteArray document;
+    QByteArray read;
+    QVERIFY(LoadVaultBytes(FVaultPath, Passphrase, document, error, nullptr, &read));
+    QCOMPARE(read.toHex(), onDisk.toHex());
+
+    // A refused save reports no digest.
+    QByteArray refused = "untouched";
+    QVERIFY(!SaveVaultBytes(FFolder->filePath("missing/vault.dat"), Passphrase, "[]", error, &refused));
+    QCOMPARE(refused, QByteArray("untouched"));
 }
 
 void tst_VaultCodec::otherWritersIterationCountLoads_data() {

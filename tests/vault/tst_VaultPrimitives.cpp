@@ -58,6 +58,8 @@ class tst_VaultPrimitives : public QObject {
 private slots:
     void hmacSha256_data();
     void hmacSha256();
+    void sha256_data();
+    void sha256();
     void pbkdf2MatchesPublishedVectors_data();
     void pbkdf2MatchesPublishedVectors();
     void pbkdf2MatchesOpenSsl_data();
@@ -117,6 +119,22 @@ void tst_VaultPrimitives::hmacSha256() {
     QFETCH(QByteArray, data);
     QFETCH(QByteArray, mac);
     QCOMPARE(HmacSha256(key, data).toHex(), mac.toHex());
+}
+
+void tst_VaultPrimitives::sha256_data() {
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QByteArray>("digest");
+    QTest::newRow("FIPS 180-2 one block")
+        << QByteArray("abc") << Hex("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    QTest::newRow("FIPS 180-2 two blocks") << QByteArray("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq")
+                                           << Hex("248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
+    QTest::newRow("empty") << QByteArray() << Hex("e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+}
+
+void tst_VaultPrimitives::sha256() {
+    QFETCH(QByteArray, data);
+    QFETCH(QByteArray, digest);
+    QCOMPARE(Sha256(data).toHex(), digest.toHex());
 }
 
 void tst_VaultPrimitives::pbkdf2MatchesPublishedVectors_data() {

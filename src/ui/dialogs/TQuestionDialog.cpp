@@ -11,7 +11,7 @@
 #include <algorithm>
 
 TQuestionDialog::TQuestionDialog(const QString &caption, const QString &text, const QStringList &answers,
-                                 int cancelAnswer)
+                                 int cancelAnswer, int focusedAnswer)
     : TBorderlessDialog(nullptr), FAnswers(answers), FCancelAnswer(cancelAnswer), FAnswer(cancelAnswer) {
     const int clientHeight = MessageClientHeight + MessageExtraHeight(text);
     const TFrameParts frame = BuildFrame(QSize(MessageClientWidth, clientHeight), caption, 24, 13, 50);
@@ -36,7 +36,7 @@ TQuestionDialog::TQuestionDialog(const QString &caption, const QString &text, co
         FButtons << button;
     }
     // The keyboard starts on the answer that changes nothing.
-    FButtons.at(cancelAnswer)->setFocus();
+    FButtons.at(focusedAnswer < 0 ? cancelAnswer : focusedAnswer)->setFocus();
     PreviewKeysOfControls();
     CentreOnMainWindow();
 }
@@ -86,8 +86,9 @@ void TQuestionDialog::MoveFocus(int step) {
     FButtons.at((focused + step + count) % count)->setFocus(step < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
 }
 
-int ShowQuestionDialog(const QString &caption, const QString &text, const QStringList &answers, int cancelAnswer) {
-    TQuestionDialog dialog(caption, text, answers, cancelAnswer);
+int ShowQuestionDialog(const QString &caption, const QString &text, const QStringList &answers, int cancelAnswer,
+                       int focusedAnswer) {
+    TQuestionDialog dialog(caption, text, answers, cancelAnswer, focusedAnswer);
     dialog.exec();
     return dialog.Answer();
 }

@@ -123,7 +123,9 @@ void TMainForm::PostGridRefresh() {
 
 void TMainForm::WMGridRefresh() {
     ClampGridTopRow();
-    grdEntries->repaint();
+    // Asked for, not forced: keys that arrive faster than the screen refreshes share one
+    // paint instead of each waiting for its own.
+    grdEntries->update();
 }
 
 void TMainForm::grdEntriesMouseWheel() {

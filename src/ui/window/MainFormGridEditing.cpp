@@ -68,6 +68,7 @@ void TMainForm::SortByColumn(int col) {
     // its row.
     CommitPendingEdit();
     FEntries.SetActiveSortCol(col);
+    FSortedByUser = true;
     SortEntries();
 }
 

@@ -53,6 +53,7 @@ void TMainForm::ApplyLanguage() {
     FCellMenu->ApplyLanguage();
     FFrame->ApplyLanguage();
     FTableBand->ApplyLanguage();
+    ShowPendingOffer(); // its texts are the window's, not the band's
 
     LayoutToolbar();
     LayoutTable();

@@ -111,6 +111,7 @@ void TMainForm::FormCreate() {
     // The table has the keyboard first, not the toolbar ahead of it in the Tab order.
     grdEntries->setFocus();
     FStartupOutcome = TStartupOutcome::Opened;
+    WatchVaultFolder();
 }
 
 void TMainForm::FormDestroy() {
@@ -119,6 +120,7 @@ void TMainForm::FormDestroy() {
     // Wipe first: the settings write below may fail, and the passphrase must go anyway.
     if (FVault)
         FVault->WipePassphrase();
+    WipeBase();
     SaveSettingsAtEnd(false);
 }
 
@@ -152,6 +154,7 @@ void TMainForm::closeEvent(QCloseEvent *event) {
         return;
     }
     FClipboard->ClearCopiedPassword();
+    WipeBase();
     // The auto-lock shows nothing, not even a failed write.
     SaveSettingsAtEnd(StartupOk() && !FClosingForAutoLock);
     QWidget::closeEvent(event);

@@ -81,13 +81,21 @@ bool TMainForm::UnlockVault() {
     TEntryList entries;
     ScopedPasswordsWipe wipeEntries(entries);
     const bool opened = FVault->OpenEntries(entries, errorText, &failure);
+    // The passphrase was changed on another computer: the one typed may still open the
+    // conflict copy that this computer's last vault became. The window starts with it, and
+    // the band offers to take in the vault under the other passphrase.
+    const bool openedCopy = failure == VaultOpenFailure::MacMismatch && OpenConflictCopyInstead(entries);
     if (opened)
+        KeepBase(entries);
+    if (opened || openedCopy)
         FEntries.ReplaceEntries(entries);
     // A missing vault is a first run: the window starts without entries.
-    if (opened || failure == VaultOpenFailure::Missing) {
+    if (opened || openedCopy || failure == VaultOpenFailure::Missing) {
         FSavedContentVersion = FEntries.ContentVersion();
         RefreshBand();
         grdEntries->update();
+        if (openedCopy)
+            NoteVaultUnopened();
         return true;
     }
     // Only a failed MAC check can be a wrong passphrase; a damaged file says so, or its
@@ -120,22 +128,31 @@ bool TMainForm::ChangeMasterPassword() {
     if (AskNewPassphrase(caption, newPassphrase) != TPassphraseAnswer::Given)
         return false;
 
-    if (!ConfirmReplaceChangedVault()) {
+    // The table is written as it stands: no pending edit is committed, nothing is tidied;
+    // unless another computer's changes come in, which move the rows under the editor.
+    if (FVault->ChangedOnDisk())
+        CommitPendingEdit();
+    TEntryList entries = FEntries.Entries();
+    ScopedPasswordsWipe wipeEntries(entries);
+    EntryMergeReport report;
+    bool merged = false;
+    if (FVault->ChangedOnDisk() && MergeWithDisk(entries, report, merged) != TSaveOutcome::Saved) {
         WipeText(newPassphrase);
         return false;
     }
-    // The table is written as it stands: no pending edit is committed, nothing is tidied.
     QString errorText;
-    TEntryList entries = FEntries.Entries();
-    ScopedPasswordsWipe wipeEntries(entries);
     if (!FVault->ChangePassphrase(newPassphrase, entries, errorText)) {
         WipeText(newPassphrase);
         ShowMessageDialog(Translate(caption),
                           Translate(QStringLiteral("changeMasterFailed")) + QStringLiteral(": ") + errorText);
         return false;
     }
+    KeepBase(entries);
     WipeText(newPassphrase);
-    NoteSaved();
+    if (merged)
+        ShowMergedSave(entries, report);
+    else
+        NoteSaved();
     ShowKeyedMessage(caption, QStringLiteral("changeMasterDone"));
     return true;
 }

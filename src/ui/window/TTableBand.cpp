@@ -7,6 +7,7 @@
 #include "uLocale.h"
 
 #include <QLocale>
+#include <QPushButton>
 
 namespace {
 
@@ -20,22 +21,36 @@ const QString Separator = QStringLiteral("   ");
 } // namespace
 
 TTableBand::TTableBand(QWidget *tableArea)
-    : QObject(tableArea), FFindField(new TFindField(tableArea)), FStatus(new TStatusText(tableArea)) {
+    : QObject(tableArea), FFindField(new TFindField(tableArea)), FStatus(new TStatusText(tableArea)),
+      FPendingButton(new QPushButton(tableArea)) {
     FFindField->setObjectName(QStringLiteral("FFindField"));
     FStatus->setObjectName(QStringLiteral("FEntryStatus"));
+    FPendingButton->setObjectName(QStringLiteral("FPendingCommand"));
+    FPendingButton->hide();
+    connect(FPendingButton, &QPushButton::clicked, this, &TTableBand::pendingCommandChosen);
     FSavedMarkTimer.setSingleShot(true);
     connect(&FSavedMarkTimer, &QTimer::timeout, this, [this] {
         FSavedAt = QTime();
+        FNote.clear();
         Refresh();
     });
 }
 
 void TTableBand::Layout(const QRect &footer) {
+    FFooter = footer;
     const int fieldWidth = std::min(FindFieldWidth, footer.width() / 2 - BandInset);
     FFindField->setGeometry(footer.left() + BandInset, footer.top() + (footer.height() - FindFieldHeight) / 2,
                             fieldWidth, FindFieldHeight);
     const int statusLeft = FFindField->geometry().right() + 1 + BandInset;
-    FStatus->setGeometry(statusLeft, footer.top(), footer.right() + 1 - BandInset - statusLeft, footer.height());
+    int statusRight = footer.right() + 1 - BandInset;
+    if (!FPendingButton->isHidden()) {
+        const int buttonWidth = FPendingButton->sizeHint().width();
+        statusRight -= buttonWidth + BandInset;
+        FPendingButton->setGeometry(statusRight + BandInset, footer.top() + (footer.height() - FindFieldHeight) / 2,
+                                    buttonWidth, FindFieldHeight);
+        FPendingButton->raise();
+    }
+    FStatus->setGeometry(statusLeft, footer.top(), statusRight - statusLeft, footer.height());
     FFindField->raise();
     FStatus->raise();
 }
@@ -61,8 +76,24 @@ void TTableBand::ShowUnsaved(bool unsaved) {
 
 void TTableBand::ShowSaved(const QTime &time) {
     FSavedAt = time;
+    FNote.clear();
     FUnsaved = false;
     FSavedMarkTimer.start(SavedMarkMilliseconds);
+    Refresh();
+}
+
+void TTableBand::ShowNote(const QString &note) {
+    FNote = note;
+    FSavedAt = QTime();
+    FSavedMarkTimer.start(SavedMarkMilliseconds);
+    Refresh();
+}
+
+void TTableBand::ShowPending(const QString &text, const QString &command) {
+    FPending = text;
+    FPendingButton->setText(command);
+    FPendingButton->setVisible(!text.isEmpty());
+    Layout(FFooter);
     Refresh();
 }
 
@@ -81,6 +112,14 @@ void TTableBand::Refresh() {
         const QString saved = Translate(QStringLiteral("savedAt")).arg(FSavedAt.toString(QStringLiteral("HH:mm")));
         shown = saved + Separator + shown;
         spoken += QStringLiteral(", ") + saved;
+    }
+    if (!FNote.isEmpty()) {
+        shown = FNote + Separator + shown;
+        spoken += QStringLiteral(", ") + FNote;
+    }
+    if (!FPending.isEmpty()) {
+        shown = FPending + Separator + shown;
+        spoken += QStringLiteral(", ") + FPending;
     }
     FStatus->SetText(shown, spoken);
 }

@@ -7,12 +7,14 @@
 
 #include <QObject>
 #include <QRect>
+#include <QString>
 #include <QTime>
 #include <QTimer>
 
+class QPushButton;
+class QWidget;
 class TFindField;
 class TStatusText;
-class QWidget;
 
 class TTableBand : public QObject {
     Q_OBJECT
@@ -34,16 +36,31 @@ public:
     void ShowUnsaved(bool unsaved);
     // A save has just ended well, at time.
     void ShowSaved(const QTime &time);
+    // Something the program did by itself, shown and announced for as long as a save's
+    // time (the text in the current language).
+    void ShowNote(const QString &note);
+    // What the program could not do by itself and waits for the user to ask for (the
+    // text in the current language), shown and announced until it is cleared with an
+    // empty text, with a button for the command that does it.
+    void ShowPending(const QString &text, const QString &command);
+
+signals:
+    // The pending command's button was pressed.
+    void pendingCommandChosen();
 
 private:
     void Refresh();
 
     TFindField *FFindField;
     TStatusText *FStatus;
+    QPushButton *FPendingButton;
+    QRect FFooter;
     QTimer FSavedMarkTimer;
     int FShown = 0;
     int FTotal = 0;
     bool FFinding = false;
     bool FUnsaved = false;
     QTime FSavedAt;
+    QString FNote;
+    QString FPending;
 };

@@ -52,8 +52,8 @@ private slots:
     void shortcutsRunTheCommands_data();
     void shortcutsRunTheCommands();
     void ctrlDeleteInTheEditorDeletesAWord();
-    void vaultChangedOnDiskAsksFirst_data();
-    void vaultChangedOnDiskAsksFirst();
+    void vaultChangedOnDiskMergesFirst_data();
+    void vaultChangedOnDiskMergesFirst();
     void autoLock_data();
     void autoLock();
     void activityRestartsIdlePeriod();
@@ -347,16 +347,19 @@ void tst_MainFormCommands::ctrlDeleteInTheEditorDeletesAWord() {
     QCOMPARE(FFolder->VaultBytes(), before);
 }
 
-void tst_MainFormCommands::vaultChangedOnDiskAsksFirst_data() {
+void tst_MainFormCommands::vaultChangedOnDiskMergesFirst_data() {
     QTest::addColumn<QString>("command"); // "save", "lock" or "change master"
     QTest::addColumn<QString>("change");  // what another program did to vault.dat meanwhile
     QTest::addColumn<bool>("replace");    // the answer to the question, when one is asked
     for (const char *command : {"save", "lock", "change master"}) {
-        QTest::addRow("%s, other entries, cancel", command) << command << "other entries" << false;
-        QTest::addRow("%s, other entries, replace", command) << command << "other entries" << true;
+        // Its removal of an entry the window left as it was is merged in without a question.
+        QTest::addRow("%s, other entries", command) << command << "other entries" << true;
+        QTest::addRow("%s, same entry changed, cancel", command) << command << "same entry changed" << false;
+        QTest::addRow("%s, same entry changed, replace", command) << command << "same entry changed" << true;
     }
-    QTest::newRow("save, vault removed, cancel") << "save"
-                                                 << "removed" << false;
+    // Nothing on disk to merge: the window's entries make the vault again.
+    QTest::newRow("save, vault removed") << "save"
+                                         << "removed" << true;
     // Sync tools write the same bytes into a new file: nothing to ask.
     QTest::newRow("save, same bytes in a new file") << "save"
                                                     << "same bytes" << true;
@@ -364,7 +367,7 @@ void tst_MainFormCommands::vaultChangedOnDiskAsksFirst_data() {
                                                     << "same bytes" << true;
 }
 
-void tst_MainFormCommands::vaultChangedOnDiskAsksFirst() {
+void tst_MainFormCommands::vaultChangedOnDiskMergesFirst() {
     QFETCH(QString, command);
     QFETCH(QString, change);
     QFETCH(bool, replace);
@@ -374,6 +377,10 @@ void tst_MainFormCommands::vaultChangedOnDiskAsksFirst() {
     const QByteArray opened = FFolder->VaultBytes();
     if (change == "other entries") {
         QVERIFY(FFolder->WriteVault(Passphrase, SecondEntryOnly));
+    } else if (change == "same entry changed") {
+        form->Entries().SetRowPassword(TEntryTable::FixedRows, QStringLiteral("local"));
+        form->Entries().RefreshStamp(TEntryTable::FixedRows);
+        QVERIFY(FFolder->WriteVault(Passphrase, QString(TwoEntries).replace(QStringLiteral("pw1"), "disk")));
     } else if (change == "removed") {
         QVERIFY(QFile::remove(FFolder->VaultPath()));
     } else {
@@ -381,7 +388,8 @@ void tst_MainFormCommands::vaultChangedOnDiskAsksFirst() {
         QVERIFY(QFile::remove(FFolder->VaultPath()));
         QVERIFY(QFile::rename(FFolder->FilePath(QStringLiteral("copy")), FFolder->VaultPath()));
     }
-    const bool asks = change != "same bytes";
+    const bool asks = change == "same entry changed";
+    const bool tells = change == "other entries";
     const QByteArray onDisk = change == "removed" ? QByteArray() : FFolder->VaultBytes();
     const QString newPassphrase = command == "change master" ? NewPassphrase : Passphrase;
 
@@ -390,10 +398,12 @@ void tst_MainFormCommands::vaultChangedOnDiskAsksFirst() {
         steps << A::Type(Passphrase) << A::Type(NewPassphrase) << A::Type(NewPassphrase);
     if (asks)
         steps << (replace ? A::Run([](QDialog *dialog) {
-            QTest::keyClick(dialog, Qt::Key_Left);
+            QTest::keyClick(dialog, Qt::Key_Right);
             QTest::keyClick(dialog, Qt::Key_Return);
         })
-                          : A::Enter()); // the focus starts on Cancel
+                          : A::Escape()); // the focus starts on Merge
+    if (tells)
+        steps << A::Enter(); // what came from the other side
     if (command == "change master" && replace)
         steps << A::Enter(); // "changed"
     FAnswerer.SetSteps(steps);
@@ -405,7 +415,10 @@ void tst_MainFormCommands::vaultChangedOnDiskAsksFirst() {
         form->btnChangeMasterClick();
 
     QCOMPARE(FAnswerer.StepsLeft(), 0);
-    QCOMPARE(FAnswerer.Seen().contains(QStringLiteral("appTitle: vaultChangedOnDisk")), asks);
+    QCOMPARE(FAnswerer.Seen().contains(QStringLiteral("appTitle: mergeKeepsTwice")), asks);
+    QCOMPARE(
+        FAnswerer.Seen().contains(QStringLiteral("appTitle: mergedWithDisk\n\nmergeRemovedByOther\n  mail \u2013 ann")),
+        tells);
     const bool saved = replace;
     // Cancel writes nothing and, for Lock, keeps the window open.
     QCOMPARE(form->isVisible(), !(command == "lock" && saved));
@@ -413,10 +426,13 @@ void tst_MainFormCommands::vaultChangedOnDiskAsksFirst() {
         QCOMPARE(FFolder->VaultBytes(), onDisk);
         return;
     }
-    QVERIFY(FFolder->ReadVault(newPassphrase).contains(QStringLiteral(R"("Name":"mail")")));
+    const QString vault = FFolder->ReadVault(newPassphrase);
+    QVERIFY(vault.contains(QStringLiteral(R"("Name":"shop")")));
+    // The other computer removed mail, which the window left as it was.
+    QCOMPARE(vault.contains(QStringLiteral(R"("Name":"mail")")), !tells);
     // The replaced vault is the step back, except after a change of passphrase.
     const QString previous = FFolder->FilePath(QStringLiteral("vault.dat.previous"));
-    if (command == "change master")
+    if (command == "change master" || change == "removed")
         QVERIFY(!QFile::exists(previous));
     else
         QCOMPARE(ReadAll(previous), onDisk);
