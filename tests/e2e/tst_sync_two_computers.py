@@ -281,10 +281,6 @@ class LockStaysOnItsComputer(WindowCase):
         self.assert_both_hold(["shop", "bank", "mail", "card"])
 
 
-@unittest.skipUnless(
-    os.environ.get("KEYHAVEN_SYNC_WINDOW_CASES") == "1",
-    "the window does not yet merge what arrives from the other computer; KEYHAVEN_SYNC_WINDOW_CASES=1 runs them",
-)
 class SyncWithTheWindow(WindowCase):
     """beta's side is the keyhaven window; alpha writes through keyhaven-vault."""
 
