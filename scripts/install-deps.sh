@@ -18,6 +18,8 @@ tests=(
   xvfb xauth xdotool x11-apps openbox strace
   # the vault's lock on a network drive, played by a FUSE file system
   bindfs
+  # one vault on two computers, synced by a real sync engine over loopback
+  syncthing iproute2 util-linux
   # the stored window placement on a headless Wayland compositor
   weston qt6-wayland
   # the accessibility tests: a session bus and the screen readers' registry

@@ -3,11 +3,13 @@
 
 #include "AppException.h"
 #include "AtomicFileWrite.h"
+#include "ConflictCopies.h"
 #include "ReadWholeFile.h"
 #include "ResolveSymlinks.h"
 #include "SaveLeftovers.h"
 #include "ScopedWipe.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -59,6 +61,27 @@ bool SyncFolder(const QByteArray &folder) {
     return synced;
 }
 
+// A sync tool's conflict copy of the step back is another computer's step back: an older
+// vault whose entries reached this one through that computer's own save, and after a
+// change of passphrase one that may open with the old passphrase. One step back is kept.
+// Returns why a copy stays (the first one), or an empty text.
+QString RemoveStepBackCopies(const QByteArray &folder, const QByteArray &name) {
+    const QDir directory(QFile::decodeName(folder));
+    const QString stepBack = QFile::decodeName(name);
+    for (const QString &entry : directory.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!IsConflictCopyName(entry, stepBack))
+            continue;
+        const QByteArray path = folder + '/' + QFile::encodeName(entry);
+        struct stat node {};
+        if (lstat(path.constData(), &node) != 0 || !S_ISREG(node.st_mode))
+            continue; // a link is no copy a sync tool made
+        if (unlink(path.constData()) != 0 && errno != ENOENT)
+            return QStringLiteral("Cannot remove \"%1\", a conflict copy of the previous vault: %2")
+                .arg(QFile::decodeName(path), qt_error_string(errno));
+    }
+    return QString();
+}
+
 } // namespace
 
 PreviousVault::PreviousVault(const QString &vaultPath) {
@@ -104,6 +127,7 @@ void PreviousVault::Commit() {
             FLink.clear();
             SyncFolder(FFolder);
             RemoveSaveLeftovers(FFolder, FName);
+            RemoveStepBackCopiesOrWarn();
             return;
         }
         qWarning("Keyhaven: the previous vault was not kept as %s: %s", previous.constData(),
@@ -112,9 +136,16 @@ void PreviousVault::Commit() {
     }
     try {
         WriteFileAtomically(QFile::decodeName(previous), FCopy);
+        RemoveStepBackCopiesOrWarn();
     } catch (const AppException &failure) {
         qWarning("Keyhaven: the previous vault was not kept: %s", qPrintable(failure.Message()));
     }
+}
+
+void PreviousVault::RemoveStepBackCopiesOrWarn() const {
+    const QString failure = RemoveStepBackCopies(FFolder, FName);
+    if (!failure.isEmpty())
+        qWarning("Keyhaven: %s", qPrintable(failure));
 }
 
 bool PreviousVault::Remove(const QString &vaultPath, QString &errorText) {
@@ -135,6 +166,9 @@ bool PreviousVault::Remove(const QString &vaultPath, QString &errorText) {
         if (!errorText.isEmpty())
             return false;
     }
+    errorText = RemoveStepBackCopies(target->FFolder, name);
+    if (!errorText.isEmpty())
+        return false;
     // The removals reach the disk before anything is written under the new passphrase.
     if (!SyncFolder(target->FFolder)) {
         errorText = QStringLiteral("Cannot sync the folder \"%1\": %2")

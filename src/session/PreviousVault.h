@@ -17,18 +17,21 @@ public:
     PreviousVault(const PreviousVault &) = delete;
     PreviousVault &operator=(const PreviousVault &) = delete;
 
-    // Puts the old vault in place as the step back, after a successful save. The save has
-    // succeeded either way: a failure here is reported on standard error only.
+    // Puts the old vault in place as the step back, after a successful save, and removes
+    // the sync tools' conflict copies of the step back: the step backs of other computers.
+    // The save has succeeded either way: a failure here is reported on standard error only.
     void Commit();
 
     // For a change of passphrase, before the new vault is written: removes every file
-    // beside the vault that may open with the old passphrase (the step back, and what
-    // interrupted saves of the step back and of the vault itself left), then syncs the
+    // beside the vault that may open with the old passphrase (the step back, its conflict
+    // copies, and what interrupted saves of the step back and of the vault itself left), then syncs the
     // folder, so that no kill or power cut during the change leaves one behind. False,
     // with the reason, when one stays.
     [[nodiscard]] static bool Remove(const QString &vaultPath, QString &errorText);
 
 private:
+    void RemoveStepBackCopiesOrWarn() const;
+
     QByteArray FFolder;
     QByteArray FName; // of the step back
     QByteArray FLink; // the temporary hard link, when one was taken

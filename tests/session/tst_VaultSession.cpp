@@ -72,6 +72,7 @@ private slots:
     void changeOnDiskIsNeverOverwritten_data();
     void changeOnDiskIsNeverOverwritten();
     void previousVaultIsOneStepBack();
+    void stepBacksOfOtherComputersGo();
     void nothingToSaveWritesNothing_data();
     void nothingToSaveWritesNothing();
     void passphraseChangeLeavesNothingUnderTheOldOne_data();
@@ -436,6 +437,29 @@ void tst_VaultSession::previousVaultIsOneStepBack() {
     QVERIFY(!QFile::exists(previous));
     QCOMPARE(QDir(FFolder->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              QStringList{"vault.dat"});
+}
+
+void tst_VaultSession::stepBacksOfOtherComputersGo() {
+    // What sync tools make of two computers' step backs, and a user's own copy beside them.
+    const QStringList stepBackCopies{QStringLiteral("vault.dat.sync-conflict-20261215-220447-W623RPV.previous"),
+                                     QStringLiteral("vault.dat (conflicted copy 2026-12-15 220447).previous")};
+    const QString ownCopy = QStringLiteral("vault.dat.previous.backup");
+    const auto placeCopies = [&] {
+        for (const QString &name : stepBackCopies + QStringList{ownCopy})
+            QVERIFY(WriteAll(FFolder->filePath(name), ReadAll(FVaultPath)));
+    };
+    VaultSession session(FVaultPath);
+    QString error;
+    QVERIFY(session.SaveDocument(Passphrase, "[]", error));
+    placeCopies();
+    QVERIFY(session.SaveDocument(Passphrase, TwoEntries, error));
+    QCOMPARE(Listing(), (QStringList{"vault.dat", "vault.dat.previous", ownCopy}));
+
+    // They may open with the old passphrase: a change of passphrase removes them first.
+    placeCopies();
+    QVERIFY(
+        session.SaveDocument(QStringLiteral("another passphrase"), TwoEntries, error, VaultSaveKind::NewPassphrase));
+    QCOMPARE(Listing(), (QStringList{"vault.dat", ownCopy}));
 }
 
 void tst_VaultSession::nothingToSaveWritesNothing_data() {
