@@ -760,8 +760,9 @@ void tst_EndToEnd::orcaSpeaksWhatHasTheFocusNeverAPassword() {
         {{"alt+F4"}, {"Save the changes before closing?", "Cancel push button"}},
         {{"Tab"}, {"Save push button"}},
         {{"Tab"}, {"Discard push button"}},
-        // Round to Save, which Orca may not reach before the window has gone.
-        {{"Tab", "Tab", "Return"}, {"Cancel push button"}},
+        {{"Tab"}, {"Cancel push button"}},
+        // On to Save, which Orca may not reach before the window has gone.
+        {{"Tab", "Return"}, {}},
     };
 
     OrcaLog orca(logPath);
