@@ -4,6 +4,8 @@
 #include "TCanvas.h"
 #include "uTheme.h"
 
+#include <QFontMetrics>
+
 TStatusText::TStatusText(QWidget *parent) : QWidget(parent) {
     setFont(ThemeFont(ThemeFace, 10));
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -22,5 +24,7 @@ void TStatusText::paintEvent(QPaintEvent *) {
     TCanvas canvas(this);
     canvas.Font = font();
     canvas.FontColor = ThemeMutedText;
-    canvas.TextRect(rect(), FText, Qt::AlignRight | Qt::AlignVCenter);
+    // A text longer than the box loses its middle, not its start or its end (the count).
+    const QString shown = QFontMetrics(font()).elidedText(FText, Qt::ElideMiddle, width());
+    canvas.TextRect(rect(), shown, Qt::AlignRight | Qt::AlignVCenter);
 }

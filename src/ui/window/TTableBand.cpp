@@ -6,6 +6,7 @@
 #include "TFindField.h"
 #include "TStatusText.h"
 #include "uLocale.h"
+#include "uTheme.h"
 
 #include <QLocale>
 #include <QPushButton>
@@ -19,6 +20,16 @@ constexpr int FindFieldWidth = 300;
 const QString UnsavedDot = QStringLiteral("\u25CF");
 const QString Separator = QStringLiteral("   ");
 
+// The pending command's button: a pill in the theme's colours, lit under the pointer,
+// ringed in the text colour while it has the keyboard.
+QString PendingButtonStyle() {
+    return QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 18px;"
+                          " padding: 0 18px; }"
+                          "QPushButton:hover { background: %4; }"
+                          "QPushButton:focus { border: 2px solid %2; }")
+        .arg(ThemeControl.name(), ThemeText.name(), ThemeOutline.name(), ThemeSelection.name());
+}
+
 QString SavedText(const QTime &time) {
     return Translate(QStringLiteral("savedAt")).arg(time.toString(QStringLiteral("HH:mm")));
 }
@@ -31,6 +42,8 @@ TTableBand::TTableBand(QWidget *tableArea)
     FFindField->setObjectName(QStringLiteral("FFindField"));
     FStatus->setObjectName(QStringLiteral("FEntryStatus"));
     FPendingButton->setObjectName(QStringLiteral("FPendingCommand"));
+    FPendingButton->setFont(ThemeFont(ThemeFace, 10));
+    FPendingButton->setStyleSheet(PendingButtonStyle());
     FPendingButton->hide();
     connect(FPendingButton, &QPushButton::clicked, this, &TTableBand::pendingCommandChosen);
     FSavedMarkTimer.setSingleShot(true);
