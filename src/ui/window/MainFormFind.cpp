@@ -39,6 +39,7 @@ void TMainForm::FindTextChanged(const QString &text) {
     ClampGridTopRow();
     grdEntries->update();
     RefreshBand();
+    FTableBand->AnnounceCountSoon();
 }
 
 void TMainForm::GoToFirstMatch() {

@@ -19,6 +19,8 @@ constexpr int FindFieldWidth = 300;
 // The unsaved mark, drawn beside the count.
 const QString UnsavedDot = QStringLiteral("\u25CF");
 const QString Separator = QStringLiteral("   ");
+// How long typing in the find field pauses before the count is spoken.
+constexpr int CountAnnouncementDelayMs = 700;
 
 // The pending command's button: a pill in the theme's colours, lit under the pointer,
 // ringed in the text colour while it has the keyboard.
@@ -46,6 +48,9 @@ TTableBand::TTableBand(QWidget *tableArea)
     FPendingButton->setStyleSheet(PendingButtonStyle());
     FPendingButton->hide();
     connect(FPendingButton, &QPushButton::clicked, this, &TTableBand::pendingCommandChosen);
+    FCountAnnouncement.setSingleShot(true);
+    FCountAnnouncement.setInterval(CountAnnouncementDelayMs);
+    connect(&FCountAnnouncement, &QTimer::timeout, this, [this] { Announce(CountText()); });
     FSavedMarkTimer.setSingleShot(true);
     connect(&FSavedMarkTimer, &QTimer::timeout, this, [this] {
         FSavedAt = QTime();
@@ -123,12 +128,19 @@ void TTableBand::ShowPending(const QString &text, const QString &command) {
         Announce(text);
 }
 
-void TTableBand::Refresh() {
+void TTableBand::AnnounceCountSoon() {
+    FCountAnnouncement.start();
+}
+
+QString TTableBand::CountText() const {
     const QString code = CurrentLanguage();
-    QString count =
-        FFinding
-            ? Translate(QStringLiteral("entriesShown")).arg(GroupedNumber(code, FShown), GroupedNumber(code, FTotal))
-            : TranslateCount(QStringLiteral("entryCount"), FTotal);
+    return FFinding
+               ? Translate(QStringLiteral("entriesShown")).arg(GroupedNumber(code, FShown), GroupedNumber(code, FTotal))
+               : TranslateCount(QStringLiteral("entryCount"), FTotal);
+}
+
+void TTableBand::Refresh() {
+    const QString count = CountText();
     QString shown = count;
     QString spoken = count;
     if (FUnsaved) {

@@ -47,6 +47,9 @@ public:
 
     // Tells a screen reader what a command did ("Copied").
     void Announce(const QString &message);
+    // Tells a screen reader how many entries Find shows ("12 of 1,234") once typing
+    // pauses: a count after every key would talk over the typing.
+    void AnnounceCountSoon();
 
 signals:
     // The pending command's button was pressed.
@@ -54,6 +57,7 @@ signals:
 
 private:
     void Refresh();
+    [[nodiscard]] QString CountText() const;
 
     TFindField *FFindField;
     TStatusText *FStatus;
@@ -61,6 +65,7 @@ private:
     QRect FFooter;
     TAnnouncement *FAnnouncement;
     QTimer FSavedMarkTimer;
+    QTimer FCountAnnouncement;
     int FShown = 0;
     int FTotal = 0;
     bool FFinding = false;

@@ -4,6 +4,7 @@
 #include "Accessibility.h"
 #include "ModalAnswerer.h"
 #include "OpenedWindow.h"
+#include "TAnnouncement.h"
 #include "TEntryGrid.h"
 #include "TFindField.h"
 #include "TStatusText.h"
@@ -100,6 +101,9 @@ void tst_MainFormFind::typingFiltersAndEscapeShowsEveryRow() {
     // The focus stays on its entry, now in the second row.
     QCOMPARE(grid->Row(), 2);
     QCOMPARE(Status(*form)->Text(), QStringLiteral("2 of 4"));
+    // Once typing pauses, a screen reader is told how many entries are shown.
+    auto *announcement = form->findChild<TAnnouncement *>();
+    QTRY_COMPARE(announcement->accessibleName(), QStringLiteral("2 of 4"));
 
     QTest::keyClick(Field(*form), Qt::Key_Escape);
     QCOMPARE(Field(*form)->text(), QString());
