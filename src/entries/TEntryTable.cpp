@@ -224,3 +224,9 @@ void TEntryTable::DropPassword(int row) {
     WipeText(FPasswords[row]);
     NoteContentChange();
 }
+
+void TEntryTable::WipeSetAside() {
+    for (TStoredEntry &entry : FSetAside)
+        WipeText(entry.Entry.Password);
+    FSetAside.clear();
+}

@@ -124,9 +124,3 @@ int TEntryTable::SetFindText(const QString &text, int keepRow) {
         entry.SetAside = !needle.isEmpty() && !EntryMatchesFind(entry.Entry, needle);
     return ShowEntries(stored, kept);
 }
-
-void TEntryTable::WipeSetAside() {
-    for (TStoredEntry &entry : FSetAside)
-        WipeText(entry.Entry.Password);
-    FSetAside.clear();
-}

@@ -26,7 +26,6 @@ public:
     explicit TTableBand(QWidget *tableArea);
 
     [[nodiscard]] TFindField *FindField() const { return FFindField; }
-    [[nodiscard]] TStatusText *Status() const { return FStatus; }
 
     // Places the field and the status inside footer, a rectangle of the table area.
     void Layout(const QRect &footer);
