@@ -5,7 +5,6 @@
 #include "ScopedWipe.h"
 #include "WipeText.h"
 
-#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -300,10 +299,4 @@ bool LoadEntriesFromJson(TEntryList &entries, const QByteArray &document, QStrin
 
 bool LoadImportedEntriesFromJson(TEntryList &entries, const QByteArray &document, QString *problem) {
     return LoadEntries(entries, document, problem, Reading::Imported);
-}
-
-QByteArray EntriesDigest(const TEntryList &entries) {
-    QByteArray document = EntriesToJson(entries);
-    ScopedWipe wipeDocument(document);
-    return QCryptographicHash::hash(document, QCryptographicHash::Sha256);
 }

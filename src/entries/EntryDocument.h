@@ -17,10 +17,6 @@
 // element by element. Wipe the result once it is encrypted.
 [[nodiscard]] QByteArray EntryToJson(const TRowData &entry);
 
-// The SHA-256 of EntriesToJson: two lists with equal digests save the same document.
-// The document itself is wiped.
-[[nodiscard]] QByteArray EntriesDigest(const TEntryList &entries);
-
 // Replaces the list with the entries of the document, in its order, entries without data
 // and stamps kept as they are. Returns false, with the list untouched and the reason in
 // problem, when the bytes are not an entry document: not a JSON array, an element that is

@@ -1,7 +1,7 @@
 // The one holder of an open vault.
 #include "TOpenVault.h"
 
-#include "EntryDocument.h"
+#include "DocumentDigest.h"
 #include "WipeText.h"
 
 TOpenVault::TOpenVault(const QString &vaultPath)

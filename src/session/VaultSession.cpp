@@ -1,6 +1,7 @@
 // Opening and saving one vault file for the window and keyhaven-vault alike.
 #include "VaultSession.h"
 
+#include "DocumentDigest.h"
 #include "EntryDocument.h"
 #include "PreviousVault.h"
 #include "RegularFile.h"
@@ -22,10 +23,6 @@ VaultOpenFailure FromCodec(VaultLoadFailure failure) {
         break;
     }
     return VaultOpenFailure::Unreadable;
-}
-
-QByteArray DocumentDigest(const QByteArray &document) {
-    return Sha256(document);
 }
 
 // Hands the kind to a caller that asked for it; true when the vault opened.

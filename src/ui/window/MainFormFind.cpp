@@ -73,8 +73,11 @@ void TMainForm::RefreshBand() {
     FTableBand->ShowUnsaved(FEntries.ContentVersion() != FSavedContentVersion);
 }
 
-void TMainForm::NoteSaved() {
-    FSavedContentVersion = FEntries.ContentVersion();
-    if (FTableBand)
-        FTableBand->ShowSaved(QTime::currentTime());
+void TMainForm::NoteSaved(quint64 savedVersion) {
+    FSavedContentVersion = savedVersion;
+    if (!FTableBand)
+        return;
+    FTableBand->ShowSaved(QTime::currentTime());
+    // A change that reached the table while the vault was written keeps its mark.
+    RefreshBand();
 }

@@ -9,6 +9,7 @@
 #include "TLanguageSelector.h"
 #include "TPanel.h"
 #include "TPopupList.h"
+#include "TVaultWriter.h"
 #include "TWindowFrame.h"
 #include "uLocale.h"
 #include "uTheme.h"
@@ -39,6 +40,7 @@ TMainForm::TMainForm(const QString &appDir, const QString &dataDir, TClock clock
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
+    FWriter = new TVaultWriter(this);
     FAutoLock = new TAutoLock(this, std::move(clock));
     connect(FAutoLock, &TAutoLock::idleLimitReached, this, &TMainForm::CloseForAutoLock);
 
@@ -147,6 +149,14 @@ void TMainForm::showEvent(QShowEvent *event) {
 }
 
 void TMainForm::closeEvent(QCloseEvent *event) {
+    // A close asked for while the vault is written (the auto-lock, the window manager)
+    // comes once the write is done, with the table as the write left it.
+    if (FWriter->Writing()) {
+        event->ignore();
+        connect(FWriter, &TVaultWriter::written, this, &QWidget::close,
+                Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+        return;
+    }
     // The auto-lock may come while the question is open: it cancels the question, and its
     // own close, asked for from inside this one, is this close.
     if (StartupOk() && !FClosingForAutoLock && !ConfirmCloseWithChanges() && !FClosingForAutoLock) {

@@ -5,6 +5,7 @@
 #include "EntryDocument.h"
 #include "NewPassphraseRules.h"
 #include "TEntryGrid.h"
+#include "TVaultWriter.h"
 #include "WipeText.h"
 #include "uAppDialog.h"
 #include "uLocale.h"
@@ -140,8 +141,9 @@ bool TMainForm::ChangeMasterPassword() {
         WipeText(newPassphrase);
         return false;
     }
+    const quint64 writtenVersion = FEntries.ContentVersion();
     QString errorText;
-    if (!FVault->ChangePassphrase(newPassphrase, entries, errorText)) {
+    if (!FWriter->Write([&] { return FVault->ChangePassphrase(newPassphrase, entries, errorText); })) {
         WipeText(newPassphrase);
         ShowMessageDialog(Translate(caption),
                           Translate(QStringLiteral("changeMasterFailed")) + QStringLiteral(": ") + errorText);
@@ -152,7 +154,7 @@ bool TMainForm::ChangeMasterPassword() {
     if (merged)
         ShowMergedSave(entries, report);
     else
-        NoteSaved();
+        NoteSaved(writtenVersion);
     ShowKeyedMessage(caption, QStringLiteral("changeMasterDone"));
     return true;
 }

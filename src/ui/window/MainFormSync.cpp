@@ -10,6 +10,7 @@
 #include "TFindField.h"
 #include "TQuestionDialog.h"
 #include "TTableBand.h"
+#include "TVaultWriter.h"
 #include "WipeText.h"
 #include "uAppDialog.h"
 #include "uLocale.h"
@@ -90,8 +91,9 @@ void TMainForm::VaultFolderChanged() {
     // Typing not saved yet: the next save merges.
     if (FEntries.ContentVersion() != FSavedContentVersion || FPendingEditChange)
         return;
-    // A dialog or an open editor: the table is in use; look again once it is free.
-    if (QApplication::activeModalWidget() || grdEntries->EditorOpen()) {
+    // A dialog, an open editor or a write of the vault: the table or the vault is in use;
+    // look again once it is free.
+    if (QApplication::activeModalWidget() || grdEntries->EditorOpen() || FWriter->Writing()) {
         FFolderSettle->start();
         return;
     }
@@ -274,7 +276,7 @@ void TMainForm::OpenWithOtherPassphrase() {
     const QStringList failures = RemoveMergedCopies(vaultPath, sources);
     FUnopenedVault.reset();
     ShowVaultEntries(merged);
-    NoteSaved();
+    NoteSaved(FEntries.ContentVersion());
     ShowUnopenedCopies(unopened);
     if (!failures.isEmpty())
         ShowMessageDialog(caption, failures.join(u'\n'));

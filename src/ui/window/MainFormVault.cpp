@@ -7,6 +7,7 @@
 #include "TEntryGrid.h"
 #include "TQuestionDialog.h"
 #include "TTableBand.h"
+#include "TVaultWriter.h"
 #include "VaultFingerprint.h"
 #include "uAboutForm.h"
 #include "uAppDialog.h"
@@ -87,15 +88,21 @@ TMainForm::TSaveOutcome TMainForm::MergeWithDisk(TEntryList &entries, EntryMerge
 
 void TMainForm::ShowMergedSave(const TEntryList &entries, const EntryMergeReport &report) {
     ShowEntriesKeepingView(entries);
-    NoteSaved();
+    NoteSaved(FEntries.ContentVersion());
     if (!report.IsEmpty())
         ShowMessageDialog(Translate(QStringLiteral("appTitle")),
                           MergeReportText(Translate(QStringLiteral("mergedWithDisk")), report));
 }
 
 TMainForm::TSaveOutcome TMainForm::SaveVault() {
+    // Only a screen reader's action or a timer can come here while a write runs: the write
+    // in progress stands, this one does not start.
+    if (FWriter->Writing())
+        return TSaveOutcome::Cancelled;
     TEntryList entries = FEntries.Entries();
     ScopedPasswordsWipe wipeEntries(entries);
+    // What the write holds, whatever reaches the table while it runs.
+    const quint64 writtenVersion = FEntries.ContentVersion();
     EntryMergeReport report;
     bool merged = false;
     if (FVault->ChangedOnDisk()) {
@@ -103,7 +110,7 @@ TMainForm::TSaveOutcome TMainForm::SaveVault() {
             return outcome;
     }
     QString errorText;
-    if (!FVault->SaveEntries(entries, errorText)) {
+    if (!FWriter->Write([&] { return FVault->SaveEntries(entries, errorText); })) {
         ShowMessageDialog(Translate(QStringLiteral("appTitle")), QStringLiteral("Save error: ") + errorText);
         return TSaveOutcome::Failed;
     }
@@ -111,7 +118,7 @@ TMainForm::TSaveOutcome TMainForm::SaveVault() {
     if (merged)
         ShowMergedSave(entries, report);
     else
-        NoteSaved();
+        NoteSaved(writtenVersion);
     return TSaveOutcome::Saved;
 }
 

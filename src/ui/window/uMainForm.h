@@ -37,6 +37,7 @@ class TPopupList;
 class TTableBand;
 class TTableScrollBar;
 class TToolbar;
+class TVaultWriter;
 class TWindowFrame;
 
 class TMainForm : public QWidget {
@@ -256,8 +257,8 @@ private:
     // Counts the entries and shows whether they are saved, once the current event is done.
     void PostBandRefresh();
     void RefreshBand();
-    // The entries as they are now are the vault's: no unsaved mark, "Saved" for a while.
-    void NoteSaved();
+    // The table at savedVersion is the vault's: no unsaved mark for it, "Saved" for a while.
+    void NoteSaved(quint64 savedVersion);
 
     // Clipboard.
     void CopyCurrentCell();
@@ -307,6 +308,7 @@ private:
     TPanel *pnlBottom = nullptr;
     QLabel *lblStatus = nullptr;
     TAutoLock *FAutoLock = nullptr;
+    TVaultWriter *FWriter = nullptr;
 
     // Controls built at start-up.
     TPanel *FSurface = nullptr;

@@ -4,6 +4,7 @@
 #include "ModalAnswerer.h"
 #include "TAutoLock.h"
 #include "TEntryGrid.h"
+#include "TStatusText.h"
 #include "TestFiles.h"
 #include "VaultFolder.h"
 #include "uMainForm.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <memory>
@@ -62,6 +64,8 @@ private slots:
     void autoLockCancelsOpenPrompt();
     void autoLockEndsCloseQuestion();
     void busyWindowIsNoIdleTime();
+    void windowGoesOnWhileTheVaultIsWritten();
+    void closeDuringAWriteComesAfterIt();
 
 private:
     // Opens the window on a vault holding TwoEntries, with the clock at FNow.
@@ -544,6 +548,42 @@ void tst_MainFormCommands::busyWindowIsNoIdleTime() {
     // Idle for real afterwards, it locks as ever.
     FNow = FNow.addSecs(2);
     QTRY_VERIFY_WITH_TIMEOUT(!form->isVisible(), 5000);
+}
+
+void tst_MainFormCommands::windowGoesOnWhileTheVaultIsWritten() {
+    auto form = OpenVault();
+    TEntryTable &table = form->Entries();
+    table.SetCell(TEntryTable::NameColumn, 1, QStringLiteral("mail2"));
+    const QByteArray before = FFolder->VaultBytes();
+    // A timer of the window's thread, as the band's and the folder watch's are, fires while
+    // the write goes on; what it changes is not what the write holds.
+    bool firedDuringWrite = false;
+    QTimer::singleShot(0, form.get(), [&] {
+        firedDuringWrite = FFolder->VaultBytes() == before;
+        table.SetCell(TEntryTable::NameColumn, 2, QStringLiteral("bank2"));
+    });
+    form->btnSaveClick();
+    QVERIFY2(firedDuringWrite, "the window's events waited for the write");
+    const QString saved = FFolder->ReadVault(Passphrase);
+    QVERIFY2(saved.contains(QStringLiteral("mail2")) && !saved.contains(QStringLiteral("bank2")), qPrintable(saved));
+    QCOMPARE(table.Cell(TEntryTable::NameColumn, 2), QStringLiteral("bank2"));
+    auto *status = form->findChild<TStatusText *>(QStringLiteral("FEntryStatus"));
+    QTRY_VERIFY2(status->Text().contains(QChar(0x25CF)), qPrintable(status->Text()));
+}
+
+void tst_MainFormCommands::closeDuringAWriteComesAfterIt() {
+    auto form = OpenVault();
+    form->Entries().SetCell(TEntryTable::NameColumn, 1, QStringLiteral("mail2"));
+    FAnswerer.SetSteps({}); // the write holds every change: no question on closing
+    bool shownAfterClose = false;
+    QTimer::singleShot(0, form.get(), [&] {
+        form->close();
+        shownAfterClose = form->isVisible();
+    });
+    form->btnSaveClick();
+    QVERIFY2(shownAfterClose, "the window stayed while the vault was written");
+    QTRY_VERIFY2(!form->isVisible(), "the close came once the write was done");
+    QVERIFY(FFolder->ReadVault(Passphrase).contains(QStringLiteral("mail2")));
 }
 
 QTEST_MAIN(tst_MainFormCommands)
