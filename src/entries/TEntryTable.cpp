@@ -43,8 +43,8 @@ void TEntryTable::SetRowCount(int count) {
     const bool changed = count != RowCount();
     FCells.resize(count);
     FPasswords.resize(count);
-    if (changed && FRowCountChanged)
-        FRowCountChanged();
+    if (changed)
+        emit rowCountChanged();
 }
 
 QString TEntryTable::Cell(int col, int row) const {
@@ -158,8 +158,7 @@ void TEntryTable::TidyTable() {
     ResetRowCount();
     EnsureSpareRow();
     KeepRoomForOneMore();
-    if (FTidied)
-        FTidied();
+    emit tidied();
 }
 
 void TEntryTable::ClearRow(int row) {

@@ -2,7 +2,8 @@
 // row below it one entry), the real passwords by row, the row rules, the row-count rules
 // and the guard that marks changes the program makes itself. The grid widget draws from
 // this model and edits through it; column 2 holds only the mask, except while the user
-// is typing there.
+// is typing there. Its signals tell any number of listeners of tidy-ups, row counts and
+// content changes.
 #pragma once
 
 #include "TEntryList.h"
@@ -10,13 +11,15 @@
 
 #include <QList>
 #include <QMap>
+#include <QObject>
 #include <QString>
 #include <algorithm>
 #include <array>
 #include <functional>
 #include <vector>
 
-class TEntryTable {
+class TEntryTable : public QObject {
+    Q_OBJECT
 public:
     static constexpr int ColumnCount = 4;
     static constexpr int NameColumn = 0;
@@ -34,12 +37,6 @@ public:
 
     // Gives the Updated stamp for "now"; replaceable so that tests control the clock.
     using StampSource = std::function<QString()>;
-    // Told after each tidy-up (so also after a load or sort), which may remove rows.
-    using TidiedHandler = std::function<void()>;
-    // Told after the number of rows changed.
-    using RowCountHandler = std::function<void()>;
-    // Told after each change of the content version, many times in a row during a load.
-    using ContentChangedHandler = std::function<void()>;
 
     // Closes an internal update when it goes out of scope, also when a write throws.
     class InternalUpdateScope {
@@ -110,13 +107,10 @@ public:
     // that the next entry is typed in as the first was. Rows are added at the bottom.
     void KeepRoomForOneMore();
     // ResetRowCount, EnsureSpareRow, then KeepRoomForOneMore: the row layout after a
-    // tidy-up, load or sort. Tells the tidied handler.
+    // tidy-up, load or sort. Emits tidied.
     void TidyTable();
     // The data rows that hold data.
     [[nodiscard]] int EntryCount() const;
-    void SetTidiedHandler(TidiedHandler handler) { FTidied = std::move(handler); }
-    void SetRowCountHandler(RowCountHandler handler) { FRowCountChanged = std::move(handler); }
-    void SetContentChangedHandler(ContentChangedHandler handler) { FContentChanged = std::move(handler); }
 
     // Empties the four cells of a data row and drops its password.
     void ClearRow(int row);
@@ -166,6 +160,14 @@ public:
     void EndInternalGridUpdate();
     [[nodiscard]] bool InInternalGridUpdate() const { return FInternalGridUpdateDepth > 0; }
 
+signals:
+    // After each tidy-up (so also after a load or sort), which may remove rows.
+    void tidied();
+    // After the number of rows changed.
+    void rowCountChanged();
+    // After each change of the content version, many times in a row during a load.
+    void contentChanged();
+
 private:
     using RowCells = std::array<QString, ColumnCount>;
 
@@ -183,8 +185,7 @@ private:
     void DropPassword(int row);
     void NoteContentChange() {
         ++FContentVersion;
-        if (FContentChanged)
-            FContentChanged();
+        emit contentChanged();
     }
     // An entry in stored order, and whether Find sets it aside; for an entry set aside,
     // how many rows shown stood above it.
@@ -214,7 +215,4 @@ private:
     QList<TStoredEntry> FSetAside;
     quint64 FContentVersion = 0;
     StampSource FStampSource;
-    TidiedHandler FTidied;
-    RowCountHandler FRowCountChanged;
-    ContentChangedHandler FContentChanged;
 };

@@ -109,8 +109,8 @@ int TEntryTable::ShowEntries(QList<TStoredEntry> &entries, qsizetype keptIndex) 
         FCells[row] = RowCells();
         WipeText(FPasswords[row]);
     }
-    if (RowCount() != oldRowCount && FRowCountChanged)
-        FRowCountChanged();
+    if (RowCount() != oldRowCount)
+        emit rowCountChanged();
     TidyTable();
     return keptRow;
 }

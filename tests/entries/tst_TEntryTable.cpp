@@ -28,8 +28,9 @@ private slots:
     void tidyTableRowCount_data();
     void tidyTableRowCount();
     void clearingFilledRowsLeavesNoEntryInTheSpacerRow();
-    void tidiedHandlerSeesTheNewRows_data();
-    void tidiedHandlerSeesTheNewRows();
+    void tidiedListenersSeeTheNewRows_data();
+    void tidiedListenersSeeTheNewRows();
+    void everyListenerHearsRowCountAndContent();
     void rowsBeyondTheLayoutLoseTheirPasswords();
     void replaceEntriesFillsTheTopRowsAndEmptiesTheRest();
     void internalUpdateGuardNestsAndNeverGoesNegative();
@@ -221,21 +222,23 @@ void tst_TEntryTable::clearingFilledRowsLeavesNoEntryInTheSpacerRow() {
     QCOMPARE(table.PasswordByRow().size(), 16);
 }
 
-void tst_TEntryTable::tidiedHandlerSeesTheNewRows_data() {
+void tst_TEntryTable::tidiedListenersSeeTheNewRows_data() {
     QTest::addColumn<int>("operation"); // 0 tidy, 1 replace the entries, 2 sort
     QTest::newRow("tidy") << 0;
     QTest::newRow("replace the entries") << 1;
     QTest::newRow("sort") << 2;
 }
 
-void tst_TEntryTable::tidiedHandlerSeesTheNewRows() {
+void tst_TEntryTable::tidiedListenersSeeTheNewRows() {
     QFETCH(int, operation);
     TEntryTable table(FixedStampSource());
     FillRows(table, 30);
     for (int row = 3; row <= 30; ++row)
         table.ClearRow(row);
-    QList<int> seen; // the last editable row at each call
-    table.SetTidiedHandler([&] { seen.append(table.LastEditableRow()); });
+    QList<int> seen;    // the last editable row at each call
+    QList<int> seenToo; // a second listener is told as well, not instead
+    connect(&table, &TEntryTable::tidied, this, [&] { seen.append(table.LastEditableRow()); });
+    connect(&table, &TEntryTable::tidied, this, [&] { seenToo.append(table.LastEditableRow()); });
     QList<TRowData> entries{{QStringLiteral("a"), {}, {}, {}}, {QStringLiteral("b"), {}, {}, {}}};
     if (operation == 0)
         table.TidyTable();
@@ -245,6 +248,26 @@ void tst_TEntryTable::tidiedHandlerSeesTheNewRows() {
         table.SortEntries();
     QCOMPARE(table.RowCount(), TEntryTable::DefaultRowCount);
     QCOMPARE(seen, QList<int>{TEntryTable::DefaultRowCount - 2});
+    QCOMPARE(seenToo, seen);
+}
+
+void tst_TEntryTable::everyListenerHearsRowCountAndContent() {
+    TEntryTable table(FixedStampSource());
+    int rowCounts[2] = {0, 0};
+    int contents[2] = {0, 0};
+    for (int listener = 0; listener < 2; ++listener) {
+        connect(&table, &TEntryTable::rowCountChanged, this, [&, listener] { ++rowCounts[listener]; });
+        connect(&table, &TEntryTable::contentChanged, this, [&, listener] { ++contents[listener]; });
+    }
+    table.SetRowCount(TEntryTable::DefaultRowCount); // no change, no word
+    table.SetRowCount(30);
+    table.SetCell(TEntryTable::NameColumn, 1, QStringLiteral("a"));
+    table.SetRowPassword(1, QStringLiteral("pw"));
+    table.SetCell(TEntryTable::NameColumn, 0, QStringLiteral("Site")); // the header is no content
+    QCOMPARE(rowCounts[0], 1);
+    QCOMPARE(rowCounts[1], 1);
+    QCOMPARE(contents[0], 3); // the Site, the password and its mask
+    QCOMPARE(contents[1], 3);
 }
 
 void tst_TEntryTable::rowsBeyondTheLayoutLoseTheirPasswords() {

@@ -6,7 +6,6 @@
 #include "WipeText.h"
 
 #include <QAccessible>
-#include <QPointer>
 
 #include <algorithm>
 #include <limits>
@@ -17,10 +16,8 @@ TEntryGrid::TEntryGrid(TEntryTable &table, QWidget *parent) : QWidget(parent), F
     FPlainEditor = NewEditor(new QLineEdit(this));
     FSecretEditor = NewEditor(new TSecretCellEditor(this));
     FEditor = FPlainEditor;
-    FTable.SetRowCountHandler([grid = QPointer<TEntryGrid>(this)] {
-        if (grid)
-            grid->AnnounceRowCountChange();
-    });
+    connect(&FTable, &TEntryTable::rowCountChanged, this, &TEntryGrid::AnnounceRowCountChange);
+    connect(&FTable, &TEntryTable::tidied, this, &TEntryGrid::KeepFocusInEditableRows);
 }
 
 QLineEdit *TEntryGrid::NewEditor(QLineEdit *editor) {
@@ -124,6 +121,19 @@ bool TEntryGrid::FocusCell(int col, int row) {
 void TEntryGrid::FocusColumnThenRow(int col, int row) {
     FocusCell(col, FRow);
     FocusCell(FCol, row);
+}
+
+void TEntryGrid::GoToCell(int col, int row) {
+    FocusColumnThenRow(col, row);
+    setFocus();
+}
+
+void TEntryGrid::KeepFocusInEditableRows() {
+    if (FTable.IsEditableRow(FRow))
+        return;
+    // A tidy-up may have removed the focused row or made it the spacer row, where no key
+    // could move the focus any more.
+    FocusCell(FCol, std::clamp(FRow, TEntryTable::FixedRows, FTable.LastFocusRow()));
 }
 
 int TEntryGrid::AccessibleIndexOf(int col, int row) const {
@@ -231,9 +241,7 @@ void TEntryGrid::CloseEditor() {
 }
 
 void TEntryGrid::ReportEditText(const QString &text) {
-    FTable.SetCell(FCol, FRow, text);
-    if (FSetEditText)
-        FSetEditText(FCol, FRow, text);
+    emit editTextChanged(FCol, FRow, text);
     InvalidateRow(FRow);
 }
 

@@ -1,9 +1,10 @@
 // The entry grid: a fixed header row over the rows of a TEntryTable, a focused cell, a
 // top row, no scroll bars and a one-line in-place editor. It draws nothing itself: every
-// cell is painted by its owner's DrawCell handler. The owner also decides whether the
-// focus may move (SelectCell), supplies the editor's text (GetEditText), hears every
-// change of it (SetEditText, as the editor writes it into the cell) and sees keys, mouse
-// presses and releases, Tab and the grid losing the focus before the grid acts on them.
+// cell is painted by its owner's DrawCell handler. It writes nothing into the table
+// either: it reports every change of its editor's text (editTextChanged) and asks for the
+// editor's text (GetEditText), and the edit session (TEntryEditor) does the writes and
+// decides whether the focus may move (SelectCell). Its owner sees keys, mouse presses and
+// releases, Tab and the grid losing the focus before the grid acts on them.
 // A screen reader reads it as a table: the owner says what each cell is called
 // (SpokenText, never a password), and the secret column is edited in an editor that
 // tells a screen reader nothing of its text.
@@ -25,7 +26,6 @@ public:
     using TDrawCellHandler = std::function<void(TCanvas &canvas, int col, int row, const QRect &rect)>;
     using TSelectCellHandler = std::function<bool(int col, int row)>;
     using TGetEditTextHandler = std::function<void(int col, int row, QString &text)>;
-    using TSetEditTextHandler = std::function<void(int col, int row, const QString &text)>;
     // A key reaching the grid, also one the open editor passes on; true consumes it.
     using TKeyDownHandler = std::function<bool(const QKeyEvent &event)>;
     // A mouse press or release over the grid, in grid coordinates.
@@ -46,7 +46,6 @@ public:
     void SetDrawCellHandler(TDrawCellHandler handler) { FDrawCell = std::move(handler); }
     void SetSelectCellHandler(TSelectCellHandler handler) { FSelectCell = std::move(handler); }
     void SetGetEditTextHandler(TGetEditTextHandler handler) { FGetEditText = std::move(handler); }
-    void SetSetEditTextHandler(TSetEditTextHandler handler) { FSetEditText = std::move(handler); }
     void SetKeyDownHandler(TKeyDownHandler handler) { FKeyDown = std::move(handler); }
     void SetMouseDownHandler(TMouseHandler handler) { FMouseDown = std::move(handler); }
     void SetMouseUpHandler(TMouseHandler handler) { FMouseUp = std::move(handler); }
@@ -99,6 +98,10 @@ public:
     // The column first, then the row, each passing the SelectCell veto, as a grid's two
     // properties would be set one after the other.
     void FocusColumnThenRow(int col, int row);
+    // FocusColumnThenRow, and the grid takes the keyboard focus.
+    void GoToCell(int col, int row);
+    // Moves the focus into the editable rows when a tidy-up left it outside them.
+    void KeepFocusInEditableRows();
     // Asks for a repaint of one whole row.
     void InvalidateRow(int row);
 
@@ -125,6 +128,8 @@ public:
     [[nodiscard]] const QString &EditStartText() const { return FEditStartText; }
 
 signals:
+    // The editor's text changed by the user's hand, or the editor closed with this text.
+    void editTextChanged(int col, int row, const QString &text);
     void doubleClicked();
     // The focus left the grid and its editor for another control of the window.
     void exited();
@@ -165,7 +170,6 @@ private:
     TDrawCellHandler FDrawCell;
     TSelectCellHandler FSelectCell;
     TGetEditTextHandler FGetEditText;
-    TSetEditTextHandler FSetEditText;
     TKeyDownHandler FKeyDown;
     TMouseHandler FMouseDown;
     TMouseHandler FMouseUp;

@@ -1,11 +1,15 @@
-// The cell menu's side in the window: a right press on a data cell focuses it and opens
-// the menu (TCellMenu), and the window runs the command chosen in it.
+// Commands on the focused cell, in the window: a right press on a data cell focuses it
+// and opens the menu (TCellMenu), and the window runs the command chosen in it; copying a
+// cell (the grid's copy key, the menu's copy and the editor's own copy) goes through the
+// clipboard guard, a password as a secret.
 #include "uMainForm.h"
 
 #include "BlankText.h"
 #include "PasswordGenerator.h"
 #include "ScopedWipe.h"
 #include "TCellMenu.h"
+#include "TClipboardGuard.h"
+#include "TEntryEditor.h"
 #include "TEntryGrid.h"
 #include "TLanguageSelector.h"
 #include "TOwnerDrawList.h"
@@ -33,7 +37,7 @@ void TMainForm::BuildCellMenu() {
 void TMainForm::grdEntriesMouseDown(Qt::MouseButton button, QPoint point) {
     if (button != Qt::RightButton)
         return;
-    CommitPendingEdit();
+    FEntryEditor->CommitPendingEdit();
     FLanguageSelector->CloseMenu();
     int col = 0;
     int row = 0;
@@ -58,13 +62,16 @@ void TMainForm::miEditCellClick() {
 
 void TMainForm::miDeleteCellClick() {
     NoteActivity();
-    CommitPendingEdit();
-    ClearCurrentCell();
+    FEntryEditor->CommitPendingEdit();
+    if (!FEntryEditor->ClearCurrentCell())
+        return;
+    ClearStatus();
+    FTableBand->Announce(Translate(QStringLiteral("cellCleared")));
 }
 
 void TMainForm::miGeneratePasswordClick() {
     NoteActivity();
-    CommitPendingEdit();
+    FEntryEditor->CommitPendingEdit();
     const int row = grdEntries->Row();
     if (!FEntries.IsEditableRow(row) || grdEntries->Col() != TEntryTable::PasswordColumn)
         return;
@@ -79,18 +86,21 @@ void TMainForm::miGeneratePasswordClick() {
     FEntries.SetRowPassword(row, password);
     WipeText(password);
     FEntries.RefreshStamp(row);
-    InvalidateGridRow(row);
+    grdEntries->InvalidateRow(row);
     ClearStatus();
     grdEntries->setFocus();
     FTableBand->Announce(Translate(QStringLiteral("passwordGenerated")));
 }
 
-void TMainForm::ClearCurrentCell() {
-    const int row = grdEntries->Row();
-    if (!FEntries.ClearCell(grdEntries->Col(), row))
+void TMainForm::CopyCurrentCell() {
+    const int col = grdEntries->Col();
+    const QString value = FEntries.CellValue(col, grdEntries->Row());
+    if (IsBlankText(value))
         return;
-    DiscardPendingEdit();
-    InvalidateGridRow(row);
-    ClearStatus();
-    FTableBand->Announce(Translate(QStringLiteral("cellCleared")));
+    FClipboard->Put(value, col == TEntryTable::PasswordColumn);
+    FTableBand->Announce(Translate(QStringLiteral("copied")));
+}
+
+void TMainForm::grdEntriesEditorCopy(int col, const QString &text) {
+    FClipboard->Put(text, col == TEntryTable::PasswordColumn);
 }

@@ -26,7 +26,7 @@ void TMainForm::BuildTableBand() {
         FTableBand->FindField()->setFocus(Qt::ShortcutFocusReason);
         FTableBand->FindField()->selectAll();
     });
-    FEntries.SetContentChangedHandler([this] { PostBandRefresh(); });
+    connect(&FEntries, &TEntryTable::contentChanged, this, &TMainForm::PostBandRefresh);
 }
 
 void TMainForm::FindTextChanged(const QString &text) {
@@ -46,14 +46,14 @@ void TMainForm::GoToFirstMatch() {
     NoteActivity();
     if (FEntries.EntryCount() == 0)
         return;
-    FocusGridCell(grdEntries->Col(), TEntryTable::FixedRows);
+    grdEntries->GoToCell(grdEntries->Col(), TEntryTable::FixedRows);
 }
 
 void TMainForm::EndFind() {
     NoteActivity();
     // Clearing the field shows every row with the focus on its entry (FindTextChanged).
     FTableBand->FindField()->clear();
-    FocusGridCell(grdEntries->Col(), grdEntries->Row());
+    grdEntries->GoToCell(grdEntries->Col(), grdEntries->Row());
 }
 
 void TMainForm::PostBandRefresh() {

@@ -1,15 +1,21 @@
-// The entry grid seen from the main window: painting its cells, the column widths, the
-// fix-up of the top row after a scroll or a resize and of the focus after a tidy-up.
+// The entry grid seen from the main window: painting its cells, what a screen reader
+// says of them, the column widths, the keys the window takes before the grid, and the
+// fix-up of the top row after a scroll or a resize. Editing is the edit session's
+// (TEntryEditor).
 #include "uMainForm.h"
 
 #include "CellDisplayText.h"
 #include "DrawIcon.h"
 #include "TCanvas.h"
+#include "TCellMenu.h"
+#include "TEntryEditor.h"
 #include "TEntryGrid.h"
+#include "TLanguageSelector.h"
 #include "uLocale.h"
 #include "uTheme.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QStyle>
 
 #include <algorithm>
@@ -94,26 +100,12 @@ void TMainForm::LayoutGridColumns() {
     grdEntries->SetColWidth(TEntryTable::UpdatedColumn, w - site - login - password);
 }
 
-void TMainForm::InvalidateGridRow(int row) {
-    if (grdEntries)
-        grdEntries->InvalidateRow(row);
-}
-
 void TMainForm::ClampGridTopRow() {
     if (!grdEntries || grdEntries->RowCount() <= TEntryTable::FixedRows || grdEntries->DefaultRowHeight() <= 0)
         return;
     // Rows under the footer band do not count as in view.
     if (grdEntries->RowBandHeight() > 0 && grdEntries->TopRow() > grdEntries->MaxTopRow())
         grdEntries->SetTopRow(grdEntries->MaxTopRow());
-}
-
-void TMainForm::ClampGridFocus() {
-    if (!grdEntries || FEntries.IsEditableRow(grdEntries->Row()))
-        return;
-    // A tidy-up may have removed the focused row or made it the spacer row, where no key
-    // could move the focus any more.
-    grdEntries->FocusCell(grdEntries->Col(),
-                          std::clamp(grdEntries->Row(), TEntryTable::FixedRows, FEntries.LastFocusRow()));
 }
 
 void TMainForm::PostGridRefresh() {
@@ -126,6 +118,37 @@ void TMainForm::WMGridRefresh() {
     // Asked for, not forced: keys that arrive faster than the screen refreshes share one
     // paint instead of each waiting for its own.
     grdEntries->update();
+}
+
+void TMainForm::CommitPendingEdit() {
+    FEntryEditor->CommitPendingEdit();
+}
+
+bool TMainForm::grdEntriesKeyDown(const QKeyEvent &event) {
+    if (event.key() == Qt::Key_C && (event.modifiers() & Qt::ControlModifier)) {
+        CopyCurrentCell();
+        return true;
+    }
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    if ((event.key() == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
+        (event.key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
+        FLanguageSelector->CloseMenu();
+        FCellMenu->OpenForFocusedCell();
+        return true;
+    }
+    switch (event.key()) {
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_End:
+    case Qt::Key_Home:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        PostGridRefresh();
+        break;
+    default:
+        break;
+    }
+    return false;
 }
 
 void TMainForm::grdEntriesMouseWheel() {

@@ -5,6 +5,7 @@
 #include "uMainForm.h"
 
 #include "TCellMenu.h"
+#include "TEntryEditor.h"
 #include "TEntryGrid.h"
 #include "TFindField.h"
 #include "TLanguageSelector.h"
@@ -24,9 +25,8 @@ void TMainForm::AddKeyboardNavigation() {
     // Sorting without the pointer: Ctrl+1 to Ctrl+4 as a click on the four headers.
     for (int col = 0; col < TEntryTable::ColumnCount; ++col) {
         auto *sort = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + col)), this);
-        connect(sort, &QShortcut::activated, this, [this, col] { SortByColumn(col); });
+        connect(sort, &QShortcut::activated, this, [this, col] { FEntryEditor->SortByColumn(col); });
     }
-    grdEntries->SetHeaderPressHandler([this](int col) { SortByColumn(col); });
 
     QList<QWidget *> tabOrder{FTableBand->FindField()};
     tabOrder << FToolbar->ButtonsInRowOrder();

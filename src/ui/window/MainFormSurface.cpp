@@ -6,6 +6,7 @@
 #include "MainFormMetrics.h"
 #include "TCanvas.h"
 #include "TClipboardGuard.h"
+#include "TEntryEditor.h"
 #include "TEntryGrid.h"
 #include "TLanguageSelector.h"
 #include "TPaintBox.h"
@@ -170,21 +171,16 @@ void TMainForm::SetupEntryGrid() {
     grdEntries->SetHeaderRowHeight(HeaderRowHeight);
     grdEntries->SetDrawCellHandler(
         [this](TCanvas &canvas, int col, int row, const QRect &rect) { grdEntriesDrawCell(canvas, col, row, rect); });
-    grdEntries->SetSelectCellHandler([this](int col, int row) { return grdEntriesSelectCell(col, row); });
-    grdEntries->SetGetEditTextHandler(
-        [this](int col, int row, QString &text) { grdEntriesGetEditText(col, row, text); });
-    grdEntries->SetSetEditTextHandler(
-        [this](int col, int row, const QString &text) { grdEntriesSetEditText(col, row, text); });
     grdEntries->SetKeyDownHandler([this](const QKeyEvent &event) { return grdEntriesKeyDown(event); });
-    grdEntries->SetMouseUpHandler([this](Qt::MouseButton, QPoint point) { grdEntriesMouseUp(point); });
-    grdEntries->SetDialogKeyHandler([this](bool backwards) { return CMDialogKey(backwards); });
     grdEntries->SetEditorCopyHandler([this](int col, int, const QString &text) { grdEntriesEditorCopy(col, text); });
     grdEntries->SetSpokenTextHandler([this](int col, int row) { return grdEntriesSpokenText(col, row); });
     grdEntries->SetSecretColumn(TEntryTable::PasswordColumn);
-    connect(grdEntries, &TEntryGrid::doubleClicked, this, &TMainForm::grdEntriesDblClick);
-    connect(grdEntries, &TEntryGrid::exited, this, &TMainForm::grdEntriesExit);
     connect(grdEntries, &TEntryGrid::wheelTurned, this, &TMainForm::grdEntriesMouseWheel);
-    FEntries.SetTidiedHandler([this] { ClampGridFocus(); });
+    FEntryEditor = new TEntryEditor(*grdEntries, FEntries);
+    connect(FEntryEditor, &TEntryEditor::sortedByUser, this, [this] {
+        FSortedByUser = true;
+        ClearStatus();
+    });
     LayoutGridColumns();
     FEntries.ResetRowCount();
 }

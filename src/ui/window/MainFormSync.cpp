@@ -6,6 +6,7 @@
 #include "ConflictCopies.h"
 #include "ConflictCopyMerge.h"
 #include "MergeReportText.h"
+#include "TEntryEditor.h"
 #include "TEntryGrid.h"
 #include "TFindField.h"
 #include "TQuestionDialog.h"
@@ -63,7 +64,7 @@ void TMainForm::ShowEntriesKeepingView(const TEntryList &entries) {
     }
     grdEntries->FocusColumnThenRow(col, focusRow);
     ClampGridTopRow();
-    ClampGridFocus();
+    grdEntries->KeepFocusInEditableRows();
     grdEntries->update();
     RefreshBand();
 }
@@ -89,7 +90,7 @@ void TMainForm::VaultFolderChanged() {
     if (!isVisible())
         return;
     // Typing not saved yet: the next save merges.
-    if (FEntries.ContentVersion() != FSavedContentVersion || FPendingEditChange)
+    if (FEntries.ContentVersion() != FSavedContentVersion || FEntryEditor->HasPendingEdit())
         return;
     // A dialog, an open editor or a write of the vault: the table or the vault is in use;
     // look again once it is free.

@@ -4,6 +4,7 @@
 
 #include "MergeReportText.h"
 #include "TAutoLock.h"
+#include "TEntryEditor.h"
 #include "TEntryGrid.h"
 #include "TQuestionDialog.h"
 #include "TTableBand.h"
@@ -156,7 +157,7 @@ void TMainForm::btnDeleteClick() {
     if (!FEntries.IsDataRow(row))
         return;
     FEntries.ClearRow(row);
-    DiscardPendingEdit();
+    FEntryEditor->DiscardPendingEdit();
     TidyTable();
     FTableBand->Announce(Translate(QStringLiteral("entryDeleted")));
     SaveVault();

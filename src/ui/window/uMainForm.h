@@ -3,7 +3,7 @@
 // toolbar, language selector, entry grid with its cell menu) and answers them. Creating
 // it runs the whole start-up (settings, language, passphrase, unlock); it is shown only
 // when StartupOk. Its methods are spread over files by concern (MainForm<Concern>.cpp):
-// surface, layout, language, keyboard, grid, grid editing, cell menu, clipboard,
+// surface, layout, language, keyboard, grid, cell menu (with copying),
 // lifecycle, lock, passphrase, vault, sync and settings.
 #pragma once
 
@@ -28,6 +28,7 @@ class QKeyEvent;
 class QLabel;
 class TCanvas;
 class TCellMenu;
+class TEntryEditor;
 class TEntryGrid;
 class TLanguageSelector;
 class TClipboardGuard;
@@ -77,7 +78,7 @@ public:
     void btnLockClick();
     void btnAboutClick();
 
-    // Leaves any cell editing and commits the edit's pending change.
+    // Leaves any cell editing and commits the edit's pending change (TEntryEditor).
     void CommitPendingEdit();
 
     [[nodiscard]] TEntryTable &Entries() { return FEntries; }
@@ -206,35 +207,14 @@ private:
 
     // Entry grid.
     void grdEntriesDrawCell(TCanvas &canvas, int col, int row, const QRect &rect);
-    bool grdEntriesSelectCell(int col, int row);
-    void grdEntriesGetEditText(int col, int row, QString &text);
-    void grdEntriesSetEditText(int col, int row, const QString &text);
     // What a screen reader says for a cell: its text, but "hidden" for a password and
     // "empty" for an empty cell, each in the current language.
     [[nodiscard]] QString grdEntriesSpokenText(int col, int row) const;
-    void grdEntriesDblClick();
-    void grdEntriesMouseUp(QPoint point);
     // True when the key is used up.
     bool grdEntriesKeyDown(const QKeyEvent &event);
-    void grdEntriesExit();
     void grdEntriesMouseWheel();
-    // Tab (backwards: Shift+Tab) inside the grid; true when handled.
-    bool CMDialogKey(bool backwards);
-    void MoveToNextCell();
-    void MoveToPrevCell();
-    // Sets the focused column, then the row, each passing the veto, and focuses the grid.
-    void FocusGridCell(int col, int row);
-    void SortEntries();
-    // A header click, Ctrl+1 to Ctrl+4 or a screen reader's press on a header.
-    void SortByColumn(int col);
-    void ApplyPendingEdit();
-    // Ends a pending edit without committing it, for commands that empty the edited row.
-    void DiscardPendingEdit();
     void LayoutGridColumns();
-    void InvalidateGridRow(int row);
     void ClampGridTopRow();
-    // Moves the focus into the editable rows when a tidy-up left it outside them.
-    void ClampGridFocus();
     // Runs WMGridRefresh once the current event is done.
     void PostGridRefresh();
     void WMGridRefresh();
@@ -247,7 +227,6 @@ private:
     void miDeleteCellClick();
     // Fills the focused password cell with a new password, as a typed change would.
     void miGeneratePasswordClick();
-    void ClearCurrentCell();
 
     // The band under the table and Find.
     void BuildTableBand();
@@ -281,10 +260,6 @@ private:
     bool FSettingsSaved = false; // settings.ini is written once, as the window goes
     // The auto-lock closes without a question, as it saves nothing by design.
     bool FClosingForAutoLock = false;
-    bool FPendingEditChange = false;
-    int FPendingEditRow = -1;
-    QString FEditStartStamp; // the Updated cell of the row when the open editor began
-    bool FSkipMouseUpAfterDblClick = false;
     TEntryTable FEntries;
     // The table's content version when the entries were last loaded or saved.
     quint64 FSavedContentVersion = 0;
@@ -305,6 +280,7 @@ private:
     TPanel *pnlTop = nullptr;
     QLabel *lblTitle = nullptr;
     TEntryGrid *grdEntries = nullptr;
+    TEntryEditor *FEntryEditor = nullptr; // the grid's edit session, a child of the grid
     TPanel *pnlBottom = nullptr;
     QLabel *lblStatus = nullptr;
     TAutoLock *FAutoLock = nullptr;

@@ -1,8 +1,8 @@
-// The entry grid in the real window, driven as a person would: typing (and keys with
-// Alt, Meta or AltGr) and its Updated stamp, values of any length, the password's mask,
-// the spacer row's refusals, Tab, sorting by a header click, copying from the cell and
-// the editor, Delete, the focus kept above the footer band and inside the rows a tidy-up
-// leaves, the painted rows and the focused cell's mark.
+// The entry grid in the real window, driven as a person would: an edit committed by Enter
+// and saved, sorting by the window's keys and a screen reader's press, copying from the
+// cell and the editor, Delete, the focus kept above the footer band and inside the rows
+// a save or Delete leaves, the next entry typed in at any count, the painted rows and
+// the focused cell's mark. Editing that needs no window is tst_EntryGridEditing's.
 #include "Accessibility.h"
 #include "DrawIcon.h"
 #include "ModalAnswerer.h"
@@ -22,10 +22,8 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
-#include <QWheelEvent>
 
 #include <memory>
 
@@ -46,13 +44,6 @@ int EntryCount(const QString &document) {
     return int(QJsonDocument::fromJson(document.toUtf8()).array().size());
 }
 
-void Wheel(QWidget *target, int delta) {
-    const QPointF at(10, 70);
-    QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(target, &event);
-}
-
 } // namespace
 
 class tst_MainFormGrid : public QObject {
@@ -60,24 +51,9 @@ class tst_MainFormGrid : public QObject {
 private slots:
     void initTestCase() { RegisterThemeFonts(); }
     void init();
-    void typingStampsUpdated();
-    void passwordShownWhileTypingMaskedAfter();
     void enterThenSaveCommits();
-    void escapeKeepsEditorOpen();
-    void modifiedKeys_data();
-    void modifiedKeys();
-    void longValueSurvivesEditor_data();
-    void longValueSurvivesEditor();
-    void updatedOnlyWhenTextChanges_data();
-    void updatedOnlyWhenTextChanges();
-    void spacerRowRefusesFocus();
-    void tab_data();
-    void tab();
-    void headerDoubleClickSortsOnce();
     void sortWithoutThePointer_data();
     void sortWithoutThePointer();
-    void sortWithEditorOpenKeepsEachEntrysPassword();
-    void updatedColumnNeverEditable();
     void copy_data();
     void copy();
     void editorCopyOfPasswordCarriesHint();
@@ -120,46 +96,6 @@ std::unique_ptr<TMainForm> tst_MainFormGrid::OpenVault(const QString &document, 
     return OpenWindowOnVault(*FFolder, FAnswerer, size);
 }
 
-void tst_MainFormGrid::typingStampsUpdated() {
-    auto form = OpenVault(Entries(2));
-    TEntryGrid *grid = Grid(*form);
-    QVERIFY(grid->FocusCell(1, 3));
-    const QRegularExpression stamp(QStringLiteral(R"(^\d{4}-\d\d-\d\d \d\d\D\d\d\D\d\d$)"));
-    for (const char *key : {"a", "b", "c"}) {
-        QTest::keyClicks(grid, QString::fromLatin1(key));
-        QVERIFY2(stamp.match(form->Entries().Cell(3, 3)).hasMatch(), qPrintable(form->Entries().Cell(3, 3)));
-    }
-    QCOMPARE(form->Entries().Cell(1, 3), QStringLiteral("abc"));
-    for (int i = 0; i < 3; ++i)
-        QTest::keyClick(grid->focusWidget(), Qt::Key_Backspace);
-    QCOMPARE(form->Entries().Cell(3, 3), QString());
-    QVERIFY(!form->Entries().RowHasData(3));
-}
-
-void tst_MainFormGrid::passwordShownWhileTypingMaskedAfter() {
-    auto form = OpenVault(Entries(2));
-    TEntryGrid *grid = Grid(*form);
-    QVERIFY(grid->FocusCell(2, 3));
-    QTest::keyClicks(grid, QStringLiteral("hunter2"));
-    QVERIFY(grid->EditorOpen());
-    QCOMPARE(Editor(*form)->text(), QStringLiteral("hunter2"));
-    QCOMPARE(form->Entries().PasswordForRow(3), QStringLiteral("hunter2"));
-    QTest::keyClick(grid->focusWidget(), Qt::Key_Tab); // leaving the cell commits
-    QVERIFY(!grid->EditorOpen());
-    QCOMPARE(form->Entries().Cell(2, 3), Bullets);
-    QCOMPARE(form->Entries().CellValue(2, 3), QStringLiteral("hunter2"));
-
-    // The editor opens on the real password, not the mask; erasing removes it.
-    QTest::keyClick(grid, Qt::Key_Left);
-    QTest::keyClick(grid, Qt::Key_F2);
-    QCOMPARE(Editor(*form)->text(), QStringLiteral("hunter2"));
-    Editor(*form)->selectAll();
-    QTest::keyClick(Editor(*form), Qt::Key_Delete);
-    QTest::keyClick(Editor(*form), Qt::Key_Down);
-    QVERIFY(!form->Entries().PasswordByRow().contains(3));
-    QCOMPARE(form->Entries().Cell(2, 3), QString());
-}
-
 void tst_MainFormGrid::enterThenSaveCommits() {
     auto form = OpenVault(Entries(2));
     TEntryGrid *grid = Grid(*form);
@@ -174,189 +110,6 @@ void tst_MainFormGrid::enterThenSaveCommits() {
     QCOMPARE(form->Entries().Cell(2, 3), Bullets);
     QCOMPARE(EntryCount(FFolder->ReadVault(Passphrase)), 3);
     QVERIFY(FFolder->ReadVault(Passphrase).contains(QStringLiteral(R"("Password":"pw")")));
-}
-
-void tst_MainFormGrid::escapeKeepsEditorOpen() {
-    auto form = OpenVault(Entries(2));
-    TEntryGrid *grid = Grid(*form);
-    QTest::keyClicks(grid, QStringLiteral("new"));
-    QTest::keyClick(grid->focusWidget(), Qt::Key_Escape);
-    QVERIFY(grid->EditorOpen());
-    QCOMPARE(Editor(*form)->text(), QStringLiteral("new"));
-    QCOMPARE(form->Entries().Cell(0, 1), QStringLiteral("new"));
-}
-
-void tst_MainFormGrid::modifiedKeys_data() {
-    QTest::addColumn<int>("key");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("modifiers");
-    QTest::addColumn<bool>("types");
-    QTest::newRow("Alt+S") << int(Qt::Key_S) << QStringLiteral("s") << int(Qt::AltModifier) << false;
-    QTest::newRow("Meta+S") << int(Qt::Key_S) << QStringLiteral("s") << int(Qt::MetaModifier) << false;
-    QTest::newRow("AltGr @ as X11 sends it")
-        << int(Qt::Key_At) << QStringLiteral("@") << int(Qt::ControlModifier | Qt::AltModifier) << true;
-    QTest::newRow("AltGr euro as X11 sends it")
-        << int(Qt::Key_unknown) << QStringLiteral("\u20ac") << int(Qt::ControlModifier | Qt::AltModifier) << true;
-    QTest::newRow("AltGr euro as a group switch")
-        << int(Qt::Key_unknown) << QStringLiteral("\u20ac") << int(Qt::GroupSwitchModifier) << true;
-}
-
-void tst_MainFormGrid::modifiedKeys() {
-    QFETCH(int, key);
-    QFETCH(QString, text);
-    QFETCH(int, modifiers);
-    QFETCH(bool, types);
-    auto form = OpenVault(Entries(2));
-    TEntryGrid *grid = Grid(*form);
-    const QString stamp = form->Entries().Cell(3, 1);
-    auto send = [&](QWidget *target) {
-        QTest::sendKeyEvent(QTest::Click, target, Qt::Key(key), text, Qt::KeyboardModifiers(modifiers));
-    };
-
-    // On the focused cell a character replaces the text, as the first typed key does.
-    send(grid);
-    QCOMPARE(grid->EditorOpen(), types);
-    QCOMPARE(form->Entries().Cell(0, 1), types ? text : QStringLiteral("site01"));
-    if (!types)
-        QCOMPARE(form->Entries().Cell(3, 1), stamp);
-    form->CommitPendingEdit();
-
-    // In the open editor it is added at the caret.
-    QVERIFY(grid->FocusCell(1, 1));
-    QTest::keyClick(grid, Qt::Key_F2);
-    send(Editor(*form));
-    QTest::keyClick(Editor(*form), Qt::Key_Return);
-    QCOMPARE(form->Entries().Cell(1, 1), types ? QStringLiteral("user1") + text : QStringLiteral("user1"));
-}
-
-void tst_MainFormGrid::longValueSurvivesEditor_data() {
-    QTest::addColumn<int>("col");
-    QTest::addColumn<QString>("field");
-    QTest::addColumn<int>("length");
-    QTest::newRow("Site of 40,000") << 0 << QStringLiteral("Name") << 40'000;
-    QTest::newRow("Site of 100,000") << 0 << QStringLiteral("Name") << 100'000;
-    QTest::newRow("Password of 100,000") << 2 << QStringLiteral("Password") << 100'000;
-}
-
-void tst_MainFormGrid::longValueSurvivesEditor() {
-    QFETCH(int, col);
-    QFETCH(QString, field);
-    QFETCH(int, length);
-    // Digits in turn, so a value cut anywhere differs from the whole one.
-    QString value;
-    for (int i = 0; i < length; ++i)
-        value.append(QChar(u'0' + i % 10));
-    QJsonObject entry{{"Name", "site"}, {"Login", "user"}, {"Password", "pw"}, {"UpdatedAt", "2026-01-02 03:04:05"}};
-    entry[field] = value;
-    auto form = OpenVault(QString::fromUtf8(QJsonDocument(QJsonArray{entry}).toJson(QJsonDocument::Compact)));
-    TEntryGrid *grid = Grid(*form);
-    QVERIFY(grid->FocusCell(col, 1));
-    QTest::keyClick(grid, Qt::Key_F2);
-    QCOMPARE(Editor(*form)->text().size(), length);
-    QTest::keyClick(Editor(*form), Qt::Key_Return);
-    form->btnSaveClick();
-    QCOMPARE(form->Entries().CellValue(col, 1), value);
-    const QJsonArray saved = QJsonDocument::fromJson(FFolder->ReadVault(Passphrase).toUtf8()).array();
-    QCOMPARE(saved.size(), 1);
-    QCOMPARE(saved.at(0).toObject(), entry);
-}
-
-void tst_MainFormGrid::updatedOnlyWhenTextChanges_data() {
-    QTest::addColumn<int>("col");
-    QTest::addColumn<QList<int>>("keys"); // none: a double-click on the header
-    QTest::addColumn<bool>("changed");
-    QTest::newRow("F2, Escape, Tab") << 0 << QList<int>{Qt::Key_F2, Qt::Key_Escape, Qt::Key_Tab} << false;
-    QTest::newRow("F2, Enter on a password") << 2 << QList<int>{Qt::Key_F2, Qt::Key_Return} << false;
-    QTest::newRow("typed and erased back")
-        << 1 << QList<int>{Qt::Key_F2, Qt::Key_X, Qt::Key_Backspace, Qt::Key_Return} << false;
-    QTest::newRow("header double-click") << 0 << QList<int>{} << false;
-    QTest::newRow("typed") << 1 << QList<int>{Qt::Key_F2, Qt::Key_X, Qt::Key_Return} << true;
-    QTest::newRow("typed into a password") << 2 << QList<int>{Qt::Key_F2, Qt::Key_X, Qt::Key_Tab} << true;
-}
-
-void tst_MainFormGrid::updatedOnlyWhenTextChanges() {
-    QFETCH(int, col);
-    QFETCH(QList<int>, keys);
-    QFETCH(bool, changed);
-    auto form = OpenVault(Entries(2));
-    TEntryGrid *grid = Grid(*form);
-    QVERIFY(grid->FocusCell(col, 1));
-    const QString stamp = form->Entries().Cell(3, 1);
-    for (int key : keys)
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
-    if (keys.isEmpty()) {
-        const QPoint header = grid->CellRect(0, 0).center();
-        QTest::mouseDClick(grid, Qt::LeftButton, {}, header);
-        QTest::mouseRelease(grid, Qt::LeftButton, {}, header);
-    }
-    form->CommitPendingEdit();
-    QCOMPARE(form->Entries().Cell(3, 1) != stamp, changed);
-}
-
-void tst_MainFormGrid::spacerRowRefusesFocus() {
-    auto form = OpenVault(Entries(2));
-    TEntryGrid *grid = Grid(*form);
-    const int last = form->Entries().LastEditableRow();
-    QCOMPARE(last, 19);
-    QVERIFY(grid->FocusCell(2, last));
-    QTest::keyClicks(grid, QStringLiteral("x"));
-
-    QTest::keyClick(grid->focusWidget(), Qt::Key_Down);
-    QCOMPARE(grid->Row(), last);
-    QCOMPARE(form->Entries().Cell(2, last), Bullets); // the refused move still committed
-    QTest::keyClick(grid, Qt::Key_PageDown);
-    QCOMPARE(grid->Row(), last);
-    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
-    QCOMPARE(grid->Row(), last);
-    Wheel(grid, -120);
-    QCOMPARE(grid->Row(), last);
-    QTest::mouseClick(grid, Qt::LeftButton, {}, grid->CellRect(1, last + 1).center());
-    QCOMPARE(grid->Row(), last);
-    QCOMPARE(grid->Col(), 2);
-
-    // Page Down refuses a page past the end as a whole; Ctrl+Home goes to the first cell.
-    QVERIFY(grid->FocusCell(1, last - grid->PageRows() + 1));
-    QTest::keyClick(grid, Qt::Key_PageDown);
-    QCOMPARE(grid->Row(), last - grid->PageRows() + 1);
-    QVERIFY(grid->FocusCell(1, last - grid->PageRows()));
-    QTest::keyClick(grid, Qt::Key_PageDown);
-    QCOMPARE(grid->Row(), last);
-    QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
-    QCOMPARE(QPoint(grid->Col(), grid->Row()), QPoint(0, 1));
-    Wheel(grid, 120);
-    QCOMPARE(grid->Row(), 1);
-    Wheel(grid, -120);
-    QCOMPARE(grid->Row(), 2);
-}
-
-void tst_MainFormGrid::tab_data() {
-    QTest::addColumn<QPoint>("from"); // column, row
-    QTest::addColumn<bool>("backwards");
-    QTest::addColumn<QPoint>("to");
-    QTest::newRow("next column") << QPoint(1, 5) << false << QPoint(2, 5);
-    QTest::newRow("onto the Updated column") << QPoint(2, 5) << false << QPoint(3, 5);
-    QTest::newRow("next row") << QPoint(3, 5) << false << QPoint(0, 6);
-    QTest::newRow("last data row wraps in place") << QPoint(3, 19) << false << QPoint(0, 19);
-    QTest::newRow("previous column") << QPoint(2, 5) << true << QPoint(1, 5);
-    QTest::newRow("previous row") << QPoint(0, 5) << true << QPoint(3, 4);
-    QTest::newRow("first row wraps in place") << QPoint(0, 1) << true << QPoint(3, 1);
-}
-
-void tst_MainFormGrid::tab() {
-    QFETCH(QPoint, from);
-    QFETCH(bool, backwards);
-    QFETCH(QPoint, to);
-    auto form = OpenVault(Entries(2));
-    TEntryGrid *grid = Grid(*form);
-    QVERIFY(grid->FocusCell(from.x(), from.y()));
-    grid->setFocus();
-    if (from.x() != 3)
-        QTest::keyClick(grid, Qt::Key_F2); // Tab works from the open editor too
-    QTest::keyClick(QApplication::focusWidget(), backwards ? Qt::Key_Backtab : Qt::Key_Tab,
-                    backwards ? Qt::ShiftModifier : Qt::NoModifier);
-    QCOMPARE(QPoint(grid->Col(), grid->Row()), to);
-    QVERIFY(!grid->EditorOpen());
-    QCOMPARE(QApplication::focusWidget(), grid);
 }
 
 void tst_MainFormGrid::sortWithoutThePointer_data() {
@@ -398,63 +151,6 @@ void tst_MainFormGrid::sortWithoutThePointer() {
         // The typed entry has no Login: it sorts first.
         sites = QStringList{"zed", "shop", "mail", "bank"};
     QCOMPARE(shown, sites);
-}
-
-void tst_MainFormGrid::headerDoubleClickSortsOnce() {
-    auto form = OpenVault(QStringLiteral(R"([{"Name":"mail","Login":"","Password":"","UpdatedAt":""},)"
-                                         R"({"Name":"bank","Login":"","Password":"","UpdatedAt":""}])"));
-    TEntryGrid *grid = Grid(*form);
-    const QPoint header = grid->CellRect(0, 0).center();
-    QTest::mousePress(grid, Qt::LeftButton, {}, header);
-    QTest::mouseRelease(grid, Qt::LeftButton, {}, header);
-    QCOMPARE(form->Entries().Cell(0, 1), QStringLiteral("bank"));
-    QCOMPARE(form->Entries().Cell(0, 2), QStringLiteral("mail"));
-
-    // A name that a second sort would move down shows whether the second release sorts.
-    form->Entries().SetCell(0, 1, QStringLiteral("zoo"));
-    QTest::mouseDClick(grid, Qt::LeftButton, {}, header);
-    QVERIFY2(grid->EditorOpen(), "the second press opens the editor on the focused cell");
-    QTest::mouseRelease(grid, Qt::LeftButton, {}, header);
-    form->CommitPendingEdit();
-    QCOMPARE(form->Entries().Cell(0, 1), QStringLiteral("zoo"));
-
-    // The next single click sorts again, ascending as before.
-    QTest::mouseClick(grid, Qt::LeftButton, {}, header);
-    QCOMPARE(form->Entries().Cell(0, 1), QStringLiteral("mail"));
-    QCOMPARE(form->Entries().Cell(0, 2), QStringLiteral("zoo"));
-}
-
-void tst_MainFormGrid::sortWithEditorOpenKeepsEachEntrysPassword() {
-    auto form = OpenVault(QStringLiteral(R"([{"Name":"zeta","Login":"","Password":"pz","UpdatedAt":""},)"
-                                         R"({"Name":"alpha","Login":"","Password":"pa","UpdatedAt":""}])"));
-    TEntryGrid *grid = Grid(*form);
-    QVERIFY(grid->FocusCell(2, 2));
-    QTest::keyClicks(grid, QStringLiteral("new"));
-    QVERIFY(grid->EditorOpen());
-    QTest::mouseClick(grid, Qt::LeftButton, {}, grid->CellRect(0, 0).center());
-    form->btnSaveClick();
-    const QJsonArray saved = QJsonDocument::fromJson(FFolder->ReadVault(Passphrase).toUtf8()).array();
-    QCOMPARE(saved.size(), 2);
-    QCOMPARE(saved.at(0)[QLatin1String("Name")].toString(), QStringLiteral("alpha"));
-    QCOMPARE(saved.at(0)[QLatin1String("Password")].toString(), QStringLiteral("new"));
-    QCOMPARE(saved.at(1)[QLatin1String("Password")].toString(), QStringLiteral("pz"));
-}
-
-void tst_MainFormGrid::updatedColumnNeverEditable() {
-    auto form = OpenVault(Entries(2));
-    TEntryGrid *grid = Grid(*form);
-    QVERIFY(grid->FocusCell(3, 1));
-    const QString stamp = form->Entries().Cell(3, 1);
-    QTest::keyClick(grid, Qt::Key_F2);
-    QTest::keyClick(grid, Qt::Key_Return);
-    QTest::keyClicks(grid, QStringLiteral("x"));
-    QTest::mouseDClick(grid, Qt::LeftButton, {}, grid->CellRect(3, 1).center());
-    QVERIFY(!grid->EditorOpen());
-    QCOMPARE(form->Entries().Cell(3, 1), stamp);
-    // The double-click on column 3 left no release to skip: a header release sorts.
-    form->Entries().SetCell(0, 1, QStringLiteral("zzz"));
-    QTest::mouseRelease(grid, Qt::LeftButton, {}, grid->CellRect(0, 0).center());
-    QCOMPARE(form->Entries().Cell(0, 1), QStringLiteral("site02"));
 }
 
 void tst_MainFormGrid::copy_data() {
@@ -636,7 +332,6 @@ void tst_MainFormGrid::focusStaysInEditableRows_data() {
     QTest::addColumn<QString>("command");
     QTest::newRow("save") << QStringLiteral("save");
     QTest::newRow("delete") << QStringLiteral("delete");
-    QTest::newRow("sort by a header click") << QStringLiteral("sort");
 }
 
 void tst_MainFormGrid::focusStaysInEditableRows() {
@@ -650,10 +345,8 @@ void tst_MainFormGrid::focusStaysInEditableRows() {
         form->Entries().ClearRow(row);
     if (command == QLatin1String("save"))
         form->btnSaveClick();
-    else if (command == QLatin1String("delete"))
-        form->btnDeleteClick();
     else
-        QTest::mouseClick(grid, Qt::LeftButton, {}, grid->CellRect(0, 0).center());
+        form->btnDeleteClick();
     QCoreApplication::processEvents();
     QCOMPARE(form->Entries().LastEditableRow(), 19);
     QCOMPARE(QPoint(grid->Col(), grid->Row()), QPoint(1, 19));
