@@ -11,6 +11,7 @@
 #include "TOwnerDrawList.h"
 #include "TPanel.h"
 #include "TPopupList.h"
+#include "TTableArea.h"
 #include "TTableBand.h"
 #include "TWindowFrame.h"
 #include "WipeText.h"
@@ -82,7 +83,7 @@ void TMainForm::miGeneratePasswordClick() {
     InvalidateGridRow(row);
     ClearStatus();
     grdEntries->setFocus();
-    FTableBand->Announce(Translate(QStringLiteral("passwordGenerated")));
+    FTableArea->Band().Announce(Translate(QStringLiteral("passwordGenerated")));
 }
 
 void TMainForm::ClearCurrentCell() {
@@ -92,5 +93,5 @@ void TMainForm::ClearCurrentCell() {
     DiscardPendingEdit();
     InvalidateGridRow(row);
     ClearStatus();
-    FTableBand->Announce(Translate(QStringLiteral("cellCleared")));
+    FTableArea->Band().Announce(Translate(QStringLiteral("cellCleared")));
 }

@@ -5,6 +5,7 @@
 #include "BlankText.h"
 #include "TClipboardGuard.h"
 #include "TEntryGrid.h"
+#include "TTableArea.h"
 #include "TTableBand.h"
 #include "uLocale.h"
 
@@ -14,7 +15,7 @@ void TMainForm::CopyCurrentCell() {
     if (IsBlankText(value))
         return;
     FClipboard->Put(value, col == TEntryTable::PasswordColumn);
-    FTableBand->Announce(Translate(QStringLiteral("copied")));
+    FTableArea->Band().Announce(Translate(QStringLiteral("copied")));
 }
 
 void TMainForm::grdEntriesEditorCopy(int col, const QString &text) {

@@ -3,6 +3,7 @@
 #include "uMainForm.h"
 
 #include "TAutoLock.h"
+#include "TCardBackdrop.h"
 #include "TCellMenu.h"
 #include "TClipboardGuard.h"
 #include "TEntryGrid.h"
@@ -79,7 +80,7 @@ void TMainForm::FormCreate() {
     // The theme's font on the window before any dialog: dialogs start from it, rather than
     // load the default font first and then the theme's.
     ApplyTheme(this);
-    ReadLogo();
+    const QPixmap logo = TCardBackdrop::ReadLogo(FAppDir, FDataDir);
     // After the language is chosen, so that a refusal is in the user's language.
     if (!TakeVaultLock())
         return;
@@ -88,8 +89,7 @@ void TMainForm::FormCreate() {
     if (!PromptMasterPassword())
         return;
 
-    BuildSurface();
-    BuildLogoImages();
+    BuildSurface(logo);
     ApplyThemeToControl(this);
     ApplyStartupLook();
     FillLanguageList();
@@ -101,7 +101,6 @@ void TMainForm::FormCreate() {
         return;
 
     ApplyLanguage();
-    LayoutLogo();
     LayoutSurface();
     LayoutToolbar();
     LayoutTable();

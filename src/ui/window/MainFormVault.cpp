@@ -6,6 +6,7 @@
 #include "TAutoLock.h"
 #include "TEntryGrid.h"
 #include "TQuestionDialog.h"
+#include "TTableArea.h"
 #include "TTableBand.h"
 #include "VaultFingerprint.h"
 #include "uAboutForm.h"
@@ -22,7 +23,7 @@ void TMainForm::NoteActivity() {
 }
 
 void TMainForm::ClearStatus() {
-    lblStatus->clear();
+    FTableArea->ClearStatus();
 }
 
 void TMainForm::TidyTable() {
@@ -87,7 +88,7 @@ TMainForm::TSaveOutcome TMainForm::MergeWithDisk(TEntryList &entries, EntryMerge
 
 void TMainForm::ShowMergedSave(const TEntryList &entries, const EntryMergeReport &report) {
     ShowEntriesKeepingView(entries);
-    NoteSaved();
+    FTableArea->NoteSaved(FEntries.ContentVersion());
     if (!report.IsEmpty())
         ShowMessageDialog(Translate(QStringLiteral("appTitle")),
                           MergeReportText(Translate(QStringLiteral("mergedWithDisk")), report));
@@ -111,7 +112,7 @@ TMainForm::TSaveOutcome TMainForm::SaveVault() {
     if (merged)
         ShowMergedSave(entries, report);
     else
-        NoteSaved();
+        FTableArea->NoteSaved(FEntries.ContentVersion());
     return TSaveOutcome::Saved;
 }
 
@@ -151,7 +152,7 @@ void TMainForm::btnDeleteClick() {
     FEntries.ClearRow(row);
     DiscardPendingEdit();
     TidyTable();
-    FTableBand->Announce(Translate(QStringLiteral("entryDeleted")));
+    FTableArea->Band().Announce(Translate(QStringLiteral("entryDeleted")));
     SaveVault();
 }
 
@@ -160,7 +161,7 @@ void TMainForm::btnLockClick() {
     // and the user can try again or close.
     if (SaveTable() != TSaveOutcome::Saved)
         return;
-    FTableBand->Announce(Translate(QStringLiteral("locked")));
+    FTableArea->Band().Announce(Translate(QStringLiteral("locked")));
     close();
 }
 
