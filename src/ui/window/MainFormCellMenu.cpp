@@ -15,6 +15,7 @@
 #include "TOwnerDrawList.h"
 #include "TPanel.h"
 #include "TPopupList.h"
+#include "TTableArea.h"
 #include "TTableBand.h"
 #include "TWindowFrame.h"
 #include "WipeText.h"
@@ -66,7 +67,7 @@ void TMainForm::miDeleteCellClick() {
     if (!FEntryEditor->ClearCurrentCell())
         return;
     ClearStatus();
-    FTableBand->Announce(Translate(QStringLiteral("cellCleared")));
+    FTableArea->Band().Announce(Translate(QStringLiteral("cellCleared")));
 }
 
 void TMainForm::miGeneratePasswordClick() {
@@ -89,7 +90,7 @@ void TMainForm::miGeneratePasswordClick() {
     grdEntries->InvalidateRow(row);
     ClearStatus();
     grdEntries->setFocus();
-    FTableBand->Announce(Translate(QStringLiteral("passwordGenerated")));
+    FTableArea->Band().Announce(Translate(QStringLiteral("passwordGenerated")));
 }
 
 void TMainForm::CopyCurrentCell() {
@@ -98,7 +99,7 @@ void TMainForm::CopyCurrentCell() {
     if (IsBlankText(value))
         return;
     FClipboard->Put(value, col == TEntryTable::PasswordColumn);
-    FTableBand->Announce(Translate(QStringLiteral("copied")));
+    FTableArea->Band().Announce(Translate(QStringLiteral("copied")));
 }
 
 void TMainForm::grdEntriesEditorCopy(int col, const QString &text) {

@@ -10,6 +10,7 @@
 #include "TFindField.h"
 #include "TLanguageSelector.h"
 #include "TPopupList.h"
+#include "TTableArea.h"
 #include "TTableBand.h"
 #include "TToolbar.h"
 
@@ -28,7 +29,7 @@ void TMainForm::AddKeyboardNavigation() {
         connect(sort, &QShortcut::activated, this, [this, col] { FEntryEditor->SortByColumn(col); });
     }
 
-    QList<QWidget *> tabOrder{FTableBand->FindField()};
+    QList<QWidget *> tabOrder{FTableArea->Band().FindField()};
     tabOrder << FToolbar->ButtonsInRowOrder();
     tabOrder << FLanguageSelector << grdEntries;
     for (qsizetype i = 0; i + 1 < tabOrder.size(); ++i)
@@ -36,7 +37,7 @@ void TMainForm::AddKeyboardNavigation() {
 }
 
 QList<QWidget *> TMainForm::FocusRegionEntries() const {
-    return {grdEntries, FTableBand->FindField(), FToolbar->ButtonsInRowOrder().value(0), FLanguageSelector};
+    return {grdEntries, FTableArea->Band().FindField(), FToolbar->ButtonsInRowOrder().value(0), FLanguageSelector};
 }
 
 int TMainForm::FocusedRegion() const {
@@ -45,7 +46,7 @@ int TMainForm::FocusedRegion() const {
         return -1;
     if (focus == grdEntries || focus->parentWidget() == grdEntries || focus == FCellMenu->PopupList())
         return 0;
-    if (focus == FTableBand->FindField())
+    if (focus == FTableArea->Band().FindField())
         return 1;
     if (FToolbar->HasFocus())
         return 2;

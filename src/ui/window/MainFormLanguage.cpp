@@ -4,12 +4,12 @@
 
 #include "AppException.h"
 #include "LanguageChoice.h"
+#include "TCardBackdrop.h"
 #include "TCellMenu.h"
 #include "TEntryGrid.h"
 #include "TLanguageSelector.h"
 #include "TPopupList.h"
-#include "TTableBand.h"
-#include "TTableScrollBar.h"
+#include "TTableArea.h"
 #include "TToolbar.h"
 #include "TWindowFrame.h"
 #include "uAppDialog.h"
@@ -35,7 +35,7 @@ void TMainForm::ApplyLanguage() {
     SetThemeLanguage(FLanguage);
     RefreshThemeFonts(this);
     setWindowTitle(Translate(QStringLiteral("appTitle")));
-    lblTitle->setText(Translate(QStringLiteral("appTitle")));
+    FBackdrop->ApplyLanguage();
     FLanguageSelector->ApplyLanguage(FLanguage);
 
     FToolbar->ApplyLanguage();
@@ -47,12 +47,10 @@ void TMainForm::ApplyLanguage() {
         FEntries.SetCell(TEntryTable::PasswordColumn, 0, Translate(QStringLiteral("fieldPassword")));
         FEntries.SetCell(TEntryTable::UpdatedColumn, 0, Translate(QStringLiteral("columnUpdated")));
     }
-    grdEntries->setAccessibleName(Translate(QStringLiteral("entries")));
-    FScrollBar->setAccessibleName(Translate(QStringLiteral("entries")));
     grdEntries->update();
     FCellMenu->ApplyLanguage();
     FFrame->ApplyLanguage();
-    FTableBand->ApplyLanguage();
+    FTableArea->ApplyLanguage();
     ShowPendingOffer(); // its texts are the window's, not the band's
 
     LayoutToolbar();

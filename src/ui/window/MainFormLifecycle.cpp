@@ -3,6 +3,7 @@
 #include "uMainForm.h"
 
 #include "TAutoLock.h"
+#include "TCardBackdrop.h"
 #include "TCellMenu.h"
 #include "TClipboardGuard.h"
 #include "TEntryGrid.h"
@@ -81,7 +82,7 @@ void TMainForm::FormCreate() {
     // The theme's font on the window before any dialog: dialogs start from it, rather than
     // load the default font first and then the theme's.
     ApplyTheme(this);
-    ReadLogo();
+    const QPixmap logo = TCardBackdrop::ReadLogo(FAppDir, FDataDir);
     // After the language is chosen, so that a refusal is in the user's language.
     if (!TakeVaultLock())
         return;
@@ -90,8 +91,7 @@ void TMainForm::FormCreate() {
     if (!PromptMasterPassword())
         return;
 
-    BuildSurface();
-    BuildLogoImages();
+    BuildSurface(logo);
     ApplyThemeToControl(this);
     ApplyStartupLook();
     FillLanguageList();
@@ -103,7 +103,6 @@ void TMainForm::FormCreate() {
         return;
 
     ApplyLanguage();
-    LayoutLogo();
     LayoutSurface();
     LayoutToolbar();
     LayoutTable();

@@ -5,6 +5,7 @@
 #include "EntryDocument.h"
 #include "NewPassphraseRules.h"
 #include "TEntryGrid.h"
+#include "TTableArea.h"
 #include "TVaultWriter.h"
 #include "WipeText.h"
 #include "uAppDialog.h"
@@ -92,8 +93,8 @@ bool TMainForm::UnlockVault() {
         FEntries.ReplaceEntries(entries);
     // A missing vault is a first run: the window starts without entries.
     if (opened || openedCopy || failure == VaultOpenFailure::Missing) {
-        FSavedContentVersion = FEntries.ContentVersion();
-        RefreshBand();
+        FTableArea->SetSavedVersion(FEntries.ContentVersion());
+        FTableArea->RefreshBand();
         grdEntries->update();
         if (openedCopy)
             NoteVaultUnopened();
@@ -154,7 +155,7 @@ bool TMainForm::ChangeMasterPassword() {
     if (merged)
         ShowMergedSave(entries, report);
     else
-        NoteSaved(writtenVersion);
+        FTableArea->NoteSaved(writtenVersion);
     ShowKeyedMessage(caption, QStringLiteral("changeMasterDone"));
     return true;
 }

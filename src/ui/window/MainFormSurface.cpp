@@ -1,52 +1,30 @@
-// The main window's control tree, its logo and the look it takes at start-up.
+// The main window's control tree and the look it takes at start-up.
 #include "uMainForm.h"
 
-#include "AccessibleTree.h"
-#include "AppException.h"
+#include "FlatPanel.h"
 #include "MainFormMetrics.h"
 #include "TCanvas.h"
+#include "TCardBackdrop.h"
 #include "TClipboardGuard.h"
 #include "TEntryEditor.h"
 #include "TEntryGrid.h"
 #include "TLanguageSelector.h"
-#include "TPaintBox.h"
-#include "TPanel.h"
 #include "TPopupList.h"
+#include "TTableArea.h"
 #include "TToolbar.h"
 #include "TWindowFrame.h"
 #include "uTheme.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QImageReader>
-#include <QLabel>
 
-namespace {
-
-TPanel *NewPanel(QWidget *parent, TAlign align, const QColor &color) {
-    auto *panel = new TPanel(parent);
-    panel->SetAlign(align);
-    panel->SetBevelRaised(false);
-    panel->SetParentBackground(false);
-    panel->SetColor(color);
-    return panel;
-}
-
-} // namespace
-
-void TMainForm::BuildSurface() {
-    FSurface = NewPanel(this, TAlign::alClient, ThemeBackground);
+void TMainForm::BuildSurface(const QPixmap &logo) {
+    FSurface = NewFlatPanel(this, TAlign::alClient, ThemeBackground);
     FFrame = new TWindowFrame(this, FSurface);
     connect(FFrame, &TWindowFrame::pressed, this, &TMainForm::WindowPressed);
     connect(FFrame, &TWindowFrame::pointerMoved, this, &TMainForm::WindowPointerMoved);
     // The stored placement may have maximized the window before the frame was made.
     if (isMaximized())
         FFrame->WindowStateChanged(false);
-
-    pnlTop = NewPanel(FSurface, TAlign::alNone, ThemePanel);
-    pnlTop->setObjectName(QStringLiteral("pnlTop"));
-    lblTitle = new QLabel(pnlTop);
 
     FToolbar = new TToolbar(FSurface);
     connect(FToolbar, &TToolbar::saveClicked, this, &TMainForm::btnSaveClick);
@@ -56,26 +34,9 @@ void TMainForm::BuildSurface() {
     connect(FToolbar, &TToolbar::aboutClicked, this, &TMainForm::btnAboutClick);
     FToolbar->AddShortcuts(this, [this] { return !grdEntries->EditorOpen(); });
 
-    FGridHost = NewPanel(FSurface, TAlign::alClient, ThemeBackground);
-    FGridHost->hide();
-    pnlBottom = NewPanel(FGridHost, TAlign::alNone, ThemePanel);
-    pnlBottom->hide();
-    lblStatus = new QLabel(pnlBottom);
-    lblStatus->setObjectName(QStringLiteral("lblStatus"));
-
-    FTableClipHost = NewPanel(FSurface, TAlign::alNone, ThemeTable);
-    FTableClipHost->setObjectName(QStringLiteral("FTableClipHost"));
-    grdEntries = new TEntryGrid(FEntries, FTableClipHost);
-    grdEntries->setObjectName(QStringLiteral("grdEntries"));
-    FTableFooter = new TPaintBox(FTableClipHost);
-    FTableFooter->setObjectName(QStringLiteral("FTableFooter"));
-    FTableFooter->SetPaintHandler([this](TPaintBox &box, TCanvas &canvas) { TableFooterPaint(box, canvas); });
-
-    FPreviewCard = new TPaintBox(FSurface);
-    FPreviewCard->setObjectName(QStringLiteral("FPreviewCard"));
-    FPreviewCard->SetPaintHandler([this](TPaintBox &box, TCanvas &canvas) { PreviewCardPaint(box, canvas); });
-    FPreviewCard->lower();
-    FTableClipHost->raise();
+    FTableArea = new TTableArea(FSurface, FEntries);
+    grdEntries = FTableArea->Grid();
+    FBackdrop = new TCardBackdrop(FSurface, logo);
 
     FLanguageSelector = new TLanguageSelector(FSurface);
     connect(FLanguageSelector, &TLanguageSelector::languageChosen, this, &TMainForm::cbLanguageChange);
@@ -86,43 +47,11 @@ void TMainForm::BuildSurface() {
     BuildCellMenu();
 
     // The drag strip above the card works through every control that lies over it.
-    for (QWidget *control : std::initializer_list<QWidget *>{this, FSurface, FGridHost, FTableClipHost, FTableFooter,
-                                                             pnlBottom, FPreviewCard})
-        FFrame->RouteMouseDown(control);
-    for (QWidget *control : FToolbar->Controls())
+    const QList<QWidget *> dragThrough =
+        QList<QWidget *>{this, FSurface} + FTableArea->Controls() + FBackdrop->Controls() + FToolbar->Controls();
+    for (QWidget *control : dragThrough)
         FFrame->RouteMouseDown(control);
     FFrame->lower();
-    // An empty band under the toolbar; the card and footer are drawings.
-    LeaveOutOfAccessibleTree(pnlTop);
-}
-
-void TMainForm::ReadLogo() {
-    // A logo that comes with the program, else one the user put beside the vault.
-    const QString logoName = QStringLiteral("logo60.png");
-    QString logoPath = QDir(FAppDir).filePath(logoName);
-    if (!QFileInfo::exists(logoPath))
-        logoPath = QDir(FDataDir).filePath(logoName);
-    if (!QFileInfo::exists(logoPath))
-        return;
-    QImageReader reader(logoPath);
-    const QImage picture = reader.read();
-    if (picture.isNull())
-        throw AppException(QStringLiteral("Cannot load the logo %1: %2").arg(logoPath, reader.errorString()));
-    FLogoPicture = QPixmap::fromImage(picture);
-}
-
-void TMainForm::BuildLogoImages() {
-    for (int slot = 0; slot < int(FLogoImages.size()); ++slot) {
-        auto *image = new QLabel(FSurface);
-        image->setObjectName(QStringLiteral("FLogoImages%1").arg(slot));
-        image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        image->setAttribute(Qt::WA_TranslucentBackground);
-        image->setVisible(slot == 0 && !FLogoPicture.isNull());
-        LeaveOutOfAccessibleTree(image);
-        image->raise();
-        FFrame->RouteMouseDown(image);
-        FLogoImages.at(slot) = image;
-    }
 }
 
 void TMainForm::ApplyWindowLook() {
@@ -137,22 +66,9 @@ void TMainForm::ApplyStartupLook() {
     formPalette.setColor(QPalette::Window, ThemeBackground);
     setPalette(formPalette);
     setAutoFillBackground(true);
-    pnlTop->SetColor(ThemePanel);
-    pnlBottom->SetColor(ThemePanel);
-
-    QFont titleFont = lblTitle->font();
-    titleFont.setPointSize(20);
-    lblTitle->setFont(titleFont);
-    SetFontColor(lblTitle, ThemeText);
-    SetFontColor(lblStatus, ThemeMutedText);
-
+    FBackdrop->ApplyLook();
+    FTableArea->ApplyLook();
     FToolbar->ApplyLook();
-
-    lblTitle->hide();
-    grdEntries->show();
-    pnlBottom->hide();
-    pnlTop->show();
-    FGridHost->hide();
     FSurface->show();
     FSurface->SetColor(ThemeBackground);
 

@@ -10,6 +10,7 @@
 #include "TEntryGrid.h"
 #include "TFindField.h"
 #include "TQuestionDialog.h"
+#include "TTableArea.h"
 #include "TTableBand.h"
 #include "TVaultWriter.h"
 #include "WipeText.h"
@@ -52,8 +53,8 @@ void TMainForm::ShowEntriesKeepingView(const TEntryList &entries) {
     FEntries.ReplaceEntries(shown); // wipes shown's passwords, which the table now holds
     if (FSortedByUser)
         FEntries.SortEntries();
-    if (FTableBand && !FTableBand->FindField()->text().isEmpty())
-        FEntries.SetFindText(FTableBand->FindField()->text(), -1);
+    if (!FTableArea->Band().FindField()->text().isEmpty())
+        FEntries.SetFindText(FTableArea->Band().FindField()->text(), -1);
     int focusRow = std::min(row, FEntries.LastFocusRow());
     for (int candidate = TEntryTable::FixedRows; candidate <= FEntries.LastEditableRow(); ++candidate) {
         if (FEntries.RowHasData(candidate) && FEntries.Cell(TEntryTable::NameColumn, candidate) == site &&
@@ -66,7 +67,7 @@ void TMainForm::ShowEntriesKeepingView(const TEntryList &entries) {
     ClampGridTopRow();
     grdEntries->KeepFocusInEditableRows();
     grdEntries->update();
-    RefreshBand();
+    FTableArea->RefreshBand();
 }
 
 void TMainForm::WatchVaultFolder() {
@@ -80,7 +81,7 @@ void TMainForm::WatchVaultFolder() {
     const QString target = vault.isSymLink() ? vault.symLinkTarget() : vault.absoluteFilePath();
     FFolderWatch->addPath(QFileInfo(target).absolutePath());
     connect(FFolderWatch, &QFileSystemWatcher::directoryChanged, FFolderSettle, qOverload<>(&QTimer::start));
-    connect(FTableBand, &TTableBand::pendingCommandChosen, this, &TMainForm::OpenWithOtherPassphrase);
+    connect(&FTableArea->Band(), &TTableBand::pendingCommandChosen, this, &TMainForm::OpenWithOtherPassphrase);
     // The first look, for copies that arrived while the window was closed, once it shows.
     FFolderSettle->start();
 }
@@ -90,7 +91,7 @@ void TMainForm::VaultFolderChanged() {
     if (!isVisible())
         return;
     // Typing not saved yet: the next save merges.
-    if (FEntries.ContentVersion() != FSavedContentVersion || FEntryEditor->HasPendingEdit())
+    if (FTableArea->HasUnsavedChanges() || FEntryEditor->HasPendingEdit())
         return;
     // A dialog, an open editor or a write of the vault: the table or the vault is in use;
     // look again once it is free.
@@ -122,7 +123,7 @@ void TMainForm::ReloadChangedVault() {
         ShowPendingOffer();
     }
     ShowVaultEntries(entries);
-    FTableBand->ShowNote(Translate(QStringLiteral("updatedFromDisk")));
+    FTableArea->Band().ShowNote(Translate(QStringLiteral("updatedFromDisk")));
 }
 
 void TMainForm::ShowVaultEntries(const TEntryList &entries) {
@@ -132,8 +133,8 @@ void TMainForm::ShowVaultEntries(const TEntryList &entries) {
     TEntryList shown = FEntries.Entries();
     ScopedPasswordsWipe wipeShown(shown);
     if (!FVault->IsModified(shown))
-        FSavedContentVersion = FEntries.ContentVersion();
-    RefreshBand();
+        FTableArea->SetSavedVersion(FEntries.ContentVersion());
+    FTableArea->RefreshBand();
 }
 
 void TMainForm::TakeInConflictCopies() {
@@ -146,7 +147,7 @@ void TMainForm::TakeInConflictCopies() {
     ConflictCopiesMerged outcome;
     QString errorText;
     if (!MergeConflictCopies(*FVault, entries, outcome, errorText)) {
-        FTableBand->ShowNote(errorText);
+        FTableArea->Band().ShowNote(errorText);
         return;
     }
     QStringList unopened;
@@ -158,7 +159,7 @@ void TMainForm::TakeInConflictCopies() {
     ShowVaultEntries(entries);
     const QString merged = Translate(QStringLiteral("copiesMerged"));
     if (outcome.Report.KeptTwice.isEmpty())
-        FTableBand->ShowNote(merged);
+        FTableArea->Band().ShowNote(merged);
     else
         ShowMessageDialog(Translate(QStringLiteral("appTitle")), MergeReportText(merged, outcome.Report));
 }
@@ -192,7 +193,7 @@ void TMainForm::ShowPendingOffer() {
             names << QFileInfo(path).fileName();
         texts << Translate(QStringLiteral("copyUnopened")) + u' ' + names.join(QStringLiteral(", "));
     }
-    FTableBand->ShowPending(texts.join(QStringLiteral(" ")), Translate(QStringLiteral("openOtherPassphrase")));
+    FTableArea->Band().ShowPending(texts.join(QStringLiteral(" ")), Translate(QStringLiteral("openOtherPassphrase")));
 }
 
 void TMainForm::OpenWithOtherPassphrase() {
@@ -202,7 +203,7 @@ void TMainForm::OpenWithOtherPassphrase() {
     // The copies alone go into the vault as it is on disk: the window's changes are saved
     // first. A vault under the other passphrase takes them in by the merge below.
     const bool vaultWaits = FUnopenedVault.has_value();
-    if (!vaultWaits && FEntries.ContentVersion() != FSavedContentVersion && SaveTable() != TSaveOutcome::Saved)
+    if (!vaultWaits && FTableArea->HasUnsavedChanges() && SaveTable() != TSaveOutcome::Saved)
         return;
     const QString caption = Translate(QStringLiteral("openOtherPassphrase"));
     QString passphrase;
@@ -277,7 +278,7 @@ void TMainForm::OpenWithOtherPassphrase() {
     const QStringList failures = RemoveMergedCopies(vaultPath, sources);
     FUnopenedVault.reset();
     ShowVaultEntries(merged);
-    NoteSaved(FEntries.ContentVersion());
+    FTableArea->NoteSaved(FEntries.ContentVersion());
     ShowUnopenedCopies(unopened);
     if (!failures.isEmpty())
         ShowMessageDialog(caption, failures.join(u'\n'));

@@ -7,6 +7,7 @@
 #include "TEntryEditor.h"
 #include "TEntryGrid.h"
 #include "TQuestionDialog.h"
+#include "TTableArea.h"
 #include "TTableBand.h"
 #include "TVaultWriter.h"
 #include "VaultFingerprint.h"
@@ -24,7 +25,7 @@ void TMainForm::NoteActivity() {
 }
 
 void TMainForm::ClearStatus() {
-    lblStatus->clear();
+    FTableArea->ClearStatus();
 }
 
 void TMainForm::TidyTable() {
@@ -89,7 +90,7 @@ TMainForm::TSaveOutcome TMainForm::MergeWithDisk(TEntryList &entries, EntryMerge
 
 void TMainForm::ShowMergedSave(const TEntryList &entries, const EntryMergeReport &report) {
     ShowEntriesKeepingView(entries);
-    NoteSaved(FEntries.ContentVersion());
+    FTableArea->NoteSaved(FEntries.ContentVersion());
     if (!report.IsEmpty())
         ShowMessageDialog(Translate(QStringLiteral("appTitle")),
                           MergeReportText(Translate(QStringLiteral("mergedWithDisk")), report));
@@ -119,7 +120,7 @@ TMainForm::TSaveOutcome TMainForm::SaveVault() {
     if (merged)
         ShowMergedSave(entries, report);
     else
-        NoteSaved(writtenVersion);
+        FTableArea->NoteSaved(writtenVersion);
     return TSaveOutcome::Saved;
 }
 
@@ -159,7 +160,7 @@ void TMainForm::btnDeleteClick() {
     FEntries.ClearRow(row);
     FEntryEditor->DiscardPendingEdit();
     TidyTable();
-    FTableBand->Announce(Translate(QStringLiteral("entryDeleted")));
+    FTableArea->Band().Announce(Translate(QStringLiteral("entryDeleted")));
     SaveVault();
 }
 
@@ -168,7 +169,7 @@ void TMainForm::btnLockClick() {
     // and the user can try again or close.
     if (SaveTable() != TSaveOutcome::Saved)
         return;
-    FTableBand->Announce(Translate(QStringLiteral("locked")));
+    FTableArea->Band().Announce(Translate(QStringLiteral("locked")));
     close();
 }
 

@@ -1,10 +1,11 @@
 // The program's one window. It owns the program's state: the master passphrase, the file
-// paths, the entry table and the settings, and it places its pieces (window frame,
-// toolbar, language selector, entry grid with its cell menu) and answers them. Creating
-// it runs the whole start-up (settings, language, passphrase, unlock); it is shown only
-// when StartupOk. Its methods are spread over files by concern (MainForm<Concern>.cpp):
-// surface, layout, language, keyboard, grid, cell menu (with copying),
-// lifecycle, lock, passphrase, vault, sync and settings.
+// paths, the entry table and the settings, and it places its pieces (window frame, card
+// with the logo, toolbar, language selector, table area with the entry grid and its band,
+// grid edit session, cell menu) and answers them. Creating it runs the whole start-up
+// (settings, language, passphrase, unlock); it is shown only when StartupOk. Its methods
+// are spread over files by concern (MainForm<Concern>.cpp): surface, layout, language,
+// keyboard, grid, cell menu (with copying), lifecycle, lock, passphrase, vault, sync and
+// settings.
 #pragma once
 
 #include "EntryListMerge.h"
@@ -13,11 +14,9 @@
 #include "TOpenVault.h"
 #include "VaultFingerprint.h"
 
-#include <QPixmap>
 #include <QString>
 #include <QWidget>
 
-#include <array>
 #include <memory>
 #include <optional>
 
@@ -25,18 +24,17 @@ class QCloseEvent;
 class QFileSystemWatcher;
 class QTimer;
 class QKeyEvent;
-class QLabel;
+class QPixmap;
 class TCanvas;
+class TCardBackdrop;
 class TCellMenu;
 class TEntryEditor;
 class TEntryGrid;
 class TLanguageSelector;
 class TClipboardGuard;
-class TPaintBox;
 class TPanel;
 class TPopupList;
-class TTableBand;
-class TTableScrollBar;
+class TTableArea;
 class TToolbar;
 class TVaultWriter;
 class TWindowFrame;
@@ -165,10 +163,8 @@ private:
     void SaveSettingsAtEnd(bool windowShows);
 
     // Surface and look.
-    void BuildSurface();
-    // Reads logo60.png, before the passphrase is asked: a broken one ends the start-up.
-    void ReadLogo();
-    void BuildLogoImages();
+    // The window's controls, the logo read before the passphrase was asked among them.
+    void BuildSurface(const QPixmap &logo);
     // The window's icon and title rule, before any dialog shows.
     void ApplyWindowLook();
     // The theme on the window and its controls, once they are built.
@@ -190,14 +186,10 @@ private:
     [[nodiscard]] int FocusedRegion() const;
 
     // Layout.
-    void LayoutLogo();
     void LayoutSurface();
     void LayoutToolbar();
     void LayoutTable();
-    static void ApplyRoundRegion(QWidget *panel, int diameter);
     void FormResize();
-    void PreviewCardPaint(TPaintBox &box, TCanvas &canvas);
-    void TableFooterPaint(TPaintBox &box, TCanvas &canvas);
 
     // Language.
     void FillLanguageList();
@@ -233,11 +225,6 @@ private:
     void FindTextChanged(const QString &text);
     void GoToFirstMatch();
     void EndFind();
-    // Counts the entries and shows whether they are saved, once the current event is done.
-    void PostBandRefresh();
-    void RefreshBand();
-    // The table at savedVersion is the vault's: no unsaved mark for it, "Saved" for a while.
-    void NoteSaved(quint64 savedVersion);
 
     // Clipboard.
     void CopyCurrentCell();
@@ -261,8 +248,6 @@ private:
     // The auto-lock closes without a question, as it saves nothing by design.
     bool FClosingForAutoLock = false;
     TEntryTable FEntries;
-    // The table's content version when the entries were last loaded or saved.
-    quint64 FSavedContentVersion = 0;
     // What the vault held when this window last loaded or saved it (see KeepBase).
     TEntryList FBase;
     // The user sorted the table: entries shown anew are sorted the same way.
@@ -274,28 +259,18 @@ private:
     QFileSystemWatcher *FFolderWatch = nullptr;
     // Sync tools write a file in steps: the folder is looked at once they are done.
     QTimer *FFolderSettle = nullptr;
-    bool FBandRefreshPosted = false;
 
     // Controls of the window description that stay in use.
-    TPanel *pnlTop = nullptr;
-    QLabel *lblTitle = nullptr;
+    // Made by the table area, in whose clip host it lies; the grid handlers use it.
     TEntryGrid *grdEntries = nullptr;
     TEntryEditor *FEntryEditor = nullptr; // the grid's edit session, a child of the grid
-    TPanel *pnlBottom = nullptr;
-    QLabel *lblStatus = nullptr;
     TAutoLock *FAutoLock = nullptr;
     TVaultWriter *FWriter = nullptr;
 
     // Controls built at start-up.
     TPanel *FSurface = nullptr;
-    TPanel *FGridHost = nullptr;
-    TPanel *FTableClipHost = nullptr;
-    TPaintBox *FTableFooter = nullptr;
-    TTableBand *FTableBand = nullptr;
-    TTableScrollBar *FScrollBar = nullptr;
-    TPaintBox *FPreviewCard = nullptr;
-    std::array<QLabel *, 4> FLogoImages{};
-    QPixmap FLogoPicture;
+    TCardBackdrop *FBackdrop = nullptr;
+    TTableArea *FTableArea = nullptr;
     TLanguageSelector *FLanguageSelector = nullptr;
     TCellMenu *FCellMenu = nullptr;
     TWindowFrame *FFrame = nullptr;
