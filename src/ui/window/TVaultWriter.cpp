@@ -5,6 +5,10 @@
 
 #include <QScopeGuard>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 TVaultWriter::TVaultWriter(QObject *parent) : QObject(parent) {}
 
 bool TVaultWriter::Write(const std::function<bool()> &write) {
@@ -16,5 +20,11 @@ bool TVaultWriter::Write(const std::function<bool()> &write) {
         FWriting = false;
         emit written();
     });
+#ifdef __GLIBC__
+    // The worker allocates the document, its ciphertext and the file's bytes from a heap
+    // of its own: the memory the window has freed goes back to the system first, so that
+    // the write's buffers take its place instead of adding to the peak.
+    malloc_trim(0);
+#endif
     return RunOffThread(write);
 }
