@@ -10,6 +10,7 @@
 // with the hint that keeps it out of clipboard histories; and, with the Orca screen reader
 // listening (with_orca.sh), a walk by keyboard alone is spoken as a blind user needs it.
 #include "../support/TestFiles.h"
+#include "../ui/window/DesignedLayout.h"
 #include "DataFolder.h"
 #include "LanguageChoice.h"
 #include "OrcaLog.h"
@@ -85,6 +86,15 @@ bool PrepareHome(const QString &home, QProcessEnvironment &environment) {
     const QString ownKey = QDir(home).filePath(QStringLiteral(".Xauthority"));
     environment.insert(QStringLiteral("XAUTHORITY"), ownKey);
     return QFile::copy(displayKey, ownKey) && GiveToOrdinaryUser(ownKey);
+}
+
+// The centre of a caption button of a window this wide, counted from the right: 0 Close,
+// 1 Maximize, 2 Minimize.
+QPoint CaptionButtonCentre(int windowWidth, int indexFromRight) {
+    using namespace DesignedLayout;
+    const QSize button = CaptionButtonSize;
+    return {windowWidth - CaptionButtonInset - indexFromRight * button.width() - button.width() / 2,
+            CaptionButtonInset + button.height() / 2};
 }
 
 // Looks at the window until find sees its target there, and returns it: the window may
@@ -476,8 +486,8 @@ void tst_EndToEnd::frameMovesResizesMaximizesAndCloses() {
     QVERIFY2(mainWindow != 0, "the main window did not appear");
     const QRect before = XdoDriver::Geometry(mainWindow);
 
-    // The band above the card (16 pixels high) moves the window.
-    XdoDriver::DragBy(before.topLeft() + QPoint(400, 10), QPoint(60, 40));
+    // The band above the card moves the window.
+    XdoDriver::DragBy(before.topLeft() + QPoint(400, DesignedLayout::CardMargin / 2), QPoint(60, 40));
     QTRY_COMPARE_WITH_TIMEOUT(XdoDriver::Geometry(mainWindow), before.translated(60, 40), 5000);
 
     // The right edge resizes it; the minimum size holds against a drag far inward.
@@ -490,13 +500,13 @@ void tst_EndToEnd::frameMovesResizesMaximizesAndCloses() {
     // The maximize button, left of the close button, fills the screen (1600 x 1000, no
     // panels) and, pressed again, gives the window its size and place back.
     const QRect resized = XdoDriver::Geometry(mainWindow);
-    XdoDriver::ClickAt(resized.topLeft() + QPoint(resized.width() - 8 - 46 - 23, 8 + 15));
+    XdoDriver::ClickAt(resized.topLeft() + CaptionButtonCentre(resized.width(), 1));
     QTRY_COMPARE_WITH_TIMEOUT(XdoDriver::Geometry(mainWindow), QRect(0, 0, 1600, 1000), 5000);
-    XdoDriver::ClickAt(QPoint(1600 - 8 - 46 - 23, 8 + 15));
+    XdoDriver::ClickAt(CaptionButtonCentre(1600, 1));
     QTRY_COMPARE_WITH_TIMEOUT(XdoDriver::Geometry(mainWindow), resized, 5000);
 
-    // The close button, 46 x 30 and 8 pixels from the top and right edges, ends the program.
-    XdoDriver::ClickAt(resized.topLeft() + QPoint(resized.width() - 8 - 23, 8 + 15));
+    // The close button ends the program.
+    XdoDriver::ClickAt(resized.topLeft() + CaptionButtonCentre(resized.width(), 0));
     ExpectProgramEnded();
     // The normal size is stored, not the screen's.
     const QByteArray settings = ReadSettings();
@@ -611,9 +621,8 @@ void tst_EndToEnd::closingWithChangesAsksFirst() {
     QVERIFY2(mainWindow != 0, "the main window did not appear");
     XdoDriver::ClickAt(GridCell(mainWindow, 0, 2));
     XdoDriver::Type(QStringLiteral("added"));
-    // The close box: 46 x 30, 8 pixels from the window's top and right edges.
     const QRect window = XdoDriver::Geometry(mainWindow);
-    const QPoint closeBox = window.topLeft() + QPoint(window.width() - 8 - 23, 8 + 15);
+    const QPoint closeBox = window.topLeft() + CaptionButtonCentre(window.width(), 0);
     XdoDriver::ClickAt(closeBox);
     // The keyboard starts on Cancel: the window and the typed entry stay.
     AnswerWithKeys({QStringLiteral("Return")});
