@@ -270,8 +270,8 @@ void tst_EndToEnd::PickLanguageWithTheMouse(qulonglong mainWindow, const QString
     const QRect box = SeenOnScreen(mainWindow, &ScreenTargets::LanguageBox, "the language box");
     const QImage closed = ScreenTargets::GrabWindowArea(window);
     XdoDriver::ClickAt(window.topLeft() + box.center());
-    // The list opens with the current language lit; the others follow in the selector's
-    // order, one item height apart.
+    // The list opens with the program's language lit (this test keeps its own in step); the
+    // others follow in the selector's order, one item height apart.
     const QRect lit = SeenOnScreen(
         mainWindow, [&closed, box](const QImage &open) { return ScreenTargets::LitDropDownItem(closed, open, box); },
         "the language list");
