@@ -4,7 +4,8 @@
 # entries (one of them too long for its column), the focus on row 3; then finding "site1"
 # just after a save; then with the focus on the toolbar's Delete button and on the
 # language selector (their focus rings); and the passphrase prompt and the About window
-# of each language.
+# of each language. Two runs take the same pictures, but for a blinking caret: the program
+# runs from the same folder and its clock reads 10:00 at each start.
 # Usage: scripts/screenshots.sh [build-dir] [out-dir] [display-number]   (needs Xvfb,
 # xdotool, xwd and ImageMagick's convert; writes <out-dir>/<language>-<width>x<height>.png,
 # the same with -find, -toolbar-focus and -language-focus, <out-dir>/<language>-prompt.png and
@@ -16,7 +17,13 @@ out=$(realpath -m "${2:-screenshots}")
 display=${3:-}
 passphrase='screenshot passphrase'
 mkdir -p "$out"
-work=$(mktemp -d)
+# The same folder in every run, so the About window names the same vault path in two runs
+# that are compared; a run waits for another one using it to end.
+work=/tmp/keyhaven-screenshots
+exec 9>"$work.lock"
+flock 9
+rm -rf "$work"
+mkdir "$work"
 trap 'kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
 
 cp "$build/bin/keyhaven" "$build/bin/languages.json" "$work/"
@@ -52,6 +59,19 @@ else
 fi
 export DISPLAY=":$display" QT_QPA_PLATFORM=xcb
 
+# A time zone in which the clock reads 10:00:00 now: a program started in it shows the
+# same saved time in every run. (POSIX counts zones east of Greenwich as negative.)
+ten_oclock_zone() {
+  now=$(date -u +%s)
+  ahead=$(((36000 - now % 86400 + 86400) % 86400))
+  sign=-
+  if [ "$ahead" -gt 43200 ]; then
+    ahead=$((86400 - ahead))
+    sign=+
+  fi
+  printf 'SHOT%s%d:%02d:%02d' "$sign" $((ahead / 3600)) $((ahead % 3600 / 60)) $((ahead % 60))
+}
+
 languages=$(grep -o '"[a-z]*"[[:space:]]*:[[:space:]]*{' "$build/bin/languages.json" | grep -o '[a-z]\+')
 for language in $languages; do
   for size in 1240x620 900x540; do
@@ -59,7 +79,7 @@ for language in $languages; do
     height=${size#*x}
     printf '[ui]\nlanguage=%s\n[window]\nleft=40\ntop=40\nwidth=%s\nheight=%s\nmaximized=0\n' \
       "$language" "$width" "$height" >"$work/settings.ini"
-    "$work/keyhaven" &
+    TZ=$(ten_oclock_zone) "$work/keyhaven" &
     program=$!
     dialog=$(xdotool search --sync --onlyvisible --pid "$program" | head -n 1)
     if [ "$size" = 1240x620 ]; then

@@ -4,9 +4,25 @@
 
 #include <QImage>
 #include <QList>
+#include <QPoint>
 #include <QRect>
 
+#include <optional>
+
 namespace ScreenTargets {
+
+// The entry grid as the screen shows it, in the picture's coordinates.
+struct TGridArea {
+    // Each column's left edge and, last, one past the right edge of the last column.
+    QList<int> FColumnEdges;
+    int FHeaderTop = 0;
+    int FFirstRowTop = 0;
+    // Every data row is this tall.
+    int FRowHeight = 0;
+
+    // The centre of the cell; row 0 is the header.
+    [[nodiscard]] QPoint CellCentre(int col, int row) const;
+};
 
 // A picture of the part of the screen the window covers (screen coordinates).
 [[nodiscard]] QImage GrabWindowArea(const QRect &window);
@@ -15,8 +31,16 @@ namespace ScreenTargets {
 // rightmost runs of the pills' colours in the card's top row. Empty when none are seen.
 [[nodiscard]] QList<QRect> ToolbarPills(const QImage &window);
 
-// The top row of the entry grid's header band below the toolbar, in the picture; -1 when
-// it is not seen.
-[[nodiscard]] int GridHeaderTop(const QImage &window, int below);
+// The language box: the run of the control colour left of the pills in the card's top row.
+[[nodiscard]] std::optional<QRect> LanguageBox(const QImage &window);
+
+// The item a drop-down under box lights when it opens: the first run of rows below the box
+// that the opening (closed, then open: two pictures of the window) turned to the selection
+// colour.
+[[nodiscard]] std::optional<QRect> LitDropDownItem(const QImage &closed, const QImage &open, const QRect &box);
+
+// The entry grid below the toolbar (whose bottom is above below): its header band, the
+// column lines through it and the stripes of its first two data rows.
+[[nodiscard]] std::optional<TGridArea> EntryGrid(const QImage &window, int below);
 
 } // namespace ScreenTargets

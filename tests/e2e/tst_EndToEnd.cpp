@@ -10,7 +10,9 @@
 // with the hint that keeps it out of clipboard histories; and, with the Orca screen reader
 // listening (with_orca.sh), a walk by keyboard alone is spoken as a blind user needs it.
 #include "../support/TestFiles.h"
+#include "../ui/window/DesignedLayout.h"
 #include "DataFolder.h"
+#include "LanguageChoice.h"
 #include "OrcaLog.h"
 #include "ScreenTargets.h"
 #include "VaultLock.h"
@@ -33,7 +35,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <array>
 #include <memory>
 #include <optional>
 
@@ -87,6 +88,29 @@ bool PrepareHome(const QString &home, QProcessEnvironment &environment) {
     return QFile::copy(displayKey, ownKey) && GiveToOrdinaryUser(ownKey);
 }
 
+// The centre of a caption button of a window this wide, counted from the right: 0 Close,
+// 1 Maximize, 2 Minimize.
+QPoint CaptionButtonCentre(int windowWidth, int indexFromRight) {
+    using namespace DesignedLayout;
+    const QSize button = CaptionButtonSize;
+    return {windowWidth - CaptionButtonInset - indexFromRight * button.width() - button.width() / 2,
+            CaptionButtonInset + button.height() / 2};
+}
+
+// Looks at the window until find sees its target there, and returns it: the window may
+// be mapped a moment before it is painted. Ends the run when the target never shows.
+template <typename Find> auto SeenOnScreen(qulonglong mainWindow, Find find, const char *what) {
+    QDeadlineTimer deadline(WindowTimeoutMs);
+    for (;;) {
+        const auto target = find(ScreenTargets::GrabWindowArea(XdoDriver::Geometry(mainWindow)));
+        if (target)
+            return *target;
+        if (deadline.hasExpired())
+            qFatal("%s is not on the screen", what);
+        QTest::qWait(50);
+    }
+}
+
 } // namespace
 
 class tst_EndToEnd : public QObject {
@@ -132,6 +156,8 @@ private:
     void ClickLock(qulonglong mainWindow);
     [[nodiscard]] QRect ToolbarButton(qulonglong mainWindow, int indexRightToLeft) const;
     [[nodiscard]] QPoint GridCell(qulonglong mainWindow, int col, int row) const;
+    // Picks the item of the language list at its place in the selector's order, by the mouse.
+    void PickLanguageWithTheMouse(qulonglong mainWindow, const QString &code);
     void ExpectProgramEnded(int exitCode = 0);
     [[nodiscard]] QByteArray ReadSettings() const;
     // What the screen-reader script prints for arguments (see screen_reader.py).
@@ -219,34 +245,38 @@ qulonglong tst_EndToEnd::WaitForMainWindow() {
 
 // A toolbar button's pill in the window (0 About, 1 Lock, ... 4 Save), as the screen shows it.
 QRect tst_EndToEnd::ToolbarButton(qulonglong mainWindow, int indexRightToLeft) const {
-    // The window may be mapped a moment before it is painted.
-    QList<QRect> pills;
-    QDeadlineTimer deadline(WindowTimeoutMs);
-    while (pills.size() <= indexRightToLeft && !deadline.hasExpired()) {
-        pills = ScreenTargets::ToolbarPills(ScreenTargets::GrabWindowArea(XdoDriver::Geometry(mainWindow)));
-        if (pills.size() <= indexRightToLeft)
-            QTest::qWait(50);
-    }
-    if (pills.size() <= indexRightToLeft)
-        qFatal("the toolbar is not on the screen");
-    return pills.at(indexRightToLeft);
+    return SeenOnScreen(
+        mainWindow,
+        [indexRightToLeft](const QImage &window) -> std::optional<QRect> {
+            const QList<QRect> pills = ScreenTargets::ToolbarPills(window);
+            if (pills.size() <= indexRightToLeft)
+                return std::nullopt;
+            return pills.at(indexRightToLeft);
+        },
+        "the toolbar");
 }
 
-// The centre of a grid cell on the screen. The header band is found on the screen below
-// the toolbar; the table lies 18 pixels inside the card, the grid one pixel inside it,
-// with a 59-pixel header, 48-pixel rows and columns of 33, 24, 21 and 22 % of the
-// table's width.
+// The centre of a grid cell on the screen, in the grid found below the toolbar.
 QPoint tst_EndToEnd::GridCell(qulonglong mainWindow, int col, int row) const {
+    const int belowToolbar = ToolbarButton(mainWindow, 0).bottom() + 1;
+    const ScreenTargets::TGridArea grid = SeenOnScreen(
+        mainWindow, [belowToolbar](const QImage &window) { return ScreenTargets::EntryGrid(window, belowToolbar); },
+        "the entry grid");
+    return XdoDriver::Geometry(mainWindow).topLeft() + grid.CellCentre(col, row);
+}
+
+void tst_EndToEnd::PickLanguageWithTheMouse(qulonglong mainWindow, const QString &code) {
     const QRect window = XdoDriver::Geometry(mainWindow);
-    const int headerTop =
-        ScreenTargets::GridHeaderTop(ScreenTargets::GrabWindowArea(window), ToolbarButton(mainWindow, 0).bottom() + 1);
-    if (headerTop < 0)
-        qFatal("the grid's header is not on the screen");
-    const QPoint grid = window.topLeft() + QPoint(16 + 18 + 1, headerTop);
-    const double tableWidth = window.width() - 2 * 16 - 2 * 18;
-    const std::array<double, 5> columnEdges{0, 0.33, 0.57, 0.78, 1};
-    const int x = int(tableWidth * (columnEdges.at(col) + columnEdges.at(col + 1)) / 2);
-    return grid + QPoint(x, row == 0 ? 30 : 59 + (row - 1) * 48 + 24);
+    const QRect box = SeenOnScreen(mainWindow, &ScreenTargets::LanguageBox, "the language box");
+    const QImage closed = ScreenTargets::GrabWindowArea(window);
+    XdoDriver::ClickAt(window.topLeft() + box.center());
+    // The list opens with the program's language lit (this test keeps its own in step); the
+    // others follow in the selector's order, one item height apart.
+    const QRect lit = SeenOnScreen(
+        mainWindow, [&closed, box](const QImage &open) { return ScreenTargets::LitDropDownItem(closed, open, box); },
+        "the language list");
+    const qsizetype steps = LanguageCodes().indexOf(code) - LanguageCodes().indexOf(CurrentLanguage());
+    XdoDriver::ClickAt(window.topLeft() + lit.center() + QPoint(0, int(steps) * lit.height()));
 }
 
 void tst_EndToEnd::ClickLock(qulonglong mainWindow) {
@@ -456,8 +486,8 @@ void tst_EndToEnd::frameMovesResizesMaximizesAndCloses() {
     QVERIFY2(mainWindow != 0, "the main window did not appear");
     const QRect before = XdoDriver::Geometry(mainWindow);
 
-    // The band above the card (16 pixels high) moves the window.
-    XdoDriver::DragBy(before.topLeft() + QPoint(400, 10), QPoint(60, 40));
+    // The band above the card moves the window.
+    XdoDriver::DragBy(before.topLeft() + QPoint(400, DesignedLayout::CardMargin / 2), QPoint(60, 40));
     QTRY_COMPARE_WITH_TIMEOUT(XdoDriver::Geometry(mainWindow), before.translated(60, 40), 5000);
 
     // The right edge resizes it; the minimum size holds against a drag far inward.
@@ -470,13 +500,13 @@ void tst_EndToEnd::frameMovesResizesMaximizesAndCloses() {
     // The maximize button, left of the close button, fills the screen (1600 x 1000, no
     // panels) and, pressed again, gives the window its size and place back.
     const QRect resized = XdoDriver::Geometry(mainWindow);
-    XdoDriver::ClickAt(resized.topLeft() + QPoint(resized.width() - 8 - 46 - 23, 8 + 15));
+    XdoDriver::ClickAt(resized.topLeft() + CaptionButtonCentre(resized.width(), 1));
     QTRY_COMPARE_WITH_TIMEOUT(XdoDriver::Geometry(mainWindow), QRect(0, 0, 1600, 1000), 5000);
-    XdoDriver::ClickAt(QPoint(1600 - 8 - 46 - 23, 8 + 15));
+    XdoDriver::ClickAt(CaptionButtonCentre(1600, 1));
     QTRY_COMPARE_WITH_TIMEOUT(XdoDriver::Geometry(mainWindow), resized, 5000);
 
-    // The close button, 46 x 30 and 8 pixels from the top and right edges, ends the program.
-    XdoDriver::ClickAt(resized.topLeft() + QPoint(resized.width() - 8 - 23, 8 + 15));
+    // The close button ends the program.
+    XdoDriver::ClickAt(resized.topLeft() + CaptionButtonCentre(resized.width(), 0));
     ExpectProgramEnded();
     // The normal size is stored, not the screen's.
     const QByteArray settings = ReadSettings();
@@ -490,12 +520,7 @@ void tst_EndToEnd::languagePickedWithTheMouseStays() {
     StartProgram();
     const qulonglong mainWindow = PassPassphrasePrompts(1);
     QVERIFY2(mainWindow != 0, "the main window did not appear");
-    const QRect window = XdoDriver::Geometry(mainWindow);
-    // The language box lies at (142, 46) in the card, 156 x 47; its list opens 51 lower,
-    // with 30-pixel rows 8 pixels below its top: "de" is the third.
-    const QPoint box = window.topLeft() + QPoint(16 + 142 + 78, 16 + 46 + 23);
-    XdoDriver::ClickAt(box);
-    XdoDriver::ClickAt(box + QPoint(0, 51 - 23 + 8 + 2 * 30 + 15 - 0));
+    PickLanguageWithTheMouse(mainWindow, QStringLiteral("de"));
     QTRY_VERIFY_WITH_TIMEOUT(ReadSettings().contains("language=de"), 5000);
     // The toolbar now carries the German captions, and the next start opens in German.
     SetCurrentLanguage(QStringLiteral("de"));
@@ -596,9 +621,8 @@ void tst_EndToEnd::closingWithChangesAsksFirst() {
     QVERIFY2(mainWindow != 0, "the main window did not appear");
     XdoDriver::ClickAt(GridCell(mainWindow, 0, 2));
     XdoDriver::Type(QStringLiteral("added"));
-    // The close box: 46 x 30, 8 pixels from the window's top and right edges.
     const QRect window = XdoDriver::Geometry(mainWindow);
-    const QPoint closeBox = window.topLeft() + QPoint(window.width() - 8 - 23, 8 + 15);
+    const QPoint closeBox = window.topLeft() + CaptionButtonCentre(window.width(), 0);
     XdoDriver::ClickAt(closeBox);
     // The keyboard starts on Cancel: the window and the typed entry stay.
     AnswerWithKeys({QStringLiteral("Return")});

@@ -1,5 +1,6 @@
 // The main window's layout: logo, card, toolbar row and table area at given window and
 // logo sizes, and the grid's column shares.
+#include "DesignedLayout.h"
 #include "ModalAnswerer.h"
 #include "TEntryGrid.h"
 #include "TSpeedButton.h"
@@ -11,6 +12,8 @@
 #include <QLabel>
 #include <QStyle>
 #include <QTest>
+
+using namespace DesignedLayout;
 
 class tst_MainFormLayout : public QObject {
     Q_OBJECT
@@ -70,21 +73,22 @@ void tst_MainFormLayout::layout() {
     QCOMPARE(form.findChild<QWidget *>(QStringLiteral("FPreviewCard"))->geometry(), card);
     QCOMPARE(form.findChild<QWidget *>(QStringLiteral("FTableClipHost"))->geometry(), table);
 
-    // The toolbar row: buttons 43 high, 24 below the card's top, the rightmost ending 48
-    // pixels inside the card, each left of the one before it and clear of the language
-    // box (the design's 12-pixel gaps and 86-pixel minimum only where they fit).
-    int right = card.right() + 1 - 48;
+    // The toolbar row: buttons of the design's height and top in the card, the rightmost
+    // ending at the design's inset, each left of the one before it and clear of the
+    // language box (the design's gaps and minimum width only where they fit).
+    int right = card.right() + 1 - ToolbarRightInset;
     for (const char *name : {"btnAbout", "btnLock", "btnChangeMaster", "btnDelete", "btnSave"}) {
         const QRect button = form.findChild<TSpeedButton *>(QLatin1String(name))->geometry();
-        QCOMPARE(button.top(), card.top() + 48);
-        QCOMPARE(button.height(), 43);
+        QCOMPARE(button.top(), card.top() + ToolbarTopInCard);
+        QCOMPARE(button.height(), ToolbarButtonHeight);
         QVERIFY(button.right() + 1 <= right);
-        right = button.left() - 6;
+        right = button.left() - ToolbarTightestGap;
     }
-    QVERIFY(right + 6 >= form.findChild<QWidget *>(QStringLiteral("FLanguageBack"))->geometry().right() + 1);
+    QVERIFY(right + ToolbarTightestGap >=
+            form.findChild<QWidget *>(QStringLiteral("FLanguageBack"))->geometry().right() + 1);
 
     const QRect footer = form.findChild<QWidget *>(QStringLiteral("FTableFooter"))->geometry();
-    QCOMPARE(footer, QRect(1, table.height() - 1 - 59, table.width() - 2, 59));
+    QCOMPARE(footer, QRect(1, table.height() - 1 - TableHeaderHeight, table.width() - 2, TableHeaderHeight));
     auto *grid = form.findChild<TEntryGrid *>(QStringLiteral("grdEntries"));
     const int scrollBarWidth = form.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     QCOMPARE(grid->geometry(), QRect(1, 1, table.width() + scrollBarWidth, table.height() - 2));

@@ -1,6 +1,7 @@
 // The toolbar row in every shipped language at the smallest and the design size: no
 // button overlaps the language box or leaves the card, and the design's own geometry
 // stands wherever it fits.
+#include "DesignedLayout.h"
 #include "ToolbarLayout.h"
 #include "uLocale.h"
 #include "uTheme.h"
@@ -8,12 +9,14 @@
 #include <QtTest>
 
 namespace {
-// The card at a window size, without a logo, and the language box's right edge in it.
-QRect CardFor(QSize window) {
-    return {16, 16, window.width() - 32, window.height() - 32};
+using namespace DesignedLayout;
+
+// The language box's bounds and right edge, for a card.
+QRect SelectorIn(const QRect &card) {
+    return LanguageBoxInCard.translated(card.topLeft());
 }
 int SelectorRight(const QRect &card) {
-    return card.left() + 24 + 118 + 156;
+    return SelectorIn(card).right() + 1;
 }
 QStringList CaptionsRightToLeft() {
     QStringList captions;
@@ -51,7 +54,7 @@ void tst_ToolbarLayout::fitsEveryLanguage() {
     QFETCH(QSize, window);
     SetCurrentLanguage(language);
     const QRect card = CardFor(window);
-    const QRect selector(card.left() + 24 + 118, card.top() + 24 + 22, 156, 47);
+    const QRect selector = SelectorIn(card);
     const TToolbarFit fit = ToolbarButtonBounds(card, CaptionsRightToLeft(), SelectorRight(card));
     QCOMPARE(fit.FBounds.size(), 5);
     for (qsizetype i = 0; i < fit.FBounds.size(); ++i) {
@@ -64,7 +67,7 @@ void tst_ToolbarLayout::fitsEveryLanguage() {
         // A caption that is drawn fits its button beside the icon.
         if (!fit.FIconsOnly) {
             const QFontMetrics metrics(ToolbarMeasureFont(fit.FCaptionPoints));
-            QVERIFY(metrics.horizontalAdvance(CaptionsRightToLeft().at(i)) + 26 <= button.width());
+            QVERIFY(metrics.horizontalAdvance(CaptionsRightToLeft().at(i)) + ToolbarIconRoom <= button.width());
         }
     }
 }
@@ -74,21 +77,24 @@ void tst_ToolbarLayout::designGeometryWhereItFits() {
     const QRect card = CardFor(QSize(1240, 620));
     const QStringList captions = CaptionsRightToLeft();
     const TToolbarFit fit = ToolbarButtonBounds(card, captions, SelectorRight(card));
-    QCOMPARE(fit.FCaptionPoints, 11);
+    QCOMPARE(fit.FCaptionPoints, ToolbarCaptionSize);
     QVERIFY(!fit.FIconsOnly);
     const QFontMetrics metrics(ToolbarMeasureFont());
-    int right = card.right() + 1 - 48;
+    int right = card.right() + 1 - ToolbarRightInset;
     for (qsizetype i = 0; i < captions.size(); ++i) {
-        const int width = std::max(metrics.horizontalAdvance(captions.at(i)) + 64, 86);
-        QCOMPARE(fit.FBounds.at(i), QRect(right - width, card.top() + 48, width, 43));
-        right -= width + 12;
+        const int width =
+            std::max(metrics.horizontalAdvance(captions.at(i)) + ToolbarButtonPadding, ToolbarButtonMinimumWidth);
+        QCOMPARE(fit.FBounds.at(i), QRect(right - width, card.top() + ToolbarTopInCard, width, ToolbarButtonHeight));
+        right -= width + ToolbarButtonGap;
     }
 }
 
 void tst_ToolbarLayout::narrowCaptionGetsTheMinimumWidth() {
     const QRect card = CardFor(QSize(1240, 620));
     const TToolbarFit fit = ToolbarButtonBounds(card, {QStringLiteral("i")}, SelectorRight(card));
-    QCOMPARE(fit.FBounds, QList<QRect>{QRect(card.right() + 1 - 48 - 86, card.top() + 48, 86, 43)});
+    QCOMPARE(fit.FBounds,
+             QList<QRect>{QRect(card.right() + 1 - ToolbarRightInset - ToolbarButtonMinimumWidth,
+                                card.top() + ToolbarTopInCard, ToolbarButtonMinimumWidth, ToolbarButtonHeight)});
 }
 
 QTEST_MAIN(tst_ToolbarLayout)
