@@ -11,6 +11,7 @@
 #include "TTableBand.h"
 #include "TTableScrollBar.h"
 #include "TToolbar.h"
+#include "TVaultSync.h"
 #include "TWindowFrame.h"
 #include "uAppDialog.h"
 #include "uLocale.h"
@@ -53,7 +54,7 @@ void TMainForm::ApplyLanguage() {
     FCellMenu->ApplyLanguage();
     FFrame->ApplyLanguage();
     FTableBand->ApplyLanguage();
-    ShowPendingOffer(); // its texts are the window's, not the band's
+    FVaultSync->ShowPendingOffer(); // its texts are the window's, not the band's
 
     LayoutToolbar();
     LayoutTable();
@@ -68,7 +69,7 @@ void TMainForm::cbLanguageChange() {
     FLanguage = FLanguageSelector->CurrentCode();
     // The new language stays even when settings.ini cannot take it; the user learns why.
     try {
-        SaveSettings();
+        FSettings.Save(FLanguage);
     } catch (const AppException &failure) {
         ShowMessageDialog(Translate(QStringLiteral("appTitle")), failure.Message());
     }
