@@ -11,6 +11,7 @@
 #include "TPopupList.h"
 #include "TTableArea.h"
 #include "TToolbar.h"
+#include "TVaultSync.h"
 #include "TWindowFrame.h"
 #include "uAppDialog.h"
 #include "uLocale.h"
@@ -51,7 +52,7 @@ void TMainForm::ApplyLanguage() {
     FCellMenu->ApplyLanguage();
     FFrame->ApplyLanguage();
     FTableArea->ApplyLanguage();
-    ShowPendingOffer(); // its texts are the window's, not the band's
+    FVaultSync->ShowPendingOffer(); // its texts are the window's, not the band's
 
     LayoutToolbar();
     LayoutTable();
@@ -66,7 +67,7 @@ void TMainForm::cbLanguageChange() {
     FLanguage = FLanguageSelector->CurrentCode();
     // The new language stays even when settings.ini cannot take it; the user learns why.
     try {
-        SaveSettings();
+        FSettings.Save(FLanguage);
     } catch (const AppException &failure) {
         ShowMessageDialog(Translate(QStringLiteral("appTitle")), failure.Message());
     }

@@ -10,6 +10,7 @@
 #include "TLanguageSelector.h"
 #include "TPanel.h"
 #include "TPopupList.h"
+#include "TVaultSync.h"
 #include "TVaultWriter.h"
 #include "TWindowFrame.h"
 #include "uLocale.h"
@@ -33,7 +34,8 @@ void ShowUnexpectedFailure(const std::exception &failure) {
 
 } // namespace
 
-TMainForm::TMainForm(const QString &appDir, const QString &dataDir, TClock clock) : FAppDir(appDir), FDataDir(dataDir) {
+TMainForm::TMainForm(const QString &appDir, const QString &dataDir, TClock clock)
+    : FAppDir(appDir), FDataDir(dataDir), FSettings(*this, dataDir) {
     // The window paints its own frame, caption buttons and border.
     setWindowFlag(Qt::FramelessWindowHint);
     setMinimumSize(MinimumWidth, MinimumHeight);
@@ -70,13 +72,15 @@ void TMainForm::FormCreate() {
     if (!LoadLanguageCatalog(FAppDir, &catalogProblem))
         qWarning("Keyhaven: no usable language catalog (%s); texts show their keys.", qUtf8Printable(catalogProblem));
     FVault.emplace(QDir(FDataDir).filePath(QStringLiteral("vault.dat")));
-    FSettingsPath = QDir(FDataDir).filePath(QStringLiteral("settings.ini"));
 
     // Made before the settings, which hold its clearing delay.
     FClipboard = new TClipboardGuard(this, [this] {
         return grdEntries && grdEntries->EditorOpen() && grdEntries->Col() == TEntryTable::PasswordColumn;
     });
-    LoadSettings();
+    if (const std::optional<StoredSettings> stored = FSettings.Load(FLanguage)) {
+        FLanguage = stored->FLanguage;
+        FClipboard->SetClearSeconds(stored->FClipboardClearSeconds);
+    }
     ChooseStartupLanguage();
     ApplyWindowLook();
     // The theme's font on the window before any dialog: dialogs start from it, rather than
@@ -98,6 +102,7 @@ void TMainForm::FormCreate() {
     SetupEntryGrid();
     // After the theme pass over the controls: the band's field keeps its own look.
     BuildTableBand();
+    BuildVaultSync();
     AddKeyboardNavigation();
     if (!UnlockVault())
         return;
@@ -112,7 +117,7 @@ void TMainForm::FormCreate() {
     // The table has the keyboard first, not the toolbar ahead of it in the Tab order.
     grdEntries->setFocus();
     FStartupOutcome = TStartupOutcome::Opened;
-    WatchVaultFolder();
+    FVaultSync->Watch();
 }
 
 void TMainForm::FormDestroy() {
@@ -121,8 +126,11 @@ void TMainForm::FormDestroy() {
     // Wipe first: the settings write below may fail, and the passphrase must go anyway.
     if (FVault)
         FVault->WipePassphrase();
-    WipeBase();
-    SaveSettingsAtEnd(false);
+    if (FVaultSync)
+        FVaultSync->WipeBase();
+    // The program that has the vault open owns settings.ini too; one refused it owns nothing.
+    if (!FVaultRefused)
+        FSettings.SaveAtEnd(FLanguage, false);
 }
 
 void TMainForm::resizeEvent(QResizeEvent *event) {
@@ -163,9 +171,11 @@ void TMainForm::closeEvent(QCloseEvent *event) {
         return;
     }
     FClipboard->ClearCopiedPassword();
-    WipeBase();
+    if (FVaultSync)
+        FVaultSync->WipeBase();
     // The auto-lock shows nothing, not even a failed write.
-    SaveSettingsAtEnd(StartupOk() && !FClosingForAutoLock);
+    if (!FVaultRefused)
+        FSettings.SaveAtEnd(FLanguage, StartupOk() && !FClosingForAutoLock);
     QWidget::closeEvent(event);
 }
 

@@ -6,6 +6,7 @@
 #include "NewPassphraseRules.h"
 #include "TEntryGrid.h"
 #include "TTableArea.h"
+#include "TVaultSync.h"
 #include "TVaultWriter.h"
 #include "WipeText.h"
 #include "uAppDialog.h"
@@ -86,9 +87,9 @@ bool TMainForm::UnlockVault() {
     // The passphrase was changed on another computer: the one typed may still open the
     // conflict copy that this computer's last vault became. The window starts with it, and
     // the band offers to take in the vault under the other passphrase.
-    const bool openedCopy = failure == VaultOpenFailure::MacMismatch && OpenConflictCopyInstead(entries);
+    const bool openedCopy = failure == VaultOpenFailure::MacMismatch && FVaultSync->OpenConflictCopyInstead(entries);
     if (opened)
-        KeepBase(entries);
+        FVaultSync->KeepBase(entries);
     if (opened || openedCopy)
         FEntries.ReplaceEntries(entries);
     // A missing vault is a first run: the window starts without entries.
@@ -97,7 +98,7 @@ bool TMainForm::UnlockVault() {
         FTableArea->RefreshBand();
         grdEntries->update();
         if (openedCopy)
-            NoteVaultUnopened();
+            FVaultSync->NoteVaultUnopened();
         return true;
     }
     // Only a failed MAC check can be a wrong passphrase; a damaged file says so, or its
@@ -138,7 +139,7 @@ bool TMainForm::ChangeMasterPassword() {
     ScopedPasswordsWipe wipeEntries(entries);
     EntryMergeReport report;
     bool merged = false;
-    if (FVault->ChangedOnDisk() && MergeWithDisk(entries, report, merged) != TSaveOutcome::Saved) {
+    if (FVault->ChangedOnDisk() && FVaultSync->MergeWithDisk(entries, report, merged) != TSaveOutcome::Saved) {
         WipeText(newPassphrase);
         return false;
     }
@@ -150,10 +151,10 @@ bool TMainForm::ChangeMasterPassword() {
                           Translate(QStringLiteral("changeMasterFailed")) + QStringLiteral(": ") + errorText);
         return false;
     }
-    KeepBase(entries);
+    FVaultSync->KeepBase(entries);
     WipeText(newPassphrase);
     if (merged)
-        ShowMergedSave(entries, report);
+        FVaultSync->ShowMergedSave(entries, report);
     else
         FTableArea->NoteSaved(writtenVersion);
     ShowKeyedMessage(caption, QStringLiteral("changeMasterDone"));

@@ -2,15 +2,14 @@
 // meanwhile, the auto-lock and the record of user activity that it measures.
 #include "uMainForm.h"
 
-#include "MergeReportText.h"
 #include "TAutoLock.h"
 #include "TEntryEditor.h"
 #include "TEntryGrid.h"
 #include "TQuestionDialog.h"
 #include "TTableArea.h"
 #include "TTableBand.h"
+#include "TVaultSync.h"
 #include "TVaultWriter.h"
-#include "VaultFingerprint.h"
 #include "uAboutForm.h"
 #include "uAppDialog.h"
 #include "uLocale.h"
@@ -34,68 +33,6 @@ void TMainForm::TidyTable() {
     ClearStatus();
 }
 
-TMainForm::TSaveOutcome TMainForm::MergeWithDisk(TEntryList &entries, EntryMergeReport &report, bool &merged) {
-    const QString &path = FVault->VaultPath();
-    // A question is open for as long as the user takes: should the file change again
-    // meanwhile, the merge starts over with what is there then.
-    for (;;) {
-        const VaultFingerprint onDisk = VaultFingerprint::Take(path);
-        TEntryList other;
-        ScopedPasswordsWipe wipeOther(other);
-        QString errorText;
-        VaultOpenFailure failure = VaultOpenFailure::None;
-        if (!FVault->OpenOtherEntries(path, other, errorText, &failure)) {
-            if (failure == VaultOpenFailure::Missing) {
-                // Nothing on disk to lose: the window's entries make the vault again.
-                FVault->AdoptDiskState();
-                return TSaveOutcome::Saved;
-            }
-            if (failure != VaultOpenFailure::MacMismatch) {
-                ShowMessageDialog(Translate(QStringLiteral("appTitle")), QStringLiteral("Save error: ") + errorText);
-                return TSaveOutcome::Failed;
-            }
-            // Changed on another computer under another passphrase: the band's offer takes
-            // it in once the user gives that passphrase.
-            NoteVaultUnopened();
-            ShowMessageDialog(Translate(QStringLiteral("appTitle")), Translate(QStringLiteral("vaultOtherPassphrase")));
-            return TSaveOutcome::Failed;
-        }
-        EntryMergeReport found;
-        TEntryList result = MergeEntryLists(&FBase, entries, other, &found);
-        ScopedPasswordsWipe wipeResult(result);
-        constexpr int Merge = 0;
-        constexpr int Replace = 1;
-        constexpr int Cancel = 2;
-        const int answer =
-            found.KeptTwice.isEmpty()
-                ? Merge
-                : ShowQuestionDialog(Translate(QStringLiteral("appTitle")),
-                                     Translate(QStringLiteral("mergeKeepsTwice")),
-                                     {Translate(QStringLiteral("merge")), Translate(QStringLiteral("replace")),
-                                      Translate(QStringLiteral("cancel"))},
-                                     Cancel, Merge);
-        if (answer == Cancel)
-            return TSaveOutcome::Cancelled;
-        if (!onDisk.Matches(path))
-            continue;
-        FVault->AdoptDiskState();
-        if (answer == Replace)
-            return TSaveOutcome::Saved;
-        std::swap(entries, result);
-        report = found;
-        merged = true;
-        return TSaveOutcome::Saved;
-    }
-}
-
-void TMainForm::ShowMergedSave(const TEntryList &entries, const EntryMergeReport &report) {
-    ShowEntriesKeepingView(entries);
-    FTableArea->NoteSaved(FEntries.ContentVersion());
-    if (!report.IsEmpty())
-        ShowMessageDialog(Translate(QStringLiteral("appTitle")),
-                          MergeReportText(Translate(QStringLiteral("mergedWithDisk")), report));
-}
-
 TMainForm::TSaveOutcome TMainForm::SaveVault() {
     // Only a screen reader's action or a timer can come here while a write runs: the write
     // in progress stands, this one does not start.
@@ -108,7 +45,8 @@ TMainForm::TSaveOutcome TMainForm::SaveVault() {
     EntryMergeReport report;
     bool merged = false;
     if (FVault->ChangedOnDisk()) {
-        if (const TSaveOutcome outcome = MergeWithDisk(entries, report, merged); outcome != TSaveOutcome::Saved)
+        if (const TSaveOutcome outcome = FVaultSync->MergeWithDisk(entries, report, merged);
+            outcome != TSaveOutcome::Saved)
             return outcome;
     }
     QString errorText;
@@ -116,9 +54,9 @@ TMainForm::TSaveOutcome TMainForm::SaveVault() {
         ShowMessageDialog(Translate(QStringLiteral("appTitle")), QStringLiteral("Save error: ") + errorText);
         return TSaveOutcome::Failed;
     }
-    KeepBase(entries);
+    FVaultSync->KeepBase(entries);
     if (merged)
-        ShowMergedSave(entries, report);
+        FVaultSync->ShowMergedSave(entries, report);
     else
         FTableArea->NoteSaved(writtenVersion);
     return TSaveOutcome::Saved;

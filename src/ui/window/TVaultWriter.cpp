@@ -15,6 +15,7 @@ bool TVaultWriter::Write(const std::function<bool()> &write) {
     if (FWriting)
         return false;
     FWriting = true;
+    emit started();
     // Whatever the outcome, a thrown failure included, the window goes on afterwards.
     const auto ended = qScopeGuard([this] {
         FWriting = false;

@@ -19,7 +19,8 @@ public:
     [[nodiscard]] bool Writing() const { return FWriting; }
 
 signals:
-    // A write has ended, whatever its outcome.
+    // A write starts, and one has ended, whatever its outcome.
+    void started();
     void written();
 
 private:

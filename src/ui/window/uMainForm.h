@@ -8,11 +8,11 @@
 // settings.
 #pragma once
 
-#include "EntryListMerge.h"
 #include "TAutoLock.h"
 #include "TEntryTable.h"
 #include "TOpenVault.h"
-#include "VaultFingerprint.h"
+#include "TSaveOutcome.h"
+#include "TWindowSettings.h"
 
 #include <QString>
 #include <QWidget>
@@ -21,8 +21,6 @@
 #include <optional>
 
 class QCloseEvent;
-class QFileSystemWatcher;
-class QTimer;
 class QKeyEvent;
 class QPixmap;
 class TCanvas;
@@ -36,6 +34,7 @@ class TPanel;
 class TPopupList;
 class TTableArea;
 class TToolbar;
+class TVaultSync;
 class TVaultWriter;
 class TWindowFrame;
 
@@ -101,16 +100,7 @@ private:
     [[nodiscard]] bool PromptMasterPassword();
     [[nodiscard]] bool UnlockVault();
     bool ChangeMasterPassword();
-    enum class TSaveOutcome { Saved, Failed, Cancelled };
-    // When the vault changed on disk since this window read or wrote it (another computer
-    // synced, another program saved): entries become what is on disk merged with them
-    // against the base, or stay as they are where the user chose to replace the disk's.
-    // Saved when the write may go ahead, merged telling whether entries changed; a failure
-    // to read the disk's vault was shown.
-    TSaveOutcome MergeWithDisk(TEntryList &entries, EntryMergeReport &report, bool &merged);
-    // After a write of entries that MergeWithDisk merged: the table shows them as saved
-    // and the user learns what the other side brought.
-    void ShowMergedSave(const TEntryList &entries, const EntryMergeReport &report);
+    using TSaveOutcome = ::TSaveOutcome;
     TSaveOutcome SaveVault();
     // Save's steps: the open edit committed, the table tidied, the vault written.
     TSaveOutcome SaveTable();
@@ -120,47 +110,12 @@ private:
     void ClearStatus();
     void NoteActivity();
     void CloseForAutoLock();
-    void LoadSettings();
-    void SaveSettings();
 
-    // A vault shared with other computers.
-    // The entries as this window loaded or last wrote them: the common version for merges.
-    void KeepBase(const TEntryList &entries);
-    void WipeBase();
+    // A vault shared with other computers: the piece that watches and merges, answered.
+    void BuildVaultSync();
     // Puts entries into the table in place of its own, keeping the focused entry, the sort
     // and the find text.
     void ShowEntriesKeepingView(const TEntryList &entries);
-    // Watches the vault's folder: a sync tool replaces the file by a rename, which a watch
-    // on the file itself would lose.
-    void WatchVaultFolder();
-    // Once the folder has settled after a change: what is new there comes in.
-    void VaultFolderChanged();
-    // With nothing unsaved in the window, the vault another computer wrote replaces the
-    // table, and the band says so.
-    void ReloadChangedVault();
-    // Entries the vault now holds, as another program or a merge wrote them, into the
-    // table as its saved state and the base.
-    void ShowVaultEntries(const TEntryList &entries);
-    // With nothing unsaved: the conflict copies beside the vault that open with its
-    // passphrase are merged in, written and removed, and the user is told; those that do
-    // not open are named in the band, with the offer to open them with another passphrase.
-    void TakeInConflictCopies();
-    void ShowUnopenedCopies(const QStringList &paths);
-    // The vault on disk does not open with the passphrase in use (it was changed on
-    // another computer): named in the band beside the same offer.
-    void NoteVaultUnopened();
-    // The band's offer as the files that wait for it stand.
-    void ShowPendingOffer();
-    // At start-up, when the vault does not open with the passphrase typed: the entries of
-    // the first conflict copy beside it that does; false when none does.
-    [[nodiscard]] bool OpenConflictCopyInstead(TEntryList &entries) const;
-    // The offer: the copies that did not open are opened with a passphrase the user types,
-    // merged in, and the vault keeps the passphrase the user chooses (by default the one
-    // of the newer file); no file under the other one stays.
-    void OpenWithOtherPassphrase();
-    // The last write of settings.ini: a failure is told in the program's own dialog while
-    // the window shows, on standard error once it has gone (or never showed).
-    void SaveSettingsAtEnd(bool windowShows);
 
     // Surface and look.
     // The window's controls, the logo read before the passphrase was asked among them.
@@ -237,28 +192,17 @@ private:
     TStartupOutcome FStartupOutcome = TStartupOutcome::Failed;
     // The vault file in the data folder, its lock, passphrase and what was loaded or saved.
     std::optional<TOpenVault> FVault;
-    QString FSettingsPath;
-    // The window position read from settings.ini, if there was one.
-    std::optional<QPoint> FStoredPosition;
+    TWindowSettings FSettings;
     // The vault was refused before any prompt (another program has it, no program takes it
     // for a vault, or something other than a lock file has its lock's name): this program
     // touches no file.
     bool FVaultRefused = false;
-    bool FSettingsSaved = false; // settings.ini is written once, as the window goes
     // The auto-lock closes without a question, as it saves nothing by design.
     bool FClosingForAutoLock = false;
     TEntryTable FEntries;
-    // What the vault held when this window last loaded or saved it (see KeepBase).
-    TEntryList FBase;
     // The user sorted the table: entries shown anew are sorted the same way.
     bool FSortedByUser = false;
-    // Conflict copies beside the vault that its passphrase does not open.
-    QStringList FUnopenedCopies;
-    // vault.dat as it was when it did not open with the passphrase in use, if it did not.
-    std::optional<VaultFingerprint> FUnopenedVault;
-    QFileSystemWatcher *FFolderWatch = nullptr;
-    // Sync tools write a file in steps: the folder is looked at once they are done.
-    QTimer *FFolderSettle = nullptr;
+    TVaultSync *FVaultSync = nullptr;
 
     // Controls of the window description that stay in use.
     // Made by the table area, in whose clip host it lies; the grid handlers use it.

@@ -5,6 +5,7 @@
 #include "OpenedWindow.h"
 #include "TEntryGrid.h"
 #include "TStatusText.h"
+#include "TVaultSync.h"
 #include "TestFiles.h"
 #include "VaultFolder.h"
 #include "uMainForm.h"
@@ -121,6 +122,8 @@ private slots:
     void changeOnDiskReloadsWithoutUnsavedChanges_data();
     void changeOnDiskReloadsWithoutUnsavedChanges();
     void unsavedChangesWaitForTheNextWrite();
+    void changeWhileWritingWaitsForTheWrite_data();
+    void changeWhileWritingWaitsForTheWrite();
     void writeMergesDiskChange_data();
     void writeMergesDiskChange();
     void bothSidesChangedAsksMergeReplaceCancel_data();
@@ -204,6 +207,36 @@ void tst_MainFormSync::unsavedChangesWaitForTheNextWrite() {
     QTest::qWait(1000);
     QCOMPARE(ShownEntries(*form), (QStringList{"mail/ann", "bank/bob", "shop/sam"}));
     QCOMPARE(FFolder->ReadVault(Passphrase), WithCafe);
+}
+
+void tst_MainFormSync::changeWhileWritingWaitsForTheWrite_data() {
+    QTest::addColumn<QString>("arriving"); // the vault itself, or a conflict copy beside it
+    QTest::newRow("vault") << QStringLiteral("vault.dat");
+    QTest::newRow("conflict copy") << SyncthingCopy;
+}
+
+void tst_MainFormSync::changeWhileWritingWaitsForTheWrite() {
+    QFETCH(QString, arriving);
+    auto form = OpenWindowOnVault(*FFolder, FAnswerer);
+    auto *sync = form->findChild<TVaultSync *>();
+    QVERIFY(sync);
+    FAnswerer.SetSteps({});
+    // The window writes the vault on another thread meanwhile.
+    sync->SetWriting(true);
+    if (arriving == SyncthingCopy)
+        QVERIFY(WriteCopy(*FFolder, arriving, Passphrase, WithCafe));
+    else
+        QVERIFY(FFolder->WriteVault(Passphrase, WithCafe));
+    // Longer than the folder takes to settle: neither the table nor the folder is touched.
+    QTest::qWait(1000);
+    QCOMPARE(ShownEntries(*form), (QStringList{"mail/ann", "bank/bob"}));
+    QCOMPARE(QFile::exists(FFolder->FilePath(SyncthingCopy)), arriving == SyncthingCopy);
+
+    sync->SetWriting(false);
+    QTRY_COMPARE(ShownEntries(*form), (QStringList{"mail/ann", "bank/bob", "cafe/carl"}));
+    QVERIFY(!QFile::exists(FFolder->FilePath(SyncthingCopy)));
+    QCOMPARE(FFolder->ReadVault(Passphrase), WithCafe);
+    QVERIFY(FAnswerer.Seen().isEmpty());
 }
 
 void tst_MainFormSync::writeMergesDiskChange_data() {

@@ -1,16 +1,16 @@
-// The main window's side of settings.ini: the stored language and placement applied at
-// start-up, and both written back.
-#include "uMainForm.h"
+// The window's settings.ini: the stored placement applied at start-up, and the language
+// and placement written back.
+#include "TWindowSettings.h"
 
 #include "AppException.h"
-#include "SettingsFile.h"
-#include "TClipboardGuard.h"
 #include "WindowPlacement.h"
 #include "uAppDialog.h"
 #include "uLocale.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 
 namespace {
 
@@ -29,28 +29,29 @@ bool WindowPositionKnown() {
 
 } // namespace
 
-void TMainForm::LoadSettings() {
-    const std::optional<StoredSettings> stored = SettingsFile::Load(FSettingsPath, FLanguage);
+TWindowSettings::TWindowSettings(QWidget &window, const QString &dataDir)
+    : FWindow(window), FPath(QDir(dataDir).filePath(QStringLiteral("settings.ini"))) {}
+
+std::optional<StoredSettings> TWindowSettings::Load(const QString &defaultLanguage) {
+    std::optional<StoredSettings> stored = SettingsFile::Load(FPath, defaultLanguage);
     if (!stored)
-        return;
-    FLanguage = stored->FLanguage;
-    FClipboard->SetClearSeconds(stored->FClipboardClearSeconds);
+        return stored;
     FStoredPosition = QPoint(stored->FWindow.FLeft, stored->FWindow.FTop);
     const WindowPlacementDecision placement = DecideWindowPlacement(stored->FWindow, DesktopRect());
     if (!placement.FRestore)
-        return;
-    setGeometry(placement.FBounds);
+        return stored;
+    FWindow.setGeometry(placement.FBounds);
     if (placement.FMaximize)
-        setWindowState(windowState() | Qt::WindowMaximized);
+        FWindow.setWindowState(FWindow.windowState() | Qt::WindowMaximized);
+    return stored;
 }
 
-void TMainForm::SaveSettingsAtEnd(bool windowShows) {
-    // The program that has the vault open owns settings.ini too; one refused it owns nothing.
-    if (FSettingsSaved || FVaultRefused)
+void TWindowSettings::SaveAtEnd(const QString &language, bool windowShows) {
+    if (FSavedAtEnd)
         return;
-    FSettingsSaved = true;
+    FSavedAtEnd = true;
     try {
-        SaveSettings();
+        Save(language);
     } catch (const AppException &failure) {
         if (windowShows)
             ShowMessageDialog(Translate(QStringLiteral("appTitle")), failure.Message());
@@ -59,13 +60,13 @@ void TMainForm::SaveSettingsAtEnd(bool windowShows) {
     }
 }
 
-void TMainForm::SaveSettings() {
+void TWindowSettings::Save(const QString &language) {
     // The restored rectangle is kept even while maximized, so the next run restores it
     // and maximizes over it.
-    QRect restored = normalGeometry().isValid() ? normalGeometry() : geometry();
+    QRect restored = FWindow.normalGeometry().isValid() ? FWindow.normalGeometry() : FWindow.geometry();
     // Some window systems (Wayland) neither tell nor set a window's position: the stored
     // one is kept rather than overwritten with what the window believes.
     if (!WindowPositionKnown() && FStoredPosition)
         restored.moveTopLeft(*FStoredPosition);
-    SettingsFile::Save(FSettingsPath, FLanguage.toLower(), WindowStateToSave{restored, isMaximized()});
+    SettingsFile::Save(FPath, language.toLower(), WindowStateToSave{restored, FWindow.isMaximized()});
 }
