@@ -1,23 +1,37 @@
 // The entry grid seen from the main window: painting its cells, what a screen reader
 // says of them, the column widths, the keys the window takes before the grid, and the
 // fix-up of the top row after a scroll or a resize. Editing is the edit session's
-// (TEntryEditor).
+// (TEntryEditor). Commands on the focused cell: a right press on a data cell focuses it
+// and opens the menu (TCellMenu), and the window runs the command chosen in it; copying a
+// cell (the grid's copy key, the menu's copy and the editor's own copy) goes through the
+// clipboard guard, a password as a secret.
 #include "uMainForm.h"
 
+#include "BlankText.h"
 #include "CellDisplayText.h"
 #include "DrawIcon.h"
+#include "PasswordGenerator.h"
+#include "ScopedWipe.h"
 #include "TCanvas.h"
 #include "TCellMenu.h"
+#include "TClipboardGuard.h"
 #include "TEntryEditor.h"
 #include "TEntryGrid.h"
 #include "TLanguageSelector.h"
+#include "TOwnerDrawList.h"
+#include "TPanel.h"
+#include "TPopupList.h"
+#include "TTableArea.h"
+#include "TTableBand.h"
+#include "TWindowFrame.h"
+#include "WipeText.h"
+#include "uAppDialog.h"
 #include "uLocale.h"
 #include "uTheme.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QStyle>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -164,4 +178,88 @@ QString TMainForm::grdEntriesSpokenText(int col, int row) const {
     // While the editor is open the cell holds the typed text itself.
     const bool holdsPassword = !FEntries.Cell(col, row).isEmpty() || !FEntries.PasswordForRow(row).isEmpty();
     return Translate(holdsPassword ? QStringLiteral("hidden") : QStringLiteral("emptyCell"));
+}
+
+void TMainForm::BuildCellMenu() {
+    FCellMenu = new TCellMenu(FSurface, grdEntries, FEntries);
+    connect(FCellMenu, &TCellMenu::copyChosen, this, &TMainForm::miCopyCellClick);
+    connect(FCellMenu, &TCellMenu::editChosen, this, &TMainForm::miEditCellClick);
+    connect(FCellMenu, &TCellMenu::deleteChosen, this, &TMainForm::miDeleteCellClick);
+    connect(FCellMenu, &TCellMenu::generatePasswordChosen, this, &TMainForm::miGeneratePasswordClick);
+    FFrame->RouteMouseDown(FCellMenu->PopupList());
+    FFrame->RouteMouseDown(FCellMenu->PopupList()->List());
+
+    grdEntries->SetMouseDownHandler(
+        [this](Qt::MouseButton button, QPoint point) { grdEntriesMouseDown(button, point); });
+}
+
+void TMainForm::grdEntriesMouseDown(Qt::MouseButton button, QPoint point) {
+    if (button != Qt::RightButton)
+        return;
+    FEntryEditor->CommitPendingEdit();
+    FLanguageSelector->CloseMenu();
+    int col = 0;
+    int row = 0;
+    if (!grdEntries->CellAt(point, col, row) || !FEntries.IsEditableRow(row))
+        return;
+    grdEntries->FocusColumnThenRow(col, row);
+    FCellMenu->OpenAt(FSurface->mapFromGlobal(grdEntries->mapToGlobal(point)));
+}
+
+void TMainForm::miCopyCellClick() {
+    NoteActivity();
+    CopyCurrentCell();
+}
+
+void TMainForm::miEditCellClick() {
+    NoteActivity();
+    if (grdEntries->Col() == TEntryTable::UpdatedColumn)
+        return;
+    grdEntries->setFocus();
+    grdEntries->OpenEditor(false);
+}
+
+void TMainForm::miDeleteCellClick() {
+    NoteActivity();
+    FEntryEditor->CommitPendingEdit();
+    if (!FEntryEditor->ClearCurrentCell())
+        return;
+    ClearStatus();
+    FTableArea->Band().Announce(Translate(QStringLiteral("cellCleared")));
+}
+
+void TMainForm::miGeneratePasswordClick() {
+    NoteActivity();
+    FEntryEditor->CommitPendingEdit();
+    const int row = grdEntries->Row();
+    if (!FEntries.IsEditableRow(row) || grdEntries->Col() != TEntryTable::PasswordColumn)
+        return;
+    QByteArray generated;
+    QString errorText;
+    if (!GeneratePassword(PasswordRules{}, generated, errorText)) {
+        ShowMessageDialog(Translate(QStringLiteral("appTitle")), errorText);
+        return;
+    }
+    QString password = QString::fromLatin1(generated);
+    WipeBytes(generated);
+    FEntries.SetRowPassword(row, password);
+    WipeText(password);
+    FEntries.RefreshStamp(row);
+    grdEntries->InvalidateRow(row);
+    ClearStatus();
+    grdEntries->setFocus();
+    FTableArea->Band().Announce(Translate(QStringLiteral("passwordGenerated")));
+}
+
+void TMainForm::CopyCurrentCell() {
+    const int col = grdEntries->Col();
+    const QString value = FEntries.CellValue(col, grdEntries->Row());
+    if (IsBlankText(value))
+        return;
+    FClipboard->Put(value, col == TEntryTable::PasswordColumn);
+    FTableArea->Band().Announce(Translate(QStringLiteral("copied")));
+}
+
+void TMainForm::grdEntriesEditorCopy(int col, const QString &text) {
+    FClipboard->Put(text, col == TEntryTable::PasswordColumn);
 }

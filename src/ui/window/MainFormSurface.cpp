@@ -1,10 +1,16 @@
-// The main window's control tree and the look it takes at start-up.
+// The main window's control tree and the look it takes at start-up; its layout passes
+// (the card under the logo, the toolbar row and the table area, recomputed on every
+// resize); and its interface language: the list of codes, the choice at start-up, the
+// switch and the texts put on the window's controls.
 #include "uMainForm.h"
 
+#include "AppException.h"
 #include "FlatPanel.h"
+#include "LanguageChoice.h"
 #include "MainFormMetrics.h"
 #include "TCanvas.h"
 #include "TCardBackdrop.h"
+#include "TCellMenu.h"
 #include "TClipboardGuard.h"
 #include "TEntryEditor.h"
 #include "TEntryGrid.h"
@@ -12,10 +18,14 @@
 #include "TPopupList.h"
 #include "TTableArea.h"
 #include "TToolbar.h"
+#include "TVaultSync.h"
 #include "TWindowFrame.h"
+#include "uAppDialog.h"
+#include "uLocale.h"
 #include "uTheme.h"
 
 #include <QApplication>
+#include <QLabel>
 
 void TMainForm::BuildSurface(const QPixmap &logo) {
     FSurface = NewFlatPanel(this, TAlign::alClient, ThemeBackground);
@@ -99,4 +109,92 @@ void TMainForm::SetupEntryGrid() {
     });
     LayoutGridColumns();
     FEntries.ResetRowCount();
+}
+
+void TMainForm::LayoutSurface() {
+    if (!FBackdrop)
+        return;
+    FBackdrop->Layout();
+    FFrame->Layout();
+    // A press above the card moves the window.
+    FFrame->SetDragLimit(FBackdrop->CardGeometry().top());
+    FTableArea->LayoutStatusBar();
+}
+
+void TMainForm::LayoutToolbar() {
+    if (!FBackdrop)
+        return;
+    const QRect card = FBackdrop->CardGeometry();
+    FLanguageSelector->Layout(card.topLeft() + QPoint(CardRowInset, CardRowInset));
+    FToolbar->Layout(card, FLanguageSelector->geometry().right() + 1);
+}
+
+void TMainForm::LayoutTable() {
+    if (!FBackdrop)
+        return;
+    FTableArea->Layout(FBackdrop->CardGeometry(), FToolbar->Bottom());
+}
+
+void TMainForm::FormResize() {
+    LayoutSurface();
+    LayoutToolbar();
+    LayoutTable();
+    ClampGridTopRow();
+    LayoutGridColumns();
+    grdEntries->repaint();
+}
+
+void TMainForm::FillLanguageList() {
+    FLanguageSelector->SetCodes(LanguageCodes());
+    FLanguageSelector->SetCurrentIndex(int(LanguageCodes().indexOf(FLanguage)));
+}
+
+void TMainForm::ChooseStartupLanguage() {
+    const QStringList &codes = LanguageCodes();
+    FLanguage = codes.value(SelectLanguageIndex(codes, FLanguage));
+    SetCurrentLanguage(FLanguage);
+    SetThemeLanguage(FLanguage);
+}
+
+void TMainForm::ApplyLanguage() {
+    SetCurrentLanguage(FLanguage);
+    SetThemeLanguage(FLanguage);
+    RefreshThemeFonts(this);
+    setWindowTitle(Translate(QStringLiteral("appTitle")));
+    FBackdrop->ApplyLanguage();
+    FLanguageSelector->ApplyLanguage(FLanguage);
+
+    FToolbar->ApplyLanguage();
+
+    {
+        TEntryTable::InternalUpdateScope internalUpdate(FEntries);
+        FEntries.SetCell(TEntryTable::NameColumn, 0, Translate(QStringLiteral("columnSite")));
+        FEntries.SetCell(TEntryTable::LoginColumn, 0, Translate(QStringLiteral("columnLogin")));
+        FEntries.SetCell(TEntryTable::PasswordColumn, 0, Translate(QStringLiteral("fieldPassword")));
+        FEntries.SetCell(TEntryTable::UpdatedColumn, 0, Translate(QStringLiteral("columnUpdated")));
+    }
+    grdEntries->update();
+    FCellMenu->ApplyLanguage();
+    FFrame->ApplyLanguage();
+    FTableArea->ApplyLanguage();
+    FVaultSync->ShowPendingOffer(); // its texts are the window's, not the band's
+
+    LayoutToolbar();
+    LayoutTable();
+    LayoutGridColumns();
+    ClearStatus();
+}
+
+void TMainForm::cbLanguageChange() {
+    NoteActivity();
+    if (FLanguageSelector->CurrentCode().isEmpty())
+        return;
+    FLanguage = FLanguageSelector->CurrentCode();
+    // The new language stays even when settings.ini cannot take it; the user learns why.
+    try {
+        FSettings.Save(FLanguage);
+    } catch (const AppException &failure) {
+        ShowMessageDialog(Translate(QStringLiteral("appTitle")), failure.Message());
+    }
+    ApplyLanguage();
 }

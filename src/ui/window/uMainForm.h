@@ -1,11 +1,12 @@
-// The program's one window. It owns the program's state: the master passphrase, the file
-// paths, the entry table and the settings, and it places its pieces (window frame, card
-// with the logo, toolbar, language selector, table area with the entry grid and its band,
-// grid edit session, cell menu) and answers them. Creating it runs the whole start-up
-// (settings, language, passphrase, unlock); it is shown only when StartupOk. Its methods
-// are spread over files by concern (MainForm<Concern>.cpp): surface, layout, language,
-// keyboard, grid, cell menu (with copying), lifecycle, lock, passphrase, vault, sync and
-// settings.
+// The program's one window. It owns the program's state: the open vault, the file paths
+// and the entry table, and it builds its pieces (window frame, card with the logo,
+// toolbar, language selector, table area with the entry grid and its band, grid edit
+// session, cell menu, shared-vault watch, settings, vault writer, auto-lock) and wires
+// them. Creating it runs the whole start-up (settings, language, passphrase, unlock); it
+// is shown only when StartupOk. Its methods are spread over files by concern
+// (MainForm<Concern>.cpp): lifecycle; surface (with layout and language); keyboard (with
+// Find); grid (with the cell menu and copying); unlock (lock and passphrase); vault
+// (saving, the auto-lock and the shared vault).
 #pragma once
 
 #include "TAutoLock.h"
