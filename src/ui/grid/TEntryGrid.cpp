@@ -89,6 +89,14 @@ int TEntryGrid::MaxTopRow() const {
     return std::max(FirstTopRow(), RowCount() - shown);
 }
 
+void TEntryGrid::ClampTopRow() {
+    if (RowCount() <= TEntryTable::FixedRows || FDefaultRowHeight <= 0)
+        return;
+    // Rows under the footer band do not count as in view.
+    if (RowBandHeight() > 0 && TopRow() > MaxTopRow())
+        SetTopRow(MaxTopRow());
+}
+
 void TEntryGrid::SetTopRow(int row) {
     row = std::clamp(row, TEntryTable::FixedRows, std::max(TEntryTable::FixedRows, FTable.SpacerRow()));
     if (row == FTopRow)

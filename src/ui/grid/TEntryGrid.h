@@ -89,6 +89,8 @@ public:
     // the last row at the band's end.
     [[nodiscard]] static int FirstTopRow() { return TEntryTable::FixedRows; }
     [[nodiscard]] int MaxTopRow() const;
+    // Scrolls back when the top row is past MaxTopRow, after a resize or a tidy-up.
+    void ClampTopRow();
 
     // The focused cell; it starts at the first data cell.
     [[nodiscard]] int Col() const { return FCol; }

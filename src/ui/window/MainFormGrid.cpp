@@ -12,6 +12,7 @@
 #include "DrawIcon.h"
 #include "PasswordGenerator.h"
 #include "ScopedWipe.h"
+#include "TAutoLock.h"
 #include "TCanvas.h"
 #include "TCellMenu.h"
 #include "TClipboardGuard.h"
@@ -114,28 +115,16 @@ void TMainForm::LayoutGridColumns() {
     grdEntries->SetColWidth(TEntryTable::UpdatedColumn, w - site - login - password);
 }
 
-void TMainForm::ClampGridTopRow() {
-    if (!grdEntries || grdEntries->RowCount() <= TEntryTable::FixedRows || grdEntries->DefaultRowHeight() <= 0)
-        return;
-    // Rows under the footer band do not count as in view.
-    if (grdEntries->RowBandHeight() > 0 && grdEntries->TopRow() > grdEntries->MaxTopRow())
-        grdEntries->SetTopRow(grdEntries->MaxTopRow());
-}
-
 void TMainForm::PostGridRefresh() {
     // Queued, so that the fix-up runs after the grid has finished its own move.
     QMetaObject::invokeMethod(this, &TMainForm::WMGridRefresh, Qt::QueuedConnection);
 }
 
 void TMainForm::WMGridRefresh() {
-    ClampGridTopRow();
+    grdEntries->ClampTopRow();
     // Asked for, not forced: keys that arrive faster than the screen refreshes share one
     // paint instead of each waiting for its own.
     grdEntries->update();
-}
-
-void TMainForm::CommitPendingEdit() {
-    FEntryEditor->CommitPendingEdit();
 }
 
 bool TMainForm::grdEntriesKeyDown(const QKeyEvent &event) {
@@ -207,12 +196,12 @@ void TMainForm::grdEntriesMouseDown(Qt::MouseButton button, QPoint point) {
 }
 
 void TMainForm::miCopyCellClick() {
-    NoteActivity();
+    FAutoLock->Note();
     CopyCurrentCell();
 }
 
 void TMainForm::miEditCellClick() {
-    NoteActivity();
+    FAutoLock->Note();
     if (grdEntries->Col() == TEntryTable::UpdatedColumn)
         return;
     grdEntries->setFocus();
@@ -220,16 +209,16 @@ void TMainForm::miEditCellClick() {
 }
 
 void TMainForm::miDeleteCellClick() {
-    NoteActivity();
+    FAutoLock->Note();
     FEntryEditor->CommitPendingEdit();
     if (!FEntryEditor->ClearCurrentCell())
         return;
-    ClearStatus();
+    FTableArea->ClearStatus();
     FTableArea->Band().Announce(Translate(QStringLiteral("cellCleared")));
 }
 
 void TMainForm::miGeneratePasswordClick() {
-    NoteActivity();
+    FAutoLock->Note();
     FEntryEditor->CommitPendingEdit();
     const int row = grdEntries->Row();
     if (!FEntries.IsEditableRow(row) || grdEntries->Col() != TEntryTable::PasswordColumn)
@@ -246,7 +235,7 @@ void TMainForm::miGeneratePasswordClick() {
     WipeText(password);
     FEntries.RefreshStamp(row);
     grdEntries->InvalidateRow(row);
-    ClearStatus();
+    FTableArea->ClearStatus();
     grdEntries->setFocus();
     FTableArea->Band().Announce(Translate(QStringLiteral("passwordGenerated")));
 }

@@ -8,6 +8,7 @@
 // grid's veto.
 #include "uMainForm.h"
 
+#include "TAutoLock.h"
 #include "TCellMenu.h"
 #include "TEntryEditor.h"
 #include "TEntryGrid.h"
@@ -79,30 +80,30 @@ void TMainForm::BuildTableBand() {
     connect(field, &TFindField::cancelled, this, &TMainForm::EndFind);
     auto *findShortcut = new QShortcut(QKeySequence::Find, this);
     connect(findShortcut, &QShortcut::activated, this, [this, field] {
-        NoteActivity();
+        FAutoLock->Note();
         field->setFocus(Qt::ShortcutFocusReason);
         field->selectAll();
     });
 }
 
 void TMainForm::FindTextChanged(const QString &text) {
-    NoteActivity();
+    FAutoLock->Note();
     // An open edit belongs to the rows as they are now.
-    CommitPendingEdit();
+    FEntryEditor->CommitPendingEdit();
     FTableArea->ShowFindResult(text);
-    ClampGridTopRow();
+    grdEntries->ClampTopRow();
     grdEntries->update();
 }
 
 void TMainForm::GoToFirstMatch() {
-    NoteActivity();
+    FAutoLock->Note();
     if (FEntries.EntryCount() == 0)
         return;
     grdEntries->GoToCell(grdEntries->Col(), TEntryTable::FixedRows);
 }
 
 void TMainForm::EndFind() {
-    NoteActivity();
+    FAutoLock->Note();
     // Clearing the field shows every row with the focus on its entry (FindTextChanged).
     FTableArea->Band().FindField()->clear();
     grdEntries->GoToCell(grdEntries->Col(), grdEntries->Row());

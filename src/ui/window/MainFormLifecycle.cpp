@@ -10,6 +10,7 @@
 #include "TLanguageSelector.h"
 #include "TPanel.h"
 #include "TPopupList.h"
+#include "TTableArea.h"
 #include "TVaultSync.h"
 #include "TVaultWriter.h"
 #include "TWindowFrame.h"
@@ -113,7 +114,7 @@ void TMainForm::FormCreate() {
     LayoutTable();
     LayoutGridColumns();
     FAutoLock->Arm();
-    ClearStatus();
+    FTableArea->ClearStatus();
     // The table has the keyboard first, not the toolbar ahead of it in the Tab order.
     grdEntries->setFocus();
     FStartupOutcome = TStartupOutcome::Opened;

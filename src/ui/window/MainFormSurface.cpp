@@ -8,6 +8,7 @@
 #include "FlatPanel.h"
 #include "LanguageChoice.h"
 #include "MainFormMetrics.h"
+#include "TAutoLock.h"
 #include "TCanvas.h"
 #include "TCardBackdrop.h"
 #include "TCellMenu.h"
@@ -105,7 +106,7 @@ void TMainForm::SetupEntryGrid() {
     FEntryEditor = new TEntryEditor(*grdEntries, FEntries);
     connect(FEntryEditor, &TEntryEditor::sortedByUser, this, [this] {
         FSortedByUser = true;
-        ClearStatus();
+        FTableArea->ClearStatus();
     });
     LayoutGridColumns();
     FEntries.ResetRowCount();
@@ -139,7 +140,7 @@ void TMainForm::FormResize() {
     LayoutSurface();
     LayoutToolbar();
     LayoutTable();
-    ClampGridTopRow();
+    grdEntries->ClampTopRow();
     LayoutGridColumns();
     grdEntries->repaint();
 }
@@ -182,11 +183,11 @@ void TMainForm::ApplyLanguage() {
     LayoutToolbar();
     LayoutTable();
     LayoutGridColumns();
-    ClearStatus();
+    FTableArea->ClearStatus();
 }
 
 void TMainForm::cbLanguageChange() {
-    NoteActivity();
+    FAutoLock->Note();
     if (FLanguageSelector->CurrentCode().isEmpty())
         return;
     FLanguage = FLanguageSelector->CurrentCode();

@@ -6,6 +6,8 @@
 
 #include "EntryDocument.h"
 #include "NewPassphraseRules.h"
+#include "TAutoLock.h"
+#include "TEntryEditor.h"
 #include "TEntryGrid.h"
 #include "TTableArea.h"
 #include "TVaultSync.h"
@@ -147,7 +149,7 @@ bool TMainForm::UnlockVault() {
 }
 
 void TMainForm::btnChangeMasterClick() {
-    NoteActivity();
+    FAutoLock->Note();
     ChangeMasterPassword();
 }
 
@@ -169,7 +171,7 @@ bool TMainForm::ChangeMasterPassword() {
     // The table is written as it stands: no pending edit is committed, nothing is tidied;
     // unless another computer's changes come in, which move the rows under the editor.
     if (FVault->ChangedOnDisk())
-        CommitPendingEdit();
+        FEntryEditor->CommitPendingEdit();
     TEntryList entries = FEntries.Entries();
     ScopedPasswordsWipe wipeEntries(entries);
     EntryMergeReport report;

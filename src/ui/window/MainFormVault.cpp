@@ -22,18 +22,10 @@
 #include <QLabel>
 #include <QTimer>
 
-void TMainForm::NoteActivity() {
-    FAutoLock->Note();
-}
-
-void TMainForm::ClearStatus() {
-    FTableArea->ClearStatus();
-}
-
 void TMainForm::TidyTable() {
     FEntries.TidyTable();
     grdEntries->update();
-    ClearStatus();
+    FTableArea->ClearStatus();
 }
 
 TMainForm::TSaveOutcome TMainForm::SaveVault() {
@@ -66,14 +58,14 @@ TMainForm::TSaveOutcome TMainForm::SaveVault() {
 }
 
 TMainForm::TSaveOutcome TMainForm::SaveTable() {
-    NoteActivity();
-    CommitPendingEdit();
+    FAutoLock->Note();
+    FEntryEditor->CommitPendingEdit();
     TidyTable();
     return SaveVault();
 }
 
 bool TMainForm::ConfirmCloseWithChanges() {
-    CommitPendingEdit();
+    FEntryEditor->CommitPendingEdit();
     TEntryList entries = FEntries.Entries();
     ScopedPasswordsWipe wipeEntries(entries);
     if (!FVault->IsModified(entries))
@@ -93,8 +85,8 @@ void TMainForm::btnSaveClick() {
 }
 
 void TMainForm::btnDeleteClick() {
-    NoteActivity();
-    CommitPendingEdit();
+    FAutoLock->Note();
+    FEntryEditor->CommitPendingEdit();
     const int row = grdEntries->Row();
     if (!FEntries.IsDataRow(row))
         return;
@@ -115,7 +107,7 @@ void TMainForm::btnLockClick() {
 }
 
 void TMainForm::btnAboutClick() {
-    NoteActivity();
+    FAutoLock->Note();
     ShowAboutForm(this, FVault->VaultPath());
 }
 
@@ -137,9 +129,9 @@ void TMainForm::CloseForAutoLock() {
 void TMainForm::BuildVaultSync() {
     TVaultSync::THost host;
     host.Unsaved = [this] { return FTableArea->HasUnsavedChanges() || FEntryEditor->HasPendingEdit(); };
-    host.CommitPendingEdit = [this] { CommitPendingEdit(); };
-    host.SaveTable = [this] { return SaveTable(); };
-    host.ShowEntriesKeepingView = [this](const TEntryList &entries) { ShowEntriesKeepingView(entries); };
+    host.CommitEdit = [this] { FEntryEditor->CommitPendingEdit(); };
+    host.Save = [this] { return SaveTable(); };
+    host.ShowEntries = [this](const TEntryList &entries) { ShowEntriesKeepingView(entries); };
     host.MarkTableSaved = [this] { FTableArea->SetSavedVersion(FEntries.ContentVersion()); };
     host.RefreshBand = [this] { FTableArea->RefreshBand(); };
     host.NoteSaved = [this] { FTableArea->NoteSaved(FEntries.ContentVersion()); };
@@ -169,7 +161,7 @@ void TMainForm::ShowEntriesKeepingView(const TEntryList &entries) {
         }
     }
     grdEntries->FocusColumnThenRow(col, focusRow);
-    ClampGridTopRow();
+    grdEntries->ClampTopRow();
     grdEntries->KeepFocusInEditableRows();
     grdEntries->update();
     FTableArea->RefreshBand();

@@ -116,7 +116,7 @@ void TVaultSync::ReloadChangedVault() {
 
 void TVaultSync::ShowVaultEntries(const TEntryList &entries) {
     KeepBase(entries);
-    FHost.ShowEntriesKeepingView(entries);
+    FHost.ShowEntries(entries);
     // The user's sort may order them otherwise than the file: that order is not saved yet.
     TEntryList shown = FEntries.Entries();
     ScopedPasswordsWipe wipeShown(shown);
@@ -207,7 +207,7 @@ TSaveOutcome TVaultSync::MergeWithDisk(TEntryList &entries, EntryMergeReport &re
 }
 
 void TVaultSync::ShowMergedSave(const TEntryList &entries, const EntryMergeReport &report) {
-    FHost.ShowEntriesKeepingView(entries);
+    FHost.ShowEntries(entries);
     FHost.NoteSaved();
     if (!report.IsEmpty())
         ShowMessageDialog(Translate(QStringLiteral("appTitle")),

@@ -31,12 +31,12 @@ public:
     struct THost {
         // Typing or an edit not in the vault yet.
         std::function<bool()> Unsaved;
-        std::function<void()> CommitPendingEdit;
+        std::function<void()> CommitEdit;
         // The window's Save: the open edit committed, the table tidied, the vault written.
-        std::function<TSaveOutcome()> SaveTable;
+        std::function<TSaveOutcome()> Save;
         // Puts entries into the table in place of its own, keeping the focused entry, the
         // sort and the find text.
-        std::function<void(const TEntryList &)> ShowEntriesKeepingView;
+        std::function<void(const TEntryList &)> ShowEntries;
         // The table as it stands is what the vault holds, without telling the user.
         std::function<void()> MarkTableSaved;
         std::function<void()> RefreshBand;

@@ -54,12 +54,12 @@ void TVaultSync::ShowPendingOffer() {
 
 void TVaultSync::OpenWithOtherPassphrase() {
     FAutoLock->Note();
-    FHost.CommitPendingEdit();
+    FHost.CommitEdit();
     const QString &vaultPath = FVault->VaultPath();
     // The copies alone go into the vault as it is on disk: the window's changes are saved
     // first. A vault under the other passphrase takes them in by the merge below.
     const bool vaultWaits = FUnopenedVault.has_value();
-    if (!vaultWaits && FHost.Unsaved() && FHost.SaveTable() != TSaveOutcome::Saved)
+    if (!vaultWaits && FHost.Unsaved() && FHost.Save() != TSaveOutcome::Saved)
         return;
     const QString caption = Translate(QStringLiteral("openOtherPassphrase"));
     QString passphrase;

@@ -76,9 +76,6 @@ public:
     void btnLockClick();
     void btnAboutClick();
 
-    // Leaves any cell editing and commits the edit's pending change (TEntryEditor).
-    void CommitPendingEdit();
-
     [[nodiscard]] TEntryTable &Entries() { return FEntries; }
 
 protected:
@@ -108,8 +105,6 @@ private:
     // Asks about changes the vault file does not hold yet; true when the window may close.
     [[nodiscard]] bool ConfirmCloseWithChanges();
     void TidyTable();
-    void ClearStatus();
-    void NoteActivity();
     void CloseForAutoLock();
 
     // A vault shared with other computers: the piece that watches and merges, answered.
@@ -162,7 +157,6 @@ private:
     bool grdEntriesKeyDown(const QKeyEvent &event);
     void grdEntriesMouseWheel();
     void LayoutGridColumns();
-    void ClampGridTopRow();
     // Runs WMGridRefresh once the current event is done.
     void PostGridRefresh();
     void WMGridRefresh();
