@@ -142,6 +142,17 @@ void TEntryEditor::DiscardPendingEdit() {
     FPendingEditRow = -1;
 }
 
+bool TEntryEditor::FocusedOnPassword() const {
+    return FTable.IsEditableRow(FGrid.Row()) && FGrid.Col() == TEntryTable::PasswordColumn;
+}
+
+void TEntryEditor::PutPassword(const QString &password) {
+    const int row = FGrid.Row();
+    FTable.SetRowPassword(row, password);
+    FTable.RefreshStamp(row);
+    FGrid.InvalidateRow(row);
+}
+
 bool TEntryEditor::ClearCurrentCell() {
     const int row = FGrid.Row();
     if (!FTable.ClearCell(FGrid.Col(), row))

@@ -27,6 +27,10 @@ public:
     [[nodiscard]] bool HasPendingEdit() const { return FPendingEditChange; }
     // Empties the focused cell, as the cell menu's delete does; false when it held nothing.
     bool ClearCurrentCell();
+    // The focus is on the password of an editable row, where a generated password may go.
+    [[nodiscard]] bool FocusedOnPassword() const;
+    // Puts password into the focused password cell as a typed change would: a fresh stamp.
+    void PutPassword(const QString &password);
     // A header click, Ctrl+1 to Ctrl+4 or a screen reader's press on a header.
     void SortByColumn(int col);
 

@@ -220,8 +220,7 @@ void TMainForm::miDeleteCellClick() {
 void TMainForm::miGeneratePasswordClick() {
     FAutoLock->Note();
     FEntryEditor->CommitPendingEdit();
-    const int row = grdEntries->Row();
-    if (!FEntries.IsEditableRow(row) || grdEntries->Col() != TEntryTable::PasswordColumn)
+    if (!FEntryEditor->FocusedOnPassword())
         return;
     QByteArray generated;
     QString errorText;
@@ -231,10 +230,8 @@ void TMainForm::miGeneratePasswordClick() {
     }
     QString password = QString::fromLatin1(generated);
     WipeBytes(generated);
-    FEntries.SetRowPassword(row, password);
+    FEntryEditor->PutPassword(password);
     WipeText(password);
-    FEntries.RefreshStamp(row);
-    grdEntries->InvalidateRow(row);
     FTableArea->ClearStatus();
     grdEntries->setFocus();
     FTableArea->Band().Announce(Translate(QStringLiteral("passwordGenerated")));
