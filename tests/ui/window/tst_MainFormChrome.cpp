@@ -2,6 +2,7 @@
 // (offscreen, where the window system moves and resizes nothing, so the window's own
 // fallback does): caption buttons, moving and resizing, the toolbar backs, switching the
 // language and what the switch changes.
+#include "DesignedLayout.h"
 #include "DialogTestSupport.h"
 #include "ModalAnswerer.h"
 #include "TEntryGrid.h"
@@ -21,6 +22,7 @@
 #include <memory>
 
 namespace {
+using namespace DesignedLayout;
 
 // A first run in a folder with the shipped catalog, the window shown at the design size.
 class ChromeFixture {
@@ -50,6 +52,9 @@ private:
     ModalAnswerer FAnswerer;
     std::unique_ptr<TMainForm> FForm;
 };
+
+// The centre of a caption button: its glyph is drawn around it.
+constexpr QPoint GlyphCentre(CaptionButtonSize.width() / 2, CaptionButtonSize.height() / 2);
 
 QColor PixelOf(QWidget *widget, QPoint point) {
     return Snapshot(widget).pixelColor(point);
@@ -94,9 +99,9 @@ void tst_MainFormChrome::captionButtonsLightUnderThePointer() {
         QTest::mouseMove(&fixture.Form(), QPoint(600, 300));
         QTRY_COMPARE(PixelOf(button, QPoint(2, 2)), ThemeBackground);
     }
-    // The close glyph's strokes start at (cx - 5, cy - 4): 18, 11 for a 46 x 30 button.
-    QCOMPARE(PixelOf(fixture.Child("FWinClose"), QPoint(18, 11)), ThemeText);
-    QCOMPARE(fixture.Child("FWinClose")->geometry(), QRect(1240 - 54, 8, 46, 30));
+    // The close glyph's strokes start at (cx - 5, cy - 4).
+    QCOMPARE(PixelOf(fixture.Child("FWinClose"), GlyphCentre + QPoint(-5, -4)), ThemeText);
+    QCOMPARE(fixture.Child("FWinClose")->geometry(), CaptionButtonFor(DesignWindowSize.width(), 0));
 }
 
 void tst_MainFormChrome::maximizeTwiceRestores() {
@@ -104,16 +109,17 @@ void tst_MainFormChrome::maximizeTwiceRestores() {
     const QRect normal = fixture.Form().geometry();
     auto *maximize = fixture.Child("FWinMax");
     // Not maximized: one square from (cx - 5, cy - 4); nothing at the restore glyph's corner.
-    QCOMPARE(PixelOf(maximize, QPoint(18, 11)), ThemeText);
-    QCOMPARE(PixelOf(maximize, QPoint(21, 10)), ThemeBackground);
+    const QPoint backSquare = GlyphCentre + QPoint(-2, -5);
+    QCOMPARE(PixelOf(maximize, GlyphCentre + QPoint(-5, -4)), ThemeText);
+    QCOMPARE(PixelOf(maximize, backSquare), ThemeBackground);
     QTest::mouseClick(maximize, Qt::LeftButton);
     QTRY_VERIFY(fixture.Form().isMaximized());
-    QTRY_COMPARE(PixelOf(maximize, QPoint(21, 10)), ThemeText); // the back square of the two
-    QCOMPARE(PixelOf(maximize, QPoint(18, 13)), ThemeText);     // the front square
+    QTRY_COMPARE(PixelOf(maximize, backSquare), ThemeText);               // the back square of the two
+    QCOMPARE(PixelOf(maximize, GlyphCentre + QPoint(-5, -2)), ThemeText); // the front square
     QTest::mouseClick(maximize, Qt::LeftButton);
     QTRY_VERIFY(!fixture.Form().isMaximized());
     QTRY_COMPARE(fixture.Form().geometry(), normal);
-    QTRY_COMPARE(PixelOf(maximize, QPoint(21, 10)), ThemeBackground);
+    QTRY_COMPARE(PixelOf(maximize, backSquare), ThemeBackground);
 }
 
 void tst_MainFormChrome::closeButtonClosesTheWindow() {
@@ -125,7 +131,7 @@ void tst_MainFormChrome::closeButtonClosesTheWindow() {
 void tst_MainFormChrome::dragAboveTheCardMovesTheWindow() {
     ChromeFixture fixture;
     const QRect before = fixture.Form().geometry();
-    // The band above the card (which starts at 16) drags; a right press does not.
+    // The band above the card (CardMargin high) drags; a right press does not.
     DragFrom(&fixture.Form(), QPoint(400, 10), QPoint(30, 20), Qt::RightButton);
     QCOMPARE(fixture.Form().geometry(), before);
     DragFrom(&fixture.Form(), QPoint(400, 10), QPoint(30, 20));
@@ -149,11 +155,11 @@ void tst_MainFormChrome::edgesResizeDownToTheMinimum() {
     DragFrom(&fixture.Form(), QPoint(2, 2), QPoint(-10, -20));
     QTRY_COMPARE(fixture.Form().geometry(), before.adjusted(-10, -20, 40, 0));
     const QRect grown = fixture.Form().geometry();
-    // Dragging the bottom-right corner far inward stops at 900 x 540.
+    // Dragging the bottom-right corner far inward stops at the minimum size.
     DragFrom(&fixture.Form(), QPoint(grown.width() - 2, grown.height() - 2), QPoint(-800, -500));
-    QTRY_COMPARE(fixture.Form().geometry(), QRect(grown.topLeft(), QSize(900, 540)));
-    // The frame follows: the close button still ends 8 pixels from the right edge.
-    QCOMPARE(fixture.Child("FWinClose")->geometry().right() + 1, 900 - 8);
+    QTRY_COMPARE(fixture.Form().geometry(), QRect(grown.topLeft(), MinimumWindowSize));
+    // The frame follows: the close button still ends its inset from the right edge.
+    QCOMPARE(fixture.Child("FWinClose")->geometry().right() + 1, MinimumWindowSize.width() - CaptionButtonInset);
 }
 
 void tst_MainFormChrome::cursorFollowsTheResizeZones() {
@@ -180,9 +186,9 @@ void tst_MainFormChrome::oneToolbarBackLitAtATime() {
     PointAt(&fixture.Form(), remove);
     QTRY_COMPARE(PixelOf(remove, QPoint(remove->width() / 2, 3)), ThemeAccent);
     QCOMPARE(PixelOf(save, top), ThemeControl);
-    // Each back covers its button with 2 pixels to spare on every side.
-    QCOMPARE(save->geometry(), fixture.Child("btnSave")->geometry().adjusted(-2, -2, 2, 2));
-    QCOMPARE(save->height(), 47);
+    // Each back covers its button with room to spare on every side.
+    QCOMPARE(save->geometry(), ToolbarBackOf(fixture.Child("btnSave")->geometry()));
+    QCOMPARE(save->height(), ToolbarButtonHeight + 2 * ToolbarBackOverlap);
 }
 
 void tst_MainFormChrome::backClickRunsTheButtonsAction() {
@@ -199,12 +205,13 @@ void tst_MainFormChrome::emptyCaptionCentresTheIcon() {
     auto *back = fixture.Child("btnAboutBack");
     button->setText(QString());
     const QImage image = Snapshot(back);
-    // The info circle is inscribed in 16 x 16 around x0 + 8 with x0 = (W - 16) / 2.
-    const int cx = (back->width() - 16) / 2 + 8;
+    // The info circle is inscribed in the icon's cell, which starts at (W - cell) / 2.
+    const int radius = ToolbarIconCell / 2;
+    const int cx = (back->width() - ToolbarIconCell) / 2 + radius;
     const int cy = back->height() / 2;
     QCOMPARE(image.pixelColor(cx, cy - 4), ThemeText); // the dot
-    QVERIFY(image.pixelColor(cx - 8, cy) != ThemeControl);
-    QVERIFY(image.pixelColor(cx + 8, cy) != ThemeControl);
+    QVERIFY(image.pixelColor(cx - radius, cy) != ThemeControl);
+    QVERIFY(image.pixelColor(cx + radius, cy) != ThemeControl);
     QCOMPARE(image.pixelColor(cx + 20, cy), ThemeControl); // no caption after it
 }
 
@@ -214,15 +221,16 @@ void tst_MainFormChrome::selectorHighlightsAndSwitches() {
     auto *menu = fixture.Child("FLanguageMenuBack");
     QCOMPARE(fixture.Child<QLabel>("FLanguageText")->text(), QStringLiteral("esp"));
     QCOMPARE(list->Items().size(), 7);
-    QCOMPARE(menu->geometry(), QRect(16 + 24 + 118, 16 + 24 + 73, 156, 226));
-    QCOMPARE(list->geometry(), menu->geometry().adjusted(1, 8, -1, -8));
+    QCOMPARE(menu->geometry(), LanguageMenuInCard(7).translated(CardFor(DesignWindowSize).topLeft()));
+    QCOMPARE(list->geometry(), menu->geometry().adjusted(LanguageMenuBorder, LanguageMenuPadding, -LanguageMenuBorder,
+                                                         -LanguageMenuPadding));
 
     // The arrow opens and closes it; opening highlights the current language.
     QTest::mouseClick(fixture.Child("FLanguageArrow"), Qt::LeftButton);
     QVERIFY(menu->isVisible() && list->isVisible());
     QCOMPARE(list->ItemIndex(), 5);
-    QCOMPARE(PixelOf(list, QPoint(4, 5 * 30 + 15)), ThemeSelection);
-    QCOMPARE(PixelOf(list, QPoint(4, 4 * 30 + 15)), ThemeControl);
+    QCOMPARE(PixelOf(list, QPoint(4, 5 * LanguageMenuRowHeight + 15)), ThemeSelection);
+    QCOMPARE(PixelOf(list, QPoint(4, 4 * LanguageMenuRowHeight + 15)), ThemeControl);
     QTest::mouseClick(fixture.Child("FLanguageArrow"), Qt::LeftButton);
     QVERIFY(!menu->isVisible() && !list->isVisible());
 
@@ -232,14 +240,15 @@ void tst_MainFormChrome::selectorHighlightsAndSwitches() {
     QTest::mousePress(fixture.Child("FPreviewCard"), Qt::LeftButton, Qt::NoModifier, QPoint(700, 400));
     QVERIFY(!list->isVisible());
 
-    // The highlight follows the pointer: y = 95 is item 3, "cn"; a click switches to it.
+    // The highlight follows the pointer: 5 pixels into item 3 is "cn"; a click switches to it.
     QTest::mouseClick(fixture.Child("FLanguageBack"), Qt::LeftButton);
     QTest::mouseMove(list, QPoint(20, 0));
     QCOMPARE(list->ItemIndex(), 0);
-    QTest::mouseMove(list, QPoint(20, 95));
+    const int inCn = 3 * LanguageMenuRowHeight + 5;
+    QTest::mouseMove(list, QPoint(20, inCn));
     QCOMPARE(list->ItemIndex(), 3);
-    QCOMPARE(PixelOf(list, QPoint(4, 95)), ThemeSelection);
-    QTest::mouseClick(list, Qt::LeftButton, Qt::NoModifier, QPoint(20, 95));
+    QCOMPARE(PixelOf(list, QPoint(4, inCn)), ThemeSelection);
+    QTest::mouseClick(list, Qt::LeftButton, Qt::NoModifier, QPoint(20, inCn));
     QVERIFY(!list->isVisible());
     QCOMPARE(fixture.Child<QComboBox>("cbLanguage")->currentText(), QStringLiteral("cn"));
     QCOMPARE(fixture.Child<QLabel>("FLanguageText")->text(), QStringLiteral("cn"));
@@ -250,8 +259,8 @@ void tst_MainFormChrome::switchChangesEveryText() {
     QCOMPARE(fixture.Child<TSpeedButton>("btnSave")->text(), ToolbarCaptionIndent + QStringLiteral("Save"));
     QTest::mouseClick(fixture.Child("FLanguageBack"), Qt::LeftButton);
     auto *list = fixture.Child<TOwnerDrawList>("FLanguageList");
-    QTest::mouseMove(list, QPoint(20, 2 * 30 + 5));
-    QTest::mouseClick(list, Qt::LeftButton, Qt::NoModifier, QPoint(20, 2 * 30 + 5));
+    QTest::mouseMove(list, QPoint(20, 2 * LanguageMenuRowHeight + 5));
+    QTest::mouseClick(list, Qt::LeftButton, Qt::NoModifier, QPoint(20, 2 * LanguageMenuRowHeight + 5));
 
     // settings.ini has the new language at once, before the program ends.
     QVERIFY(ReadAll(fixture.Folder().SettingsPath()).contains("language=de"));
@@ -278,8 +287,8 @@ void tst_MainFormChrome::failedSettingsWriteIsShownAndTheSwitchStays() {
     fixture.Answerer().SetSteps({ModalAnswerer::Enter()});
     QTest::mouseClick(fixture.Child("FLanguageBack"), Qt::LeftButton);
     auto *list = fixture.Child<TOwnerDrawList>("FLanguageList");
-    QTest::mouseMove(list, QPoint(20, 4 * 30 + 5));
-    QTest::mouseClick(list, Qt::LeftButton, Qt::NoModifier, QPoint(20, 4 * 30 + 5));
+    QTest::mouseMove(list, QPoint(20, 4 * LanguageMenuRowHeight + 5));
+    QTest::mouseClick(list, Qt::LeftButton, Qt::NoModifier, QPoint(20, 4 * LanguageMenuRowHeight + 5));
     QCOMPARE(fixture.Answerer().Seen().size(), 1);
     QVERIFY2(fixture.Answerer().Seen().first().contains(QStringLiteral("settings.ini")),
              qPrintable(fixture.Answerer().Seen().first()));
@@ -303,7 +312,7 @@ void tst_MainFormChrome::toolbarFitsInEveryLanguage_data() {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QSize>("size");
     for (const char *code : {"ru", "en", "de", "cn", "it", "esp", "jp"})
-        for (const QSize size : {QSize(900, 540), QSize(1240, 620)})
+        for (const QSize size : {MinimumWindowSize, DesignWindowSize})
             QTest::addRow("%s %dx%d", code, size.width(), size.height()) << QString::fromLatin1(code) << size;
 }
 

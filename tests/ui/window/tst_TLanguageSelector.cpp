@@ -1,6 +1,7 @@
 // The language selector on a bare surface, without the window or a vault: the box in the
 // card's row, the drop-down it opens with the current code lit, a choice, and the label
 // and arrow that open it as the box does, and the keys that open it with its focus ring.
+#include "DesignedLayout.h"
 #include "DialogTestSupport.h"
 #include "TLanguageSelector.h"
 #include "TOwnerDrawList.h"
@@ -12,9 +13,16 @@
 #include <QTest>
 
 namespace {
+using namespace DesignedLayout;
 
 const QStringList Codes{"ru", "en", "de", "cn", "it", "esp", "jp"};
+// Where the test lays out the card's top row.
 const QPoint Origin(40, 40);
+
+// A place in the card, for a top row laid out from Origin.
+QRect InRow(const QRect &inCard) {
+    return inCard.translated(Origin - CardRowOrigin);
+}
 
 struct TSelectorFixture {
     TSelectorFixture() {
@@ -56,10 +64,10 @@ private slots:
 
 void tst_TLanguageSelector::placesItsParts() {
     TSelectorFixture fixture;
-    QCOMPARE(fixture.FSelector->geometry(), QRect(Origin + QPoint(118, 22), QSize(156, 47)));
+    QCOMPARE(fixture.FSelector->geometry(), InRow(LanguageBoxInCard));
     QCOMPARE(fixture.Child<QLabel>("FLanguageText")->text(), QStringLiteral("de"));
-    QCOMPARE(fixture.Child("FLanguageMenuBack")->geometry(), QRect(Origin + QPoint(118, 73), QSize(156, 7 * 30 + 16)));
-    QVERIFY(fixture.FSelector->Covers(Origin + QPoint(118, 22)));
+    QCOMPARE(fixture.Child("FLanguageMenuBack")->geometry(), InRow(LanguageMenuInCard(int(Codes.size()))));
+    QVERIFY(fixture.FSelector->Covers(InRow(LanguageBoxInCard).topLeft()));
     QVERIFY2(!fixture.FSelector->Covers(Origin + QPoint(130, 100)), "a closed drop-down covers nothing");
     QCOMPARE(fixture.FSelector->Controls().size(), 4);
 }
@@ -78,7 +86,7 @@ void tst_TLanguageSelector::opensOnTheCurrentCode() {
     QVERIFY(fixture.FSelector->MenuOpen());
     auto *list = fixture.Child<TOwnerDrawList>("FLanguageList");
     QCOMPARE(list->ItemIndex(), 2);
-    QCOMPARE(Snapshot(list).pixelColor(4, 2 * 30 + 15), ThemeSelection);
+    QCOMPARE(Snapshot(list).pixelColor(4, 2 * LanguageMenuRowHeight + 15), ThemeSelection);
     QVERIFY(fixture.FSelector->Covers(Origin + QPoint(130, 100)));
     ClickChild(&fixture.FSurface, qPrintable(clicked));
     QVERIFY(!fixture.FSelector->MenuOpen());
@@ -89,8 +97,8 @@ void tst_TLanguageSelector::choiceIsEmitted() {
     QSignalSpy chosen(fixture.FSelector, &TLanguageSelector::languageChosen);
     ClickChild(&fixture.FSurface, "FLanguageBack");
     auto *list = fixture.Child<TOwnerDrawList>("FLanguageList");
-    QTest::mouseMove(list, QPoint(20, 5 * 30 + 5));
-    QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(20, 5 * 30 + 5));
+    QTest::mouseMove(list, QPoint(20, 5 * LanguageMenuRowHeight + 5));
+    QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(20, 5 * LanguageMenuRowHeight + 5));
     QCOMPARE(chosen.size(), 1);
     QCOMPARE(fixture.FSelector->CurrentCode(), QStringLiteral("esp"));
     QVERIFY(!fixture.FSelector->MenuOpen());

@@ -3,6 +3,7 @@
 // focus ring, the icons-only fit with the captions as tooltips, and what a screen reader
 // reads of the buttons.
 #include "Accessibility.h"
+#include "DesignedLayout.h"
 #include "DialogTestSupport.h"
 #include "TSpeedButton.h"
 #include "TToolbar.h"
@@ -16,14 +17,15 @@
 #include <QTest>
 
 namespace {
+using namespace DesignedLayout;
 
 struct TToolbarFixture {
-    explicit TToolbarFixture(int cardWidth = 1208) {
-        FSurface.resize(cardWidth + 32, 300);
+    explicit TToolbarFixture(int cardWidth = CardFor(DesignWindowSize).width()) {
+        FSurface.resize(cardWidth + 2 * CardMargin, 300);
         FToolbar = new TToolbar(&FSurface);
         FToolbar->ApplyLook();
         FToolbar->ApplyLanguage();
-        FToolbar->Layout(Card(), Card().left() + 298);
+        FToolbar->Layout(Card(), SelectorRight());
         // The focus starts elsewhere, as in the window, where the table has it.
         FElsewhere = new QLineEdit(&FSurface);
         FElsewhere->setGeometry(16, 270, 100, 24);
@@ -33,7 +35,9 @@ struct TToolbarFixture {
             qFatal("the surface did not show");
         FElsewhere->setFocus();
     }
-    [[nodiscard]] QRect Card() const { return {16, 16, FSurface.width() - 32, 250}; }
+    [[nodiscard]] QRect Card() const { return {CardMargin, CardMargin, FSurface.width() - 2 * CardMargin, 250}; }
+    // The language box's right edge, which the row keeps clear of.
+    [[nodiscard]] int SelectorRight() const { return Card().left() + LanguageBoxInCard.right() + 1; }
     template <class T = QWidget> [[nodiscard]] T *Child(const QString &name) const {
         auto *child = FSurface.findChild<T *>(name);
         Q_ASSERT(child);
@@ -72,14 +76,14 @@ void tst_TToolbar::rowFitsTheCard() {
     TToolbarFixture fixture;
     const QRect card = fixture.Card();
     QCOMPARE(fixture.Child<TSpeedButton>("btnSave")->text(), ToolbarCaptionIndent + Translate("save"));
-    QCOMPARE(fixture.Child("btnAbout")->geometry().right() + 1, card.right() + 1 - 48);
+    QCOMPARE(fixture.Child("btnAbout")->geometry().right() + 1, card.right() + 1 - ToolbarRightInset);
     for (const QString &name : ButtonNames) {
         const QRect button = fixture.Child(name)->geometry();
-        QCOMPARE(button.top(), card.top() + 48);
-        QCOMPARE(fixture.Child(name + "Back")->geometry(), button.adjusted(-2, -2, 2, 2));
-        QVERIFY(button.left() >= card.left() + 298);
+        QCOMPARE(button.top(), card.top() + ToolbarTopInCard);
+        QCOMPARE(fixture.Child(name + "Back")->geometry(), ToolbarBackOf(button));
+        QVERIFY(button.left() >= fixture.SelectorRight());
     }
-    QCOMPARE(fixture.FToolbar->Bottom(), card.top() + 48 + 43);
+    QCOMPARE(fixture.FToolbar->Bottom(), card.top() + ToolbarTopInCard + ToolbarButtonHeight);
     QCOMPARE(fixture.FToolbar->Controls().size(), 10);
 }
 
@@ -131,8 +135,8 @@ void tst_TToolbar::narrowRowShowsIconsWithTooltips() {
     const int cx = back->width() / 2;
     QCOMPARE(image.pixelColor(cx + 20, back->height() / 2), ThemeControl);
     // A row with room shows captions again; the tooltip still names the shortcut.
-    fixture.FSurface.resize(1240, 300);
-    fixture.FToolbar->Layout(fixture.Card(), fixture.Card().left() + 298);
+    fixture.FSurface.resize(DesignWindowSize.width(), 300);
+    fixture.FToolbar->Layout(fixture.Card(), fixture.SelectorRight());
     QCOMPARE(back->toolTip(), Translate("changeMaster") + QStringLiteral(" (Ctrl+Shift+P)"));
 }
 

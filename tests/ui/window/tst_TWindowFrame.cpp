@@ -1,6 +1,7 @@
 // The window frame on a bare frameless window, without the main window or a vault: where
 // its buttons go, what it reports to the window, which presses move the window (the drag
 // limit, routed and unrouted controls) and the minimum size kept without a window manager.
+#include "DesignedLayout.h"
 #include "DialogTestSupport.h"
 #include "TPaintBox.h"
 #include "TWindowFrame.h"
@@ -11,6 +12,7 @@
 #include <QTest>
 
 namespace {
+using namespace DesignedLayout;
 
 // A frameless window whose surface fills it, wired to its frame as the main window is.
 class FramedWindow : public QWidget {
@@ -68,11 +70,11 @@ void tst_TWindowFrame::buttonsAndBorderFollowTheSize() {
     FramedWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QCOMPARE(window.Button("FWinClose")->geometry(), QRect(600 - 54, 8, 46, 30));
-    QCOMPARE(window.Button("FWinMax")->geometry(), QRect(600 - 100, 8, 46, 30));
-    QCOMPARE(window.Button("FWinMin")->geometry(), QRect(600 - 146, 8, 46, 30));
+    QCOMPARE(window.Button("FWinClose")->geometry(), CaptionButtonFor(600, 0));
+    QCOMPARE(window.Button("FWinMax")->geometry(), CaptionButtonFor(600, 1));
+    QCOMPARE(window.Button("FWinMin")->geometry(), CaptionButtonFor(600, 2));
     window.resize(700, 450);
-    QCOMPARE(window.Button("FWinClose")->geometry().right() + 1, 700 - 8);
+    QCOMPARE(window.Button("FWinClose")->geometry().right() + 1, 700 - CaptionButtonInset);
     QCOMPARE(window.Frame()->geometry(), QRect(0, 0, 700, 450));
     const QImage frame = Snapshot(&window);
     QCOMPARE(frame.pixelColor(0, 200), ThemeAccent);

@@ -1,14 +1,27 @@
 // The borderless window's hit test at the edges of its zones, and the resize arithmetic
 // that stops at the minimum size.
+#include "DesignedLayout.h"
 #include "WindowHitTest.h"
 
 #include <QtTest>
 
 namespace {
-const QSize Client(1240, 620);
-// The caption buttons of a 1240-wide window: minimize, maximize, close.
-const QList<QRect> Buttons{QRect(1186, 8, 46, 30), QRect(1140, 8, 46, 30), QRect(1094, 8, 46, 30)};
-constexpr int CardTop = 16;
+using namespace DesignedLayout;
+constexpr QSize Client(1240, 620);
+// The caption buttons of a window that wide: close, maximize, minimize.
+const QList<QRect> Buttons{CaptionButtonFor(Client.width(), 0), CaptionButtonFor(Client.width(), 1),
+                           CaptionButtonFor(Client.width(), 2)};
+// Where the band ends in a window without a logo.
+constexpr int CardTop = CardFor(Client).top();
+// The last pixel inside a resize zone, and the first past it, counted from an edge.
+constexpr int InZone = ResizeBorder - 1;
+constexpr int PastZone = ResizeBorder;
+constexpr int FromRight(int distance) {
+    return Client.width() - 1 - distance;
+}
+constexpr int FromBottom(int distance) {
+    return Client.height() - 1 - distance;
+}
 } // namespace
 
 class tst_WindowHitTest : public QObject {
@@ -26,27 +39,34 @@ void tst_WindowHitTest::hitTest_data() {
     QTest::addColumn<int>("dragLimit");
     QTest::addColumn<int>("expected");
 
-    QTest::newRow("5,5 is the top-left corner") << QPoint(5, 5) << false << CardTop << int(HTTOPLEFT);
-    QTest::newRow("6,6 is no resize zone") << QPoint(6, 6) << false << CardTop << int(HTCAPTION);
-    QTest::newRow("top-right corner") << QPoint(1234, 5) << false << CardTop << int(HTTOPRIGHT);
-    QTest::newRow("7 from the right is no zone") << QPoint(1233, 300) << false << CardTop << int(HTCLIENT);
-    QTest::newRow("bottom-left corner") << QPoint(0, 614) << false << CardTop << int(HTBOTTOMLEFT);
-    QTest::newRow("bottom-right corner") << QPoint(1239, 619) << false << CardTop << int(HTBOTTOMRIGHT);
+    QTest::newRow("5,5 is the top-left corner") << QPoint(InZone, InZone) << false << CardTop << int(HTTOPLEFT);
+    QTest::newRow("6,6 is no resize zone") << QPoint(PastZone, PastZone) << false << CardTop << int(HTCAPTION);
+    QTest::newRow("top-right corner") << QPoint(FromRight(InZone), InZone) << false << CardTop << int(HTTOPRIGHT);
+    QTest::newRow("7 from the right is no zone")
+        << QPoint(FromRight(PastZone), 300) << false << CardTop << int(HTCLIENT);
+    QTest::newRow("bottom-left corner") << QPoint(0, FromBottom(InZone)) << false << CardTop << int(HTBOTTOMLEFT);
+    QTest::newRow("bottom-right corner") << QPoint(FromRight(0), FromBottom(0)) << false << CardTop
+                                         << int(HTBOTTOMRIGHT);
     QTest::newRow("top edge") << QPoint(600, 0) << false << CardTop << int(HTTOP);
-    QTest::newRow("bottom edge") << QPoint(600, 614) << false << CardTop << int(HTBOTTOM);
-    QTest::newRow("7 from the bottom is client") << QPoint(600, 613) << false << CardTop << int(HTCLIENT);
-    QTest::newRow("left edge") << QPoint(5, 300) << false << CardTop << int(HTLEFT);
-    QTest::newRow("right edge") << QPoint(1234, 300) << false << CardTop << int(HTRIGHT);
+    QTest::newRow("bottom edge") << QPoint(600, FromBottom(InZone)) << false << CardTop << int(HTBOTTOM);
+    QTest::newRow("7 from the bottom is client")
+        << QPoint(600, FromBottom(PastZone)) << false << CardTop << int(HTCLIENT);
+    QTest::newRow("left edge") << QPoint(InZone, 300) << false << CardTop << int(HTLEFT);
+    QTest::newRow("right edge") << QPoint(FromRight(InZone), 300) << false << CardTop << int(HTRIGHT);
     QTest::newRow("maximized: 2 below the top is caption") << QPoint(600, 2) << true << CardTop << int(HTCAPTION);
-    QTest::newRow("maximized: a corner is client") << QPoint(1239, 619) << true << CardTop << int(HTCLIENT);
+    QTest::newRow("maximized: a corner is client")
+        << QPoint(FromRight(0), FromBottom(0)) << true << CardTop << int(HTCLIENT);
     QTest::newRow("inside close") << QPoint(1190, 10) << false << CardTop << int(HTCLIENT);
-    QTest::newRow("inside maximize") << QPoint(1185, 37) << false << CardTop << int(HTCLIENT);
-    QTest::newRow("inside minimize") << QPoint(1094, 8) << false << CardTop << int(HTCLIENT);
-    QTest::newRow("just left of minimize") << QPoint(1093, 10) << false << CardTop << int(HTCAPTION);
-    QTest::newRow("just above the card") << QPoint(300, 15) << false << CardTop << int(HTCAPTION);
-    QTest::newRow("at the card's top") << QPoint(300, 16) << false << CardTop << int(HTCLIENT);
-    QTest::newRow("no card: above 60") << QPoint(300, 59) << false << int(DefaultDragLimit) << int(HTCAPTION);
-    QTest::newRow("no card: at 60") << QPoint(300, 60) << false << int(DefaultDragLimit) << int(HTCLIENT);
+    QTest::newRow("inside maximize") << Buttons.at(1).bottomRight() << false << CardTop << int(HTCLIENT);
+    QTest::newRow("inside minimize") << Buttons.at(2).topLeft() << false << CardTop << int(HTCLIENT);
+    QTest::newRow("just left of minimize")
+        << QPoint(Buttons.at(2).left() - 1, 10) << false << CardTop << int(HTCAPTION);
+    QTest::newRow("just above the card") << QPoint(300, CardTop - 1) << false << CardTop << int(HTCAPTION);
+    QTest::newRow("at the card's top") << QPoint(300, CardTop) << false << CardTop << int(HTCLIENT);
+    QTest::newRow("no card: above 60") << QPoint(300, DragLimitWithoutCard - 1) << false << int(DefaultDragLimit)
+                                       << int(HTCAPTION);
+    QTest::newRow("no card: at 60") << QPoint(300, DragLimitWithoutCard) << false << int(DefaultDragLimit)
+                                    << int(HTCLIENT);
 }
 
 void tst_WindowHitTest::hitTest() {
