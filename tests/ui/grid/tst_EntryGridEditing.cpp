@@ -3,6 +3,7 @@
 // length, the password's mask, Escape, the spacer row's refusals, Tab, sorting by a
 // header release, clearing a cell, and the focus kept inside the rows a tidy-up leaves.
 #include "EntryDocument.h"
+#include "GridTestInput.h"
 #include "TEntryEditor.h"
 #include "TEntryGrid.h"
 #include "TEntryTable.h"
@@ -20,24 +21,6 @@
 namespace {
 
 const QString Mask(8, QChar(0x2022));
-
-// An entry document of count entries named site01, site02, ...
-QString Entries(int count) {
-    QJsonArray entries;
-    for (int i = 1; i <= count; ++i)
-        entries.append(QJsonObject{{"Name", QStringLiteral("site%1").arg(i, 2, 10, QChar('0'))},
-                                   {"Login", QStringLiteral("user%1").arg(i)},
-                                   {"Password", QStringLiteral("pw%1").arg(i)},
-                                   {"UpdatedAt", QStringLiteral("2026-01-02 03:04:%1").arg(i, 2, 10, QChar('0'))}});
-    return QString::fromUtf8(QJsonDocument(entries).toJson(QJsonDocument::Compact));
-}
-
-void Wheel(QWidget *target, int delta) {
-    const QPointF at(10, 70);
-    QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(target, &event);
-}
 
 // A grid over a table with its edit session, shown on its own with the focus, the table
 // holding an entry document as an opened vault's would.

@@ -5,6 +5,7 @@
 // the focused cell's mark. Editing that needs no window is tst_EntryGridEditing's.
 #include "Accessibility.h"
 #include "DrawIcon.h"
+#include "GridTestInput.h"
 #include "ModalAnswerer.h"
 #include "OpenedWindow.h"
 #include "TCanvas.h"
@@ -28,17 +29,6 @@
 #include <memory>
 
 namespace {
-
-// An entry document of count entries named site01, site02, ...
-QString Entries(int count) {
-    QJsonArray entries;
-    for (int i = 1; i <= count; ++i)
-        entries.append(QJsonObject{{"Name", QStringLiteral("site%1").arg(i, 2, 10, QChar('0'))},
-                                   {"Login", QStringLiteral("user%1").arg(i)},
-                                   {"Password", QStringLiteral("pw%1").arg(i)},
-                                   {"UpdatedAt", QStringLiteral("2026-01-02 03:04:%1").arg(i, 2, 10, QChar('0'))}});
-    return QString::fromUtf8(QJsonDocument(entries).toJson(QJsonDocument::Compact));
-}
 
 int EntryCount(const QString &document) {
     return int(QJsonDocument::fromJson(document.toUtf8()).array().size());
